@@ -1,0 +1,112 @@
+#include "cli/cli_host.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "core/app_title.h"
+
+namespace vorn::cli {
+
+namespace {
+
+// Message texts separate paragraphs with LF pairs; on a terminal one line reads better.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+CliHost::CliHost(Answering answering) : answering_(answering), terminal_(isatty(STDERR_FILENO) != 0) {}
+
+CliHost::~CliHost() { ClearProgressLine(); }
+
+int CliHost::MessageBox(std::string_view text, int style, std::string_view title) {
+  ClearProgressLine();
+  sawMessage_ = true;
+  std::string prefix = title.empty() ? std::string() : std::string(title) + ": ";
+  std::cerr << prefix << OneLine(text) << '\n';
+  switch (style & mb::ButtonMask) {
+    case mb::YesNo:
+    case mb::YesNoCancel: {
+      const bool cancel = (style & mb::ButtonMask) == mb::YesNoCancel;
+      int result = answering_ == Answering::Yes   ? answer::Yes
+                   : answering_ == Answering::No  ? answer::No
+                   : cancel                       ? answer::Cancel
+                                                  : answer::No;
+      if (answering_ == Answering::Safe)
+        std::cerr << "  (answered " << (result == answer::Cancel ? "Cancel" : "No") << "; use --yes or --no)\n";
+      return result;
+    }
+    case mb::OkCancel:
+    case mb::RetryCancel:
+      return answering_ == Answering::Yes ? (style & mb::ButtonMask) == mb::OkCancel ? answer::Ok : answer::Retry
+                                          : answer::Cancel;
+    case mb::AbortRetryIgnore:
+      return answering_ == Answering::Yes ? answer::Ignore : answer::Abort;
+    default:
+      return answer::Ok;
+  }
+}
+
+std::optional<std::string> CliHost::InputBox(std::string_view prompt, std::string_view title,
+                                             std::string_view defaultText) {
+  ClearProgressLine();
+  std::cerr << (title.empty() ? "" : std::string(title) + ": ") << OneLine(prompt) << '\n';
+  if (answering_ == Answering::No) return std::nullopt;
+  if (answering_ == Answering::Safe) {
+    std::cerr << "  (answered Cancel; use --yes to take \"" << defaultText << "\")\n";
+    return std::nullopt;
+  }
+  return std::string(defaultText);
+}
+
+void CliHost::SetStatus(std::string_view text) {
+  std::string_view delta = text;
+  if (text.size() >= status_.size() && text.substr(0, status_.size()) == status_) delta = text.substr(status_.size());
+  if (!delta.empty() && delta.front() == ' ') {
+    const std::string line = OneLine(delta);
+    std::size_t start = line.find_first_not_of(' ');
+    if (start != std::string::npos) {
+      ClearProgressLine();
+      sawMessage_ = true;
+      std::cerr << line.substr(start) << '\n';
+    }
+  }
+  status_ = std::string(text);
+}
+
+void CliHost::SetCaption(std::string_view caption) { caption_ = std::string(caption); }
+
+void CliHost::ShowProgress(std::string_view caption) {
+  if (!terminal_) return;
+  std::cerr << '\r' << caption << "\x1b[K" << std::flush;
+  progressShown_ = true;
+}
+
+void CliHost::SetProgress(std::string_view step, std::string_view counter) {
+  if (!terminal_) return;
+  std::cerr << '\r' << step << ' ' << counter << "\x1b[K" << std::flush;
+  progressShown_ = true;
+}
+
+void CliHost::HideProgress() { ClearProgressLine(); }
+
+void CliHost::ClearProgressLine() {
+  if (progressShown_) {
+    std::cerr << "\r\x1b[K" << std::flush;
+    progressShown_ = false;
+  }
+}
+
+}  // namespace vorn::cli

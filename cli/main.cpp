@@ -1,0 +1,114 @@
+// vorn-cli: one command of the engine without a window.
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/settings_file.h"
+#include "cli/cli_command.h"
+#include "core/app_title.h"
+
+namespace vorn::cli {
+
+namespace {
+
+std::vector<CliCommand>& Registry() {
+  static std::vector<CliCommand> commands;
+  return commands;
+}
+
+void PrintHelp() {
+  std::cout << "vorn-cli - batch front end of " << LongTitle << "\n\n"
+            << "Usage: vorn-cli [--set Section.Key=Value]... [--yes|--no] COMMAND [options] FILE...\n\n"
+            << "Global options:\n"
+            << "  --set Section.Key=Value  override a setting for this run (never written)\n"
+            << "  --yes, --no              answer every question; without either the safe\n"
+            << "                           answer (No, or Cancel) is taken and said on stderr\n"
+            << "  --help                   this text; COMMAND --help describes a command\n"
+            << "  --version                the program's version\n\n"
+            << "Commands:\n";
+  std::vector<CliCommand> sorted = Registry();
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  for (const auto& command : sorted) {
+    std::string name = command.name;
+    name.resize(std::max<std::size_t>(name.size() + 2, 12), ' ');
+    std::cout << "  " << name << command.summary << '\n';
+  }
+  std::cout << "\nExit status: 0 done, 1 the command stopped with a message, 2 the command line is wrong.\n";
+}
+
+}  // namespace
+
+void RegisterCommand(CliCommand command) { Registry().push_back(std::move(command)); }
+const std::vector<CliCommand>& Commands() { return Registry(); }
+
+int UsageError(const std::string& text) {
+  std::cerr << "vorn-cli: " << text << "\n";
+  return ExitUsage;
+}
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> overrides;
+  Answering answering = Answering::Safe;
+  const CliCommand* command = nullptr;
+  std::vector<std::string> rest;
+  bool wantHelp = false;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--set" || a.rfind("--set=", 0) == 0) {
+      std::string value;
+      if (a == "--set") {
+        if (i + 1 >= args.size()) return UsageError("--set needs Section.Key=Value");
+        value = args[++i];
+      } else {
+        value = a.substr(6);
+      }
+      overrides.push_back(value);
+    } else if (a == "--yes") {
+      answering = Answering::Yes;
+    } else if (a == "--no") {
+      answering = Answering::No;
+    } else if (!command && (a == "--help" || a == "-h")) {
+      wantHelp = true;
+    } else if (!command && a == "--version") {
+      std::cout << "vorn-cli " << ProgramVersion << "\n";
+      return ExitDone;
+    } else if (!command && !a.empty() && a[0] == '-' && a != "-") {
+      return UsageError("unknown option " + a);
+    } else if (!command) {
+      auto it = std::find_if(Registry().begin(), Registry().end(), [&](const auto& c) { return c.name == a; });
+      if (it == Registry().end()) return UsageError("unknown command " + a + " (vorn-cli --help lists them)");
+      command = &*it;
+    } else if (a == "--help" || a == "-h") {
+      wantHelp = true;
+    } else {
+      rest.push_back(a);
+    }
+  }
+
+  if (!command) {
+    PrintHelp();
+    return wantHelp ? ExitDone : ExitUsage;
+  }
+  if (wantHelp) {
+    std::cout << command->usage;
+    if (!command->usage.empty() && command->usage.back() != '\n') std::cout << '\n';
+    return ExitDone;
+  }
+
+  CliHost host(answering);
+  CliContext context{Settings{}, SettingsPath(), host, std::move(rest)};
+  LoadSettings(context.settings, context.settingsPath);
+  for (const std::string& o : overrides) {
+    const auto eq = o.find('=');
+    if (eq == std::string::npos || !SetSettingByName(context.settings, o.substr(0, eq), o.substr(eq + 1)))
+      return UsageError("unknown setting " + o.substr(0, o.find('=')) + " (vorn-cli settings lists them)");
+  }
+  return command->run(context);
+}
+
+}  // namespace vorn::cli
+
+int main(int argc, char** argv) { return vorn::cli::Main(argc, argv); }
