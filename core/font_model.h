@@ -66,6 +66,8 @@ class FontModel {
   std::array<int16_t, 4> AxisPositions{};
 
   std::array<std::string, 256> EncodingVector;
+  // Which glyph stands at each Windows character code of the metric data.
+  std::array<std::string, 256> WinCharsetVector;
 
   // --- state of the open font ----------------------------------------------
   int FontChanged = 0;
