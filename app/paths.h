@@ -22,9 +22,46 @@ std::string FindDataFile(std::string_view name);
 // in error, when it is a link or someone else's.
 std::string PrivateTempFolder(std::string* error = nullptr);
 
-// folder + "/" + name, without doubling the separator.
+// folder + "/" + name, without doubling the separator. An empty folder gives
+// the name alone.
 std::string JoinPath(std::string_view folder, std::string_view name);
-// Splits at the last "/": folder (without the separator) and name.
+// Splits at the last "/": folder (without the separator, except that the
+// root stays "/") and name. Without a "/" the folder is empty.
 void SplitPath(std::string_view path, std::string& folder, std::string& name);
+
+// An open file descriptor that closes itself.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() { Close(); }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  bool Valid() const { return fd_ >= 0; }
+  explicit operator bool() const { return Valid(); }
+  int Get() const { return fd_; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  // False when close() reports an error (a write that did not reach the disk).
+  bool Close();
+
+ private:
+  int fd_ = -1;
+};
+
+// open() with O_NOFOLLOW | O_CLOEXEC added to flags: a symbolic link as the
+// last component is refused instead of followed.
+FileDescriptor OpenNoFollow(const std::string& path, int flags, unsigned mode = 0600);
+// Opens name (a plain file name, no "/") inside the private temporary folder
+// the same way. Invalid, with the reason in error, when the folder is refused,
+// the name is not a plain name, or open() fails.
+FileDescriptor OpenPrivateFile(std::string_view name, int flags, unsigned mode = 0600,
+                               std::string* error = nullptr);
 
 }  // namespace vorn

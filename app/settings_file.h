@@ -16,9 +16,17 @@ class Host;
 // The settings file: the program folder + "/VORN(TM).INI".
 std::string SettingsPath();
 
+// Where "&Create PS file" writes when the settings name no file: VORNSAMP.PS
+// in the private temporary folder (the program folder when that folder is
+// refused).
+std::string DefaultCreatePSFile();
+
 // Reads every key with its defaults and range checks (a missing or
 // unreadable file gives the "No file" values).
 void LoadSettings(Settings& settings, const std::string& path);
+// Start-up only: makes PFBOpenPath the current folder when it is set;
+// errors are ignored.
+void ApplyStartupFolder(const Settings& settings);
 // Writes the keys "S&ave settings" writes, in its order; "Cannot write "
 // through host when the file cannot be written.
 bool SaveSettings(const Settings& settings, const std::string& path, Host& host);
@@ -27,7 +35,9 @@ bool SaveSettings(const Settings& settings, const std::string& path, Host& host)
 // read-only ones included.
 std::vector<std::pair<std::string, std::string>> ListSettings(const Settings& settings);
 // Sets one setting from "Section.Key" and a text value, with the range
-// check reading applies. False when no such setting exists.
+// check reading applies: the setting becomes what reading the line
+// Key=value from the file would give. Names ignore case. False when no such
+// setting exists.
 bool SetSettingByName(Settings& settings, std::string_view name, std::string_view value);
 
 }  // namespace vorn

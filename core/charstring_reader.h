@@ -30,10 +30,16 @@ class CharStringReader {
   std::size_t Position() const { return pos_; }
   void Seek(std::size_t pos) { pos_ = pos; }
 
-  // The next item; never reads past the body. Call only when !AtEnd().
+  // The next item; never reads past the body. At the end it returns an
+  // empty Truncated item (length 0).
   CharStringItem Next() {
     CharStringItem item;
     item.offset = pos_;
+    if (AtEnd()) {
+      item.kind = CharStringItem::Kind::Truncated;
+      item.offset = body_.size();
+      return item;
+    }
     const auto at = [&](std::size_t i) { return static_cast<uint8_t>(body_[i]); };
     const std::size_t left = body_.size() - pos_;
     const uint8_t b = at(pos_);

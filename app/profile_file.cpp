@@ -1,0 +1,344 @@
+#include "app/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/paths.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return false;
+  struct stat info {};
+  if (fstat(fd.Get(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Never leaves a half-written profile behind: the new bytes go to a
+// temporary file beside the target, which then replaces it in one rename.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error) {
+  auto fail = [&](const std::string& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+
+  std::string target = path;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    // Renaming over a link would replace the link itself; write where it points.
+    std::error_code ec;
+    std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+    if (!ec) target = resolved.string();
+  }
+  const bool exists = stat(target.c_str(), &info) == 0;
+  const mode_t mode = info.st_mode & 07777;
+
+  std::string folder, name;
+  SplitPath(target, folder, name);
+  if (folder.empty()) folder = ".";
+  // Created with 0666 so that a new file gets the usual umask-given mode;
+  // an existing file's mode is copied below.
+  std::string temp;
+  FileDescriptor fd;
+  for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
+    temp = JoinPath(folder, "." + name + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp");
+    fd = FileDescriptor(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd && errno != EEXIST) break;
+  }
+  if (!fd) return fail(SystemError(target, errno));
+  if (!WriteAll(fd.Get(), bytes) || (exists && fchmod(fd.Get(), mode) != 0) || fsync(fd.Get()) != 0 || !fd.Close()) {
+    const int saved = errno;
+    fd.Close();
+    ::unlink(temp.c_str());
+    return fail(SystemError(target, saved));
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    return fail(SystemError(target, saved));
+  }
+  return true;
+}
+
+}  // namespace
+
+int ProfileIntValue(std::string_view value, int defaultValue) {
+  value = Trimmed(value);
+  if (value.empty()) return defaultValue;
+  bool negative = false;
+  if (value.front() == '+' || value.front() == '-') {
+    negative = value.front() == '-';
+    value.remove_prefix(1);
+  }
+  // The system function accumulates without overflow checks, so big numbers wrap.
+  uint32_t result = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') break;
+    result = result * 10u + static_cast<uint32_t>(c - '0');
+  }
+  if (negative) result = 0u - result;
+  return static_cast<int32_t>(result);
+}
+
+namespace {
+
+struct ProfileLine {
+  std::size_t begin = 0;       // first byte of the line
+  std::size_t contentEnd = 0;  // before its line end
+  std::size_t end = 0;         // after its line end
+  enum class Kind { Other, Header, Key } kind = Kind::Other;
+  std::size_t nameBegin = 0, nameEnd = 0;    // section or key name
+  std::size_t valueBegin = 0, valueEnd = 0;  // key lines: the value, blanks around it excluded
+
+  std::string_view Name(std::string_view text) const { return text.substr(nameBegin, nameEnd - nameBegin); }
+  std::string_view Value(std::string_view text) const { return text.substr(valueBegin, valueEnd - valueBegin); }
+  bool IsBlankLine(std::string_view text) const { return Trimmed(text.substr(begin, contentEnd - begin)).empty(); }
+};
+
+using ProfileLines = std::vector<ProfileLine>;
+
+// The file is small; it is parsed again for every call, so that the text
+// itself stays the only state.
+ProfileLines ParseLines(std::string_view text) {
+  ProfileLines lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    ProfileLine line;
+    line.begin = pos;
+    const std::size_t lf = text.find('\n', pos);
+    line.end = lf == npos ? text.size() : lf + 1;
+    line.contentEnd = lf == npos ? text.size() : lf;
+    if (line.contentEnd > line.begin && text[line.contentEnd - 1] == '\r') --line.contentEnd;
+    pos = line.end;
+
+    std::size_t first = line.begin;
+    while (first < line.contentEnd && IsBlank(text[first])) ++first;
+    const std::string_view content = text.substr(first, line.contentEnd - first);
+    if (!content.empty() && content.front() == '[') {
+      // Like the system, a "[" line without "]" is no header.
+      const std::size_t close = content.rfind(']');
+      if (close != npos) {
+        line.kind = ProfileLine::Kind::Header;
+        std::size_t b = first + 1, e = first + close;
+        while (b < e && IsBlank(text[b])) ++b;
+        while (e > b && IsBlank(text[e - 1])) --e;
+        line.nameBegin = b;
+        line.nameEnd = e;
+      }
+    } else if (!content.empty() && content.front() != ';') {
+      const std::size_t eq = content.find('=');
+      if (eq != npos) {
+        std::size_t e = first + eq;
+        while (e > first && IsBlank(text[e - 1])) --e;
+        if (e > first) {
+          line.kind = ProfileLine::Kind::Key;
+          line.nameBegin = first;
+          line.nameEnd = e;
+          std::size_t vb = first + eq + 1, ve = line.contentEnd;
+          while (vb < ve && IsBlank(text[vb])) ++vb;
+          while (ve > vb && IsBlank(text[ve - 1])) --ve;
+          line.valueBegin = vb;
+          line.valueEnd = ve;
+        }
+      }
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The index of the first header of section, or npos.
+std::size_t FindSection(const ProfileLines& lines, std::string_view text, std::string_view section) {
+  section = Trimmed(section);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].kind == ProfileLine::Kind::Header && EqualsNoCase(lines[i].Name(text), section)) return i;
+  return npos;
+}
+
+// The index after the last line of the section whose header is at header.
+std::size_t SectionEnd(const ProfileLines& lines, std::size_t header) {
+  std::size_t i = header + 1;
+  while (i < lines.size() && lines[i].kind != ProfileLine::Kind::Header) ++i;
+  return i;
+}
+
+std::size_t FindKey(const ProfileLines& lines, std::string_view text, std::size_t header, std::string_view key) {
+  key = Trimmed(key);
+  const std::size_t end = SectionEnd(lines, header);
+  for (std::size_t i = header + 1; i < end; ++i)
+    if (lines[i].kind == ProfileLine::Kind::Key && EqualsNoCase(lines[i].Name(text), key)) return i;
+  return npos;
+}
+
+// The key's line, or npos.
+std::size_t FindKeyLine(const ProfileLines& lines, std::string_view text, std::string_view section,
+                        std::string_view key) {
+  const std::size_t header = FindSection(lines, text, section);
+  return header == npos ? npos : FindKey(lines, text, header, key);
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
+  readable_ = ReadWholeFile(path_, text_);
+  if (!readable_) text_.clear();
+}
+
+bool ProfileFile::HasSection(std::string_view section) const {
+  return FindSection(ParseLines(text_), text_, section) != npos;
+}
+
+bool ProfileFile::HasKey(std::string_view section, std::string_view key) const {
+  return FindKeyLine(ParseLines(text_), text_, section, key) != npos;
+}
+
+int ProfileFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
+  const ProfileLines lines = ParseLines(text_);
+  const std::size_t k = FindKeyLine(lines, text_, section, key);
+  return k == npos ? defaultValue : ProfileIntValue(lines[k].Value(text_), defaultValue);
+}
+
+std::string ProfileFile::GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                   std::size_t bufferSize) const {
+  const ProfileLines lines = ParseLines(text_);
+  const std::size_t k = FindKeyLine(lines, text_, section, key);
+  const std::string_view value = k == npos ? defaultValue : lines[k].Value(text_);
+  const std::size_t room = bufferSize == 0 ? 0 : bufferSize - 1;
+  return std::string(value.substr(0, room));
+}
+
+bool ProfileFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
+  section = Trimmed(section);
+  key = Trimmed(key);
+  if (section.empty() || HasLineBreak(section) || key.empty() || HasLineBreak(key) ||
+      key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
+    return false;
+  if (const std::size_t cut = value.find_first_of("\r\n"); cut != std::string_view::npos) value = value.substr(0, cut);
+
+  // New lines take the line end the file already uses.
+  const std::size_t firstLf = text_.find('\n');
+  const std::string newLine = firstLf == npos ? "\r\n" : (firstLf > 0 && text_[firstLf - 1] == '\r') ? "\r\n" : "\n";
+  const std::string keyLine = std::string(key) + "=" + std::string(value);
+
+  const std::string before = text_;
+  const ProfileLines lines = ParseLines(text_);
+  const std::size_t header = FindSection(lines, text_, section);
+  if (header == npos) {
+    if (!text_.empty() && text_.back() != '\n') text_ += newLine;
+    text_ += "[" + std::string(section) + "]" + newLine + keyLine + newLine;
+  } else if (const std::size_t k = FindKey(lines, text_, header, key); k != npos) {
+    // Keep the line's own "key = " and replace what follows up to the line end.
+    std::size_t from = text_.find('=', lines[k].nameEnd) + 1;
+    while (from < lines[k].contentEnd && IsBlank(text_[from])) ++from;
+    text_.replace(from, lines[k].contentEnd - from, value);
+  } else {
+    std::size_t last = header;
+    const std::size_t end = SectionEnd(lines, header);
+    for (std::size_t i = header + 1; i < end; ++i)
+      if (!lines[i].IsBlankLine(text_)) last = i;
+    const std::size_t at = lines[last].end;
+    std::string insert = keyLine + newLine;
+    if (lines[last].end == lines[last].contentEnd) insert = newLine + insert;  // the file ended without a line end
+    text_.insert(at, insert);
+  }
+  if (text_ != before) dirty_ = true;
+  return true;
+}
+
+bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
+  const ProfileLines lines = ParseLines(text_);
+  const std::size_t header = FindSection(lines, text_, section);
+  if (header == npos) return false;
+  const std::size_t k = FindKey(lines, text_, header, key);
+  if (k == npos) return false;
+  text_.erase(lines[k].begin, lines[k].end - lines[k].begin);
+  dirty_ = true;
+  return true;
+}
+
+bool ProfileFile::DeleteSection(std::string_view section) {
+  const ProfileLines lines = ParseLines(text_);
+  const std::size_t header = FindSection(lines, text_, section);
+  if (header == npos) return false;
+  const std::size_t end = SectionEnd(lines, header);
+  const std::size_t to = end < lines.size() ? lines[end].begin : text_.size();
+  text_.erase(lines[header].begin, to - lines[header].begin);
+  dirty_ = true;
+  return true;
+}
+
+bool ProfileFile::Flush(std::string* error) {
+  if (!dirty_) return true;
+  if (!ReplaceFile(path_, text_, error)) return false;
+  dirty_ = false;
+  readable_ = true;
+  return true;
+}
+
+bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value,
+                              std::string* error) {
+  if (!SetString(section, key, value)) {
+    if (error) *error = "cannot store the key " + std::string(key) + " of section " + std::string(section);
+    return false;
+  }
+  return Flush(error);
+}
+
+}  // namespace vorn
