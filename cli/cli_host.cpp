@@ -11,12 +11,18 @@ namespace vorn::cli {
 
 namespace {
 
-// Message texts separate paragraphs with LF pairs; on a terminal one line reads better.
+// Message texts separate paragraphs with LF pairs; on a terminal one line reads
+// better. The engine's texts are Latin-1 (the acute accents around PostScript
+// names); stderr gets UTF-8.
 std::string OneLine(std::string_view text) {
   std::string out;
   for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
     if (c == '\n' || c == '\r') {
       if (!out.empty() && out.back() != ' ') out += ' ';
+    } else if (u >= 0x80) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
     } else {
       out += c;
     }

@@ -1,0 +1,381 @@
+#include "core/encoding.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "core/core_messages.h"
+#include "core/font_model.h"
+#include "core/host.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::string_view kEncodingKey = "/Encoding";
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kCr = "\r";
+
+bool EndsWord(unsigned char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+
+// The number value of an index word, read like BASIC's Val: an optional sign
+// and the digits that follow; 0 when there are none. Far too large values
+// stay out of range instead of overflowing.
+long IndexValue(std::string_view word) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  long value = 0;
+  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
+    if (value < 1000000) value = value * 10 + (word[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+// The words of an /Encoding definition, fed byte by byte. "dup" makes the
+// next word an index, "put" stores the last name word at it, "def" ends the
+// definition; every other word is an index or a name.
+class DefinitionScanner {
+ public:
+  explicit DefinitionScanner(std::array<std::string, 256>& vector) : vector_(vector) {}
+
+  // Returns true when "def" ended the definition.
+  bool Feed(unsigned char c) {
+    if (EndsWord(c)) return FinishWord();
+    if (c == '/') {
+      if (FinishWord()) return true;
+      word_ = "/";
+      return false;
+    }
+    word_ += static_cast<char>(c);
+    return false;
+  }
+
+  // Handles the word in progress (at a delimiter or at the end of the file).
+  bool FinishWord() {
+    if (word_.empty()) return false;
+    std::string word;
+    word.swap(word_);
+    if (word == "dup") {
+      expectIndex_ = true;
+    } else if (word == "put") {
+      const long index = indexWord_.empty() ? 0 : IndexValue(indexWord_);
+      if (index >= 0 && index <= 255) vector_[static_cast<std::size_t>(index)] = lastName_;
+    } else if (word == "def") {
+      return true;
+    } else if (expectIndex_) {
+      indexWord_ = std::move(word);
+      expectIndex_ = false;
+    } else {
+      lastName_ = std::move(word);
+    }
+    return false;
+  }
+
+  const std::string& LastName() const { return lastName_; }
+
+ private:
+  std::array<std::string, 256>& vector_;
+  std::string word_;
+  std::string indexWord_;
+  std::string lastName_;
+  bool expectIndex_ = false;
+};
+
+void FillNotDef(std::array<std::string, 256>& vector) {
+  for (auto& name : vector) name = NotDefName;
+}
+
+// Writes bytes to path through a fresh temporary file in the same folder,
+// renamed over the target, so a failed write never leaves a half file.
+bool WriteFileSafely(const std::string& path, std::string_view bytes) {
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty()) return false;
+  std::string temp = folder + "/." + base + ".XXXXXX";
+  std::vector<char> pattern(temp.begin(), temp.end());
+  pattern.push_back('\0');
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return false;
+  temp.assign(pattern.data());
+
+  // mkstemp makes the file private; give it the mode a plain create would.
+  struct stat existing {};
+  mode_t mode = 0;
+  if (stat(path.c_str(), &existing) == 0) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = fchmod(fd, mode) == 0;
+
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (ok && left > 0) {
+    const ssize_t written = write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (ok) ok = fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+class HourglassScope {
+ public:
+  explicit HourglassScope(Host& host) : host_(host) { host_.SetHourglass(true); }
+  ~HourglassScope() { host_.SetHourglass(false); }
+  HourglassScope(const HourglassScope&) = delete;
+  HourglassScope& operator=(const HourglassScope&) = delete;
+
+ private:
+  Host& host_;
+};
+
+}  // namespace
+
+void AssignEncoding(FontModel& model, const EncodingTable& table) {
+  for (std::size_t k = 0; k < 256; ++k) model.EncodingVector[k] = table[k];
+}
+
+bool EncodingEquals(const FontModel& model, const EncodingTable& table) {
+  for (std::size_t k = 0; k < 256; ++k) {
+    if (model.EncodingVector[k] != table[k]) return false;
+  }
+  return true;
+}
+
+bool ReadEncoding(FontModel& model, const std::string& path, bool ask, Host& host) {
+  FillNotDef(model.EncodingVector);
+
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    host.MessageBox(std::string(core_msg::CannotReadFile) + path, mb::IconExclamation);
+    return false;
+  }
+  std::string head(encoding_limits::SearchBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+
+  const auto found = head.find(kEncodingKey);
+  if (found == std::string::npos) {
+    host.MessageBox(core_msg::EncodingNotFound, mb::IconExclamation);
+    return false;
+  }
+
+  // The definition usually lies within the searched bytes; when it runs on,
+  // the rest of the file is read on until "def" or its end.
+  DefinitionScanner scanner(model.EncodingVector);
+  bool ended = false;
+  for (std::size_t i = found + kEncodingKey.size(); i < head.size() && !ended; ++i) {
+    ended = scanner.Feed(static_cast<unsigned char>(head[i]));
+  }
+  std::array<char, 4096> chunk{};
+  while (!ended && in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    for (std::size_t i = 0; i < got && !ended; ++i) ended = scanner.Feed(static_cast<unsigned char>(chunk[i]));
+  }
+  if (!ended) ended = scanner.FinishWord();
+  if (!ended) return true;
+
+  const std::string& name = scanner.LastName();
+  const EncodingTable* table = name == "StandardEncoding"    ? &StandardNames
+                               : name == "ISOLatin1Encoding" ? &ISOLatin1Names
+                               : name == "CE"                ? &CentralEuropeanNames
+                                                             : nullptr;
+  if (!table) return true;
+  if (ask) {
+    std::string question = std::string(core_msg::FileRefersTo) + name;
+    question += name == "CE" ? core_msg::CeImportAnyway : core_msg::ReferenceImportAnyway;
+    if (host.MessageBox(question, mb::YesNo | mb::IconQuestion) != answer::Yes) {
+      FillNotDef(model.EncodingVector);
+      return false;
+    }
+  }
+  AssignEncoding(model, *table);
+  return true;
+}
+
+bool ImportEncoding(FontModel& model, const std::string& path, Host& host, bool listingVisible,
+                    std::optional<uint8_t> metricCharSet) {
+  HourglassScope hourglass(host);
+  const auto previous = model.EncodingVector;
+  if (!ReadEncoding(model, path, true, host)) {
+    model.EncodingVector = previous;
+    return false;
+  }
+  UpdateWinCharsetVector(model, metricCharSet);
+  model.EncodingChanged = 1;
+  if (listingVisible) model.FontChanged += 1;
+  return true;
+}
+
+int WriteEncoding(const FontModel& model, std::string* out, bool crlf, bool write) {
+  const int kind = EncodingEquals(model, StandardNames)    ? encoding_kind::Standard
+                   : EncodingEquals(model, ISOLatin1Names) ? encoding_kind::IsoLatin1
+                                                           : encoding_kind::Custom;
+  if (!write || !out) return kind;
+
+  const std::string_view eol = crlf ? kCrLf : kCr;
+  std::string& text = *out;
+  if (crlf) {
+    text += EncodingTableHeader;
+    text += eol;
+  }
+  text += "/Encoding ";
+  if (kind == encoding_kind::Standard) {
+    text += "StandardEncoding def";
+    text += eol;
+  } else if (kind == encoding_kind::IsoLatin1) {
+    text += "ISOLatin1Encoding def";
+    text += eol;
+  } else {
+    text += "256 array";
+    text += eol;
+    text += "0 1 255 {1 index exch /.notdef put} for";
+    text += eol;
+    for (std::size_t k = 0; k < 256; ++k) {
+      const std::string& name = model.EncodingVector[k];
+      if (name == NotDefName) continue;
+      text += "dup ";
+      text += std::to_string(k);
+      text += ' ';
+      text += name;
+      text += " put";
+      text += eol;
+    }
+    text += "readonly def";
+    text += eol;
+  }
+  return kind;
+}
+
+std::string SetEncodingEntry(FontModel& model, std::string_view name, int code) {
+  if (name.empty() || code < 0 || code > 255) return {};
+  std::string full = name.front() == '/' ? std::string(name) : "/" + std::string(name);
+  std::string& entry = model.EncodingVector[static_cast<std::size_t>(code)];
+  if (full == entry) return {};
+  std::string old = std::move(entry);
+  entry = std::move(full);
+  model.FontChanged += 1;
+  model.EncodingChanged = 1;
+  return old;
+}
+
+int FindEncodingCode(const FontModel& model, std::string_view name) {
+  for (std::size_t k = 0; k < 256; ++k) {
+    if (model.EncodingVector[k] == name) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void ApplyEncodingChange(FontModel& model, int request) {
+  switch (request) {
+    case 2: AssignEncoding(model, StandardNames); break;
+    case 3: AssignEncoding(model, ISOLatin1Names); break;
+    case 4: AssignEncoding(model, CentralEuropeanNames); break;
+    default: break;
+  }
+  if (request != 0) {
+    model.EncodingChanged = 1;
+    model.FontChanged += 1;
+  }
+}
+
+void UpdateWinCharsetVector(FontModel& model, std::optional<uint8_t> metricCharSet) {
+  // A symbol or other non-ANSI character set maps codes through the font's
+  // own vector; so does a custom vector when there is no metric data yet.
+  const bool useEncoding = metricCharSet ? *metricCharSet != 0
+                                         : WriteEncoding(model, nullptr, false, false) == encoding_kind::Custom;
+  if (useEncoding) {
+    model.WinCharsetVector = model.EncodingVector;
+  } else {
+    for (std::size_t k = 0; k < 256; ++k) model.WinCharsetVector[k] = WinAnsiNames[k];
+  }
+}
+
+std::string EncodingListEntry(const FontModel& model, int code) {
+  if (code < 0 || code > 255) return {};
+  return std::to_string(code) + " " + model.EncodingVector[static_cast<std::size_t>(code)];
+}
+
+bool ExportEncoding(const FontModel& model, const std::string& path, Host& host) {
+  HourglassScope hourglass(host);
+  std::string text;
+  WriteEncoding(model, &text, true, true);
+  if (!WriteFileSafely(path, text)) {
+    host.MessageBox(std::string(core_msg::CannotWriteFile) + path, mb::IconExclamation);
+    return false;
+  }
+  return true;
+}
+
+std::string CharStringsListText(const FontModel& model) {
+  std::string text;
+  const int first = std::max(model.CharStringsLine + 1, 0);
+  const int last = std::min(model.LastCharStringLine, model.LineCount() - 1);
+  for (int line = first; line <= last; ++line) {
+    text += model.LineText(line);
+    text += kCrLf;
+  }
+  return text;
+}
+
+bool ExportCharStringsList(const FontModel& model, const std::string& path, Host& host) {
+  HourglassScope hourglass(host);
+  if (!WriteFileSafely(path, CharStringsListText(model))) {
+    host.MessageBox(std::string(core_msg::CannotWriteFile) + path, mb::IconExclamation);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<std::string>> ReadCharStringsList(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::string> names;
+  std::string line;
+  auto take = [&names](std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return;
+    const auto last = text.find_last_not_of(" \t");
+    text = text.substr(first, last - first + 1);
+    if (text.front() != ';') names.emplace_back(text);
+  };
+  char c = 0;
+  bool afterCr = false;
+  while (in.get(c)) {
+    if (c == '\n' && afterCr) {  // the LF of a CR LF pair
+      afterCr = false;
+      continue;
+    }
+    afterCr = c == '\r';
+    if (c == '\r' || c == '\n') {
+      take(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  take(line);
+  return names;
+}
+
+}  // namespace vorn
