@@ -1,0 +1,52 @@
+// The editor's command line: an optional font file name, quoted or not, and
+// the option -K (start in the metrics editor).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+class Host;
+
+struct CommandLine {
+  std::string Name;  // quotes removed; empty when no file was named
+  bool MetricsEditor = false;
+};
+
+// The command tail as one text: the arguments joined by blanks.
+std::string CommandTail(const std::vector<std::string>& arguments);
+
+// Frames the tail with blanks, takes the first " -K " (any case) out, trims
+// the blanks and removes one pair of enclosing double quotes.
+CommandLine ParseCommandLine(std::string_view tail);
+
+// Whether path names a file that can be opened and holds at least one byte;
+// any error counts as no.
+bool FileHasContent(const std::string& path);
+
+// Asks the dialog bridge for the short path of a long name (the name in
+// double quotes). The bridge program is not part of this build yet, so no
+// answer ever comes and nothing is opened this way.
+std::optional<std::string> BridgeShortPathOf(std::string_view quotedName);
+
+// The "not found" message: "File '" + name + "' not found in" LF folder.
+std::string NotFoundMessage(std::string_view name, std::string_view folder);
+
+enum class StartAction { ShowAbout, OpenFont, NotFound };
+
+struct StartRequest {
+  StartAction Action = StartAction::ShowAbout;
+  std::string Path;  // the file to open for OpenFont
+};
+
+// What the start-up does with the command line. A relative name is taken
+// from baseFolder, the folder the program was started in, which the
+// not-found message names. onWin31: the bridge is never asked on Windows
+// 3.1, and never for a name holding "*" or "?". NotFound has shown its
+// message through host.
+StartRequest ResolveCommandLine(const CommandLine& line, bool onWin31, const std::string& baseFolder, Host& host);
+
+}  // namespace vorn

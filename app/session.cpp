@@ -1,0 +1,131 @@
+#include "app/session.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "app/about_messages.h"
+#include "app/paths.h"
+#include "app/settings_file.h"
+#include "core/app_title.h"
+#include "core/host.h"
+
+namespace vorn {
+
+namespace {
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  auto folder = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : folder.string();
+}
+
+// The PFB reader with the reading library, loaded on first use.
+ReadOutcome ReadWithLibrary(EditorSession& session, Host& host, const ReadOptions& options) {
+  if (!session.Library().Load(host)) return ReadOutcome{};
+  return ReadFont(session.Font(), session.Config(), host, session.Library(), options);
+}
+
+}  // namespace
+
+EditorSession::EditorSession(PlatformFlags platform)
+    : platform_(platform),
+      random_(static_cast<std::mt19937::result_type>(
+          std::chrono::steady_clock::now().time_since_epoch().count() ^
+          std::chrono::system_clock::now().time_since_epoch().count())),
+      reader_(ReadWithLibrary),
+      // Import kerning starts hidden, or on the NT family visible but disabled.
+      groups_(menu_group::All & ~menu_group::ImportKerning) {
+  launchFolder_ = CurrentFolder();
+}
+
+void EditorSession::LoadStartupSettings(const std::string& settingsPath) {
+  // A relative name on the command line means the folder we were started
+  // in, not the folder of the last opened font.
+  launchFolder_ = CurrentFolder();
+  settingsPath_ = settingsPath;
+  LoadSettings(settings_, settingsPath_);
+  ApplyStartupFolder(settings_);
+  hintDisplay_ = settings_.View.Hinting != 0;
+}
+
+StartRequest EditorSession::HandleCommandLine(std::string_view tail, Host& host, bool* metricsEditor) {
+  const CommandLine line = ParseCommandLine(tail);
+  if (metricsEditor) *metricsEditor = line.MetricsEditor;
+  return ResolveCommandLine(line, platform_.OnWin31, launchFolder_, host);
+}
+
+ReadOutcome EditorSession::OpenFont(const std::string& path, Host& host) {
+  std::string folder, name;
+  SplitPath(path, folder, name);
+  font_.FontFolder = folder.empty() ? "." : folder;
+  font_.FontFileName = name;
+  font_.DisplayName = name;
+  ReadOptions options;
+  options.Metrics = metricSteps_;
+  return Read(host, options);
+}
+
+ReadOutcome EditorSession::ReopenFont(Host& host) {
+  ReadOptions options;
+  options.Reopen = true;
+  options.Metrics = metricSteps_;
+  return Read(host, options);
+}
+
+ReadOutcome EditorSession::Read(Host& host, const ReadOptions& options) {
+  if (!reader_) return ReadOutcome{};
+  ReadOutcome outcome = reader_(*this, host, options);
+  // A read that started replaced the old font, and its metric data with it.
+  if (outcome.kind == ReadOutcome::Done || outcome.kind == ReadOutcome::Stopped ||
+      outcome.kind == ReadOutcome::Aborted)
+    metricDataHeld_ = outcome.kind == ReadOutcome::Done && outcome.metricsAvailable;
+  return outcome;
+}
+
+std::string EditorSession::Caption() const { return font_.Caption.empty() ? std::string(AppTitle) : font_.Caption; }
+
+bool EditorSession::EnterMetricsEditor() {
+  if (mode_ == EditorMode::MetricsEditor) return false;
+  mode_ = EditorMode::MetricsEditor;
+  // The NT family keeps both import entries visible and swaps which is enabled.
+  if (platform_.OnNT) groups_.Disable(menu_group::ImportEncoding);
+  groups_.Enable(menu_group::ImportKerning);
+  hintDisplay_ = false;
+  return true;
+}
+
+bool EditorSession::LeaveMetricsEditor() {
+  if (mode_ == EditorMode::FontEditor) return false;
+  mode_ = EditorMode::FontEditor;
+  groups_.Enable(menu_group::ImportEncoding);
+  groups_.Disable(menu_group::ImportKerning);
+  hintDisplay_ = settings_.View.Hinting != 0;
+  return true;
+}
+
+void EditorSession::CodeBoxReceivedFocus() {
+  codeBoxHasFocus_ = true;
+  groups_.Disable(menu_group::CodeBoxFocus);
+}
+
+void EditorSession::ListingReceivedFocus() {
+  groups_.Enable(menu_group::ListingFocus);
+  codeBoxHasFocus_ = false;
+}
+
+int EditorSession::SaveCheck(Host& host, const SaveCheckActions& actions) {
+  return RunSaveCheck(font_, settings_, host, actions);
+}
+
+int EditorSession::DeleteTempFilesOnClose() {
+  tempFiles_.Mark(temp_file::OnClose);
+  return DeleteTempFiles(tempFiles_.Bits(), PrivateTempFolder());
+}
+
+std::string EditorSession::NextAboutMessage() {
+  lastAboutMessage_ = PickAboutMessage(random_, lastAboutMessage_);
+  return AboutMessage(lastAboutMessage_, RunningSystemMode());
+}
+
+}  // namespace vorn

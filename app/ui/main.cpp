@@ -1,0 +1,22 @@
+// vorn: the PostScript Type 1 font editor.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/ui/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("vorn"));
+  QApplication::setApplicationVersion(QStringLiteral("1.075"));
+
+  // QApplication has taken its own options out of argv; the rest is ours,
+  // as the bytes the file system uses.
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+
+  vorn::ui::MainWindow window;
+  window.StartUp(vorn::CommandTail(arguments));
+  return app.exec();
+}

@@ -1,0 +1,639 @@
+#include "app/ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/app_messages.h"
+#include "app/key_combination.h"
+#include "app/menu_groups.h"
+#include "app/paths.h"
+#include "app/settings_file.h"
+#include "app/window_layout.h"
+#include "app/ui/about_window.h"
+#include "app/ui/code_box.h"
+#include "app/ui/glyph_area.h"
+#include "app/ui/key_map.h"
+#include "app/ui/listing_model.h"
+#include "app/ui/progress_window.h"
+#include "app/ui/qt_host.h"
+#include "app/ui/text_codec.h"
+#include "core/app_title.h"
+#include "core/host.h"
+
+namespace vorn::ui {
+
+namespace {
+
+constexpr int kCodeTimerMs = 600;
+constexpr int kStatusPixelSize = 11;  // the status line is 14 pixels high
+constexpr const char* kHelpPage = "help/index.html";
+// The light blue of the 16-colour palette, for texts in the glyph area.
+const QColor kGlyphTextColour(0, 0, 255);
+
+// The entries that need a font, and those that need metric data.
+constexpr const char* kFontEntries[] = {"file.save",           "file.saveAs",           "file.reopen",
+                                        "file.createPsFile",   "file.exportEncoding",   "file.exportCharStrings",
+                                        "edit.savingOptions"};
+constexpr const char* kMetricsEntries[] = {"edit.pfmInfo", "edit.metricsEditor"};
+// Entries that make sense for the font only and are hidden in the metrics editor.
+constexpr const char* kFontOnlyEntries[] = {"view.RedrawFromMemory"};
+
+std::string TitleWith(std::string_view suffix) { return std::string(AppTitle) + std::string(suffix); }
+
+}  // namespace
+
+MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
+    : QMainWindow(parent), session_(platform), host_(std::make_unique<QtHost>(this)) {
+  setMinimumSize(layout::MinWidth, layout::MinHeight);
+  BuildControls();
+  BuildMenus();
+  RegisterBuiltInCommands();
+  host_->Attach(statusLine_, progress_);
+  setWindowTitle(FromEngine(AppTitle));
+  // Key-down and key-up anywhere in the window keep the shift state, and the
+  // listing's keys go through the program's own key table.
+  qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::BuildControls() {
+  client_ = new QWidget(this);
+  setCentralWidget(client_);
+
+  // Created first so that every other control lies above the glyph.
+  glyph_ = new GlyphArea(client_);
+
+  codeTimer_ = new QTimer(this);
+  codeTimer_->setSingleShot(true);
+  codeTimer_->setInterval(kCodeTimerMs);
+  connect(codeTimer_, &QTimer::timeout, this, [this] {
+    if (hooks_.CodeTimerFired) hooks_.CodeTimerFired();
+  });
+
+  kernPairList_ = new QListWidget(client_);
+  kernPairList_->setUniformItemSizes(true);
+  kernPairList_->hide();
+
+  codeBox_ = new CodeBox(client_);
+  connect(codeBox_, &CodeBox::FocusEntered, this, [this] { CodeBoxEntered(); });
+  connect(codeBox_, &CodeBox::EnterPressed, this, [this] {
+    if (changeButton_->isVisible())
+      ApplyCodeBox();
+    else
+      ShowLine(session_.Font().CurrentLine);
+  });
+  connect(codeBox_, &CodeBox::EscapePressed, this, [this] {
+    listing_->setFocus(Qt::OtherFocusReason);
+    ShowLine(session_.Font().CurrentLine);
+  });
+  connect(codeBox_, &CodeBox::CtrlAltClicked, this, [this] { ChooseCodeBoxFont(); });
+
+  changeButton_ = new QPushButton(FromEngine(app_msg::ChangeButton), client_);
+  // Clicking it must not take the focus from the code box it applies.
+  changeButton_->setFocusPolicy(Qt::NoFocus);
+  changeButton_->hide();
+  connect(changeButton_, &QPushButton::clicked, this, [this] { ApplyCodeBox(); });
+
+  listingModel_ = new ListingModel(session_.Font(), this);
+  listing_ = new QListView(client_);
+  listing_->setModel(listingModel_);
+  listing_->setUniformItemSizes(true);
+  listing_->setSelectionMode(QAbstractItemView::SingleSelection);
+  listing_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  listing_->setTextElideMode(Qt::ElideRight);
+  connect(listing_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid()) ShowLine(current.row());
+          });
+
+  encodingList_ = new QListWidget(client_);
+  encodingList_->setUniformItemSizes(true);
+  encodingList_->hide();
+
+  statusLine_ = new QLabel(client_);
+  statusLine_->setTextFormat(Qt::PlainText);
+  QFont statusFont = statusLine_->font();
+  statusFont.setPixelSize(kStatusPixelSize);
+  statusLine_->setFont(statusFont);
+
+  captionLabel_ = new QLabel(client_);
+  captionLabel_->setTextFormat(Qt::PlainText);
+  captionLabel_->hide();
+
+  progress_ = new ProgressWindow(this);
+  progress_->SetAbortHandler([this] { host_->SetAbortRequested(true); });
+  about_ = new AboutWindow(this, [this] { return session_.NextAboutMessage(); });
+}
+
+void MainWindow::BuildMenus() {
+  menu_.Build(menuBar());
+  for (const std::string& id : menu_.EntryIds()) {
+    QAction* action = menu_.Action(id);
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  }
+}
+
+void MainWindow::RegisterBuiltInCommands() {
+  RegisterCommand("file.open", [this] { OpenCommand(); });
+  RegisterCommand("file.reopen", [this] {
+    if (SaveCheck() == answer::Cancel) return;
+    ReopenFontFile();
+  });
+  RegisterCommand("file.exit", [this] { ExitCommand(); });
+  RegisterCommand("edit.metricsEditor", [this] { SwitchMode(); });
+  RegisterCommand("edit.saveSettings", [this] {
+    const std::string path = session_.SettingsFilePath().empty() ? SettingsPath() : session_.SettingsFilePath();
+    SaveSettings(session_.Config(), path, *host_);
+  });
+  RegisterCommand("help.help", [this] { OpenHelp(); });
+  RegisterCommand("help.about", [this] { ShowAbout(); });
+  for (const ViewToggle& toggle : ViewToggles()) {
+    const std::string id = toggle.id;
+    auto flag = toggle.flag;
+    RegisterCommand(id, [this, id, flag] {
+      session_.Config().View.*flag = Action(id)->isChecked() ? 1 : 0;
+      if (flag == &ViewSettings::Background) glyph_->SetWhiteBackground(session_.Config().View.Background != 0);
+      if (flag == &ViewSettings::Hinting) session_.HintingToggled();
+      if (hooks_.ViewChanged) hooks_.ViewChanged();
+    });
+  }
+}
+
+void MainWindow::RegisterCommand(const std::string& id, std::function<void()> run) {
+  commands_[id] = std::move(run);
+}
+
+void MainWindow::RunCommand(std::string_view id) {
+  if (host_->Busy() && id != "file.exit") {
+    // A toggled check mark goes back to the setting it shows.
+    for (const ViewToggle& toggle : ViewToggles())
+      if (id == toggle.id) Action(id)->setChecked(session_.Config().View.*toggle.flag != 0);
+    return;
+  }
+  const auto it = commands_.find(id);
+  if (it != commands_.end() && it->second) it->second();
+}
+
+void MainWindow::StartUp(std::string_view commandTail) {
+  // The platform: the import entries follow the NT family's rule.
+  ShowImportEntriesForMode();
+  ApplyMenuGroups();
+
+  // The listing's line height, for the pointer's line in the listing.
+  const qreal lineHeight = QFontMetricsF(listing_->font()).height();
+  listingLineHeight_ = lineHeight < 2.5 ? 13 : static_cast<int>(lineHeight + 0.5);
+
+  // Key names after four blanks are shown right-aligned.
+  if (QMenu* edit = Menu("menu.edit")) {
+    for (QAction* action : edit->actions()) {
+      QString text = action->text();
+      const qsizetype at = text.indexOf(QStringLiteral("    "));
+      if (at < 0) continue;
+      text.replace(at, 4, QStringLiteral("\t"));
+      action->setText(text);
+    }
+  }
+
+  session_.LoadStartupSettings(SettingsPath());
+  ApplySettingsToWindow();
+  // StandardNames and ClipTags are constant tables of the engine.
+  if (hooks_.ResetView) hooks_.ResetView(false);
+
+  // Maximised, with the layout pass held back until the window has its size.
+  layoutEnabled_ = false;
+  if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+  showMaximized();
+  layoutEnabled_ = true;
+  LayoutPass();
+
+  glyph_->SetReferenceMarker(QPointF(0, 0));
+  host_->SetTaskTitle(AppTitle);
+  RefreshCaption();
+  listing_->setFocus(Qt::OtherFocusReason);
+
+  bool metricsEditor = false;
+  const StartRequest request = session_.HandleCommandLine(commandTail, *host_, &metricsEditor);
+  if (request.Action == StartAction::ShowAbout) ShowAbout();
+  if (request.Action == StartAction::OpenFont) OpenFontFile(request.Path);
+
+  glyph_->SetTextStyle(QFont(QStringLiteral("Small Fonts"), 6, QFont::Bold), kGlyphTextColour);
+
+  // Refused without a font: the entry is still disabled.
+  if (metricsEditor) SwitchMode();
+}
+
+void MainWindow::ApplySettingsToWindow() {
+  const Settings& settings = session_.Config();
+  for (const ViewToggle& toggle : ViewToggles())
+    if (QAction* action = Action(toggle.id)) action->setChecked(settings.View.*toggle.flag != 0);
+  glyph_->SetWhiteBackground(settings.View.Background != 0);
+  ApplyCodeBoxFont();
+}
+
+void MainWindow::ApplyCodeBoxFont() {
+  const MainSettings& m = session_.Config().Main;
+  QFont font(FromEngine(m.TextBoxFontName));
+  font.setPointSizeF(m.TextBoxFontSize > 0 ? m.TextBoxFontSize : 7.0);
+  font.setBold(m.TextBoxFontBold != 0);
+  font.setItalic(m.TextBoxFontItalic != 0);
+  codeBox_->setFont(font);
+  codeBoxHeight_ =
+      CodeBoxHeightForLines(m.TextBoxHeight, QFontMetrics(font).lineSpacing(), codeBox_->FrameAllowance());
+  LayoutPass();
+}
+
+void MainWindow::ChooseCodeBoxFont() {
+  bool ok = false;
+  const QFont chosen =
+      QFontDialog::getFont(&ok, codeBox_->font(), this, FromEngine(TitleWith(app_msg::TitleSelectCodeFont)));
+  if (!ok) return;
+  MainSettings& m = session_.Config().Main;
+  m.TextBoxFontName = chosen.family().toStdString();
+  m.TextBoxFontSize = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : m.TextBoxFontSize;
+  m.TextBoxFontBold = chosen.bold() ? 1 : 0;
+  m.TextBoxFontItalic = chosen.italic() ? 1 : 0;
+  ApplyCodeBoxFont();
+}
+
+void MainWindow::LayoutPass() {
+  if (!layoutEnabled_) return;
+  LayoutInput input;
+  input.Client = {client_->width(), client_->height()};
+  input.CodeBoxHeight = codeBoxHeight_;
+  const QSize button = changeButton_->sizeHint();
+  input.ChangeButton = {button.width(), button.height()};
+  input.CodeBoxShown = !session_.InMetricsEditor();
+  const MainLayout l = ComputeMainLayout(input);
+  auto place = [](QWidget* w, const Rect& r) { w->setGeometry(r.X, r.Y, r.Width, r.Height); };
+  place(listing_, l.Listing);
+  place(encodingList_, l.EncodingList);
+  place(kernPairList_, l.KernPairList);
+  place(codeBox_, l.CodeBox);
+  place(changeButton_, l.ChangeButton);
+  place(statusLine_, l.StatusLine);
+  place(glyph_, l.GlyphArea);
+  captionLabel_->setGeometry(l.GlyphArea.X + 4, l.GlyphArea.Y + 4, 300, 16);
+  if (hooks_.ViewResized) hooks_.ViewResized();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  if (const auto snapped = SnapToMinimum({width(), height()})) {
+    resize(snapped->Width, snapped->Height);
+    return;
+  }
+  QMainWindow::resizeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (!widget || widget->window() != this) break;
+      const auto* key = static_cast<QKeyEvent*>(event);
+      shiftState_ = ShiftStateOf(key->modifiers());
+      if (event->type() != QEvent::KeyPress) break;
+      if (watched == listing_ && ListingKey(KeyCombinationOf(*key))) return true;
+      if (watched == kernPairList_ && key->key() == Qt::Key_Escape) {
+        EscapePressed();
+        return true;
+      }
+      break;
+    }
+    case QEvent::FocusIn:
+      if (watched == listing_) ListingEntered();
+      break;
+    case QEvent::Resize:
+      if (watched == client_) LayoutPass();
+      break;
+    case QEvent::MouseButtonPress:
+      if (watched == listing_->viewport() && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        ListingContextMenu(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::ListingKey(int keyCombination) {
+  switch (keyCombination) {
+    case vk::Escape:
+      EscapePressed();
+      return true;
+    case vk::Tab:
+    case vk::Return: {
+      const FontModel& font = session_.Font();
+      if (font.CurrentLine >= 0 && font.CurrentLine == font.EncodingLine && encodingList_->isVisible()) {
+        encodingList_->setFocus(Qt::TabFocusReason);
+      } else if (codeBox_->isVisible() && codeBox_->isEnabled()) {
+        codeBox_->setFocus(Qt::TabFocusReason);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void MainWindow::ListingContextMenu(const QPoint& position) {
+  const QModelIndex index = listing_->indexAt(position);
+  if (index.isValid()) SelectLine(index.row());
+  QMenu* popup = Menu("menu.popup");
+  if (popup && session_.Groups().IsEnabled(menu_group::Popup))
+    popup->exec(listing_->viewport()->mapToGlobal(position));
+}
+
+void MainWindow::CodeBoxEntered() {
+  session_.CodeBoxReceivedFocus();
+  ApplyMenuGroups();
+  changeButton_->show();
+  changeButton_->raise();
+}
+
+void MainWindow::ListingEntered() {
+  changeButton_->hide();
+  session_.ListingReceivedFocus();
+  ApplyMenuGroups();
+}
+
+void MainWindow::DisableGroup(int mask) {
+  session_.Groups().Disable(mask);
+  ApplyMenuGroups();
+}
+
+void MainWindow::EnableGroup(int mask) {
+  session_.Groups().Enable(mask);
+  ApplyMenuGroups();
+}
+
+void MainWindow::ApplyMenuGroups() {
+  const MenuGroups& groups = session_.Groups();
+  const std::pair<const char*, int> entries[] = {
+      {"edit.cut", menu_group::Cut},
+      {"edit.copy", menu_group::Copy},
+      {"edit.paste", menu_group::Paste},
+      {"file.importKerning", menu_group::ImportKerning},
+      {"file.importEncoding", menu_group::ImportEncoding},
+      {"edit.copyUnbound", menu_group::CopyUnbound},
+  };
+  for (const auto& [id, bit] : entries)
+    if (QAction* action = Action(id)) action->setEnabled(groups.IsEnabled(bit));
+  if (QMenu* popup = Menu("menu.popup")) {
+    popup->setEnabled(groups.IsEnabled(menu_group::Popup));
+    popup->menuAction()->setEnabled(groups.IsEnabled(menu_group::Popup));
+  }
+}
+
+void MainWindow::SelectLine(int line) {
+  if (line < 0 || line >= session_.Font().LineCount()) return;
+  const QModelIndex index = listingModel_->index(line);
+  if (listing_->currentIndex() == index) {
+    ShowLine(line);
+  } else {
+    listing_->setCurrentIndex(index);
+  }
+  listing_->scrollTo(index);
+}
+
+void MainWindow::ShowLine(int line) {
+  FontModel& font = session_.Font();
+  if (line < 0 || line >= font.LineCount()) return;
+  if (hooks_.ShowLine) {
+    hooks_.ShowLine(line);
+    return;
+  }
+  // The previous selection is remembered for F9.
+  if (font.CurrentLine >= 0 && font.CurrentLine != line) font.ReturnLine = font.CurrentLine;
+  font.CurrentLine = line;
+  encodingList_->setVisible(line == font.EncodingLine && !session_.InMetricsEditor());
+  codeBox_->setPlainText(FromLatin1(font.LineText(line)));
+}
+
+void MainWindow::StartCodeTimer() { codeTimer_->start(); }
+
+void MainWindow::ApplyCodeBox() {
+  changeButton_->setText(FromEngine(app_msg::ChangeButtonBusy));
+  changeButton_->repaint();
+  RunCommand("code.change");
+  changeButton_->setText(FromEngine(app_msg::ChangeButton));
+}
+
+bool MainWindow::SwitchMode() {
+  QAction* entry = Action("edit.metricsEditor");
+  if (!entry || !entry->isEnabled()) return false;
+  if (session_.InMetricsEditor())
+    LeaveMetricsEditor();
+  else
+    EnterMetricsEditor();
+  return true;
+}
+
+void MainWindow::ShowImportEntriesForMode() {
+  const bool metrics = session_.InMetricsEditor();
+  // The NT family keeps both visible and only switches which one is enabled.
+  const bool nt = session_.Platform().OnNT;
+  Action("file.importEncoding")->setVisible(nt || !metrics);
+  Action("file.importKerning")->setVisible(nt || metrics);
+}
+
+void MainWindow::EnterMetricsEditor() {
+  // Back to the listing first, out of the encoding list.
+  listing_->setFocus(Qt::OtherFocusReason);
+  ListingEntered();
+  encodingList_->hide();
+  listing_->hide();
+  codeBox_->hide();
+  changeButton_->hide();
+  if (kernPairList_->count() == 0 && hooks_.FillKernPairList) hooks_.FillKernPairList();
+
+  session_.EnterMetricsEditor();
+  for (const char* id : kFontOnlyEntries) Action(id)->setVisible(false);
+  Menu("menu.metrics")->menuAction()->setVisible(true);
+  ShowImportEntriesForMode();
+  Action("view.Hinting")->setEnabled(false);
+  if (hooks_.ClearUndo) hooks_.ClearUndo();
+
+  kernPairList_->show();
+  if (kernPairList_->count() > 0 && kernPairList_->currentRow() < 0) kernPairList_->setCurrentRow(0);
+  kernPairList_->setFocus(Qt::OtherFocusReason);
+  if (hooks_.ResetView) hooks_.ResetView(true);
+  Action("edit.metricsEditor")->setText(FromEngine(app_msg::BackToFontEditorEntry));
+  ApplyMenuGroups();
+  LayoutPass();
+}
+
+void MainWindow::LeaveMetricsEditor() {
+  if (hooks_.StoreKernTables) hooks_.StoreKernTables();
+  kernPairList_->hide();
+  if (hooks_.ResetView) hooks_.ResetView(false);
+
+  session_.LeaveMetricsEditor();
+  Menu("menu.metrics")->menuAction()->setVisible(false);
+  for (const char* id : kFontOnlyEntries) Action(id)->setVisible(true);
+  ShowImportEntriesForMode();
+  Action("view.Hinting")->setEnabled(true);
+
+  listing_->show();
+  codeBox_->show();
+  LayoutPass();
+  listing_->setFocus(Qt::OtherFocusReason);
+  ListingEntered();
+  if (session_.Font().CurrentLine >= 0) ShowLine(session_.Font().CurrentLine);
+  Action("edit.metricsEditor")->setText(FromEngine(app_msg::MetricsEditorEntry));
+  ApplyMenuGroups();
+}
+
+void MainWindow::EscapePressed() {
+  if (host_->Busy()) {
+    host_->SetAbortRequested(true);
+    host_->AppendStatus(app_msg::EscPressed);
+    return;
+  }
+  if (session_.InMetricsEditor()) {
+    SwitchMode();
+    return;
+  }
+  if (session_.Config().Main.EscapeQuits != 0) ExitCommand();
+}
+
+void MainWindow::ExitCommand() {
+  if (host_->Busy()) {
+    host_->SetAbortRequested(true);
+    host_->AppendStatus(app_msg::EscPressed);
+    return;
+  }
+  close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // A long operation is running: it stops only through Esc or E&xit.
+  if (host_->Busy()) {
+    event->ignore();
+    return;
+  }
+  if (SaveCheck() == answer::Cancel) {
+    event->ignore();
+    return;
+  }
+  session_.DeleteTempFilesOnClose();
+  about_->close();
+  progress_->hide();
+  event->accept();
+}
+
+int MainWindow::SaveCheck() {
+  SaveCheckActions actions = saveActions_;
+  if (!actions.HasMetricData) actions.HasMetricData = [this] { return session_.MetricDataHeld(); };
+  return session_.SaveCheck(*host_, actions);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    EscapePressed();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::ShowAbout() {
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
+}
+
+void MainWindow::OpenHelp() {
+  const std::string page = FindDataFile(kHelpPage);
+  if (page.empty()) {
+    host_->MessageBox(std::string(app_msg::HelpNotFound) + kHelpPage, mb::Ok | mb::IconExclamation, AppTitle);
+    return;
+  }
+  const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(page)));
+  if (!QDesktopServices::openUrl(url))
+    host_->MessageBox(std::string(app_msg::HelpNotOpened) + page, mb::Ok | mb::IconExclamation, AppTitle);
+}
+
+void MainWindow::OpenCommand() {
+  if (SaveCheck() == answer::Cancel) return;
+  const std::string& folder = session_.Font().FontFolder;
+  const QString start = folder.empty() ? QDir::currentPath() : QFile::decodeName(QByteArray::fromStdString(folder));
+  const QString path = QFileDialog::getOpenFileName(this, FromEngine(TitleWith(" - Open font")), start,
+                                                    QStringLiteral("PS Type 1 fonts (*.pfb *.PFB);;All Files (*)"));
+  // A path this short names no font.
+  if (path.size() < 5) return;
+  OpenFontFile(QFile::encodeName(path).toStdString());
+}
+
+ReadOutcome MainWindow::OpenFontFile(const std::string& path) {
+  return ReadIntoWindow([&] { return session_.OpenFont(path, *host_); });
+}
+
+ReadOutcome MainWindow::ReopenFontFile() {
+  return ReadIntoWindow([&] { return session_.ReopenFont(*host_); });
+}
+
+ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read) {
+  if (session_.InMetricsEditor()) LeaveMetricsEditor();
+  kernPairList_->clear();
+  const bool hadFont = Action("file.save")->isEnabled();
+  EnableFontCommands(false);
+  listingModel_->SetFrozen(true);
+  const ReadOutcome outcome = read();
+  listingModel_->SetFrozen(false);
+
+  switch (outcome.kind) {
+    case ReadOutcome::Done:
+      EnableFontCommands(true);
+      EnableMetricsCommands(outcome.metricsAvailable);
+      break;
+    case ReadOutcome::Stopped:
+    case ReadOutcome::Aborted:
+      // What was read stays in the listing, without the font's commands.
+      EnableMetricsCommands(false);
+      break;
+    case ReadOutcome::NotRead:
+      EnableFontCommands(hadFont);
+      break;
+    case ReadOutcome::OpenDotMatrix:
+      EnableFontCommands(hadFont);
+      if (hooks_.OpenDotMatrix) hooks_.OpenDotMatrix(outcome.dotMatrixPath);
+      break;
+  }
+  if (outcome.selectLine >= 0) SelectLine(outcome.selectLine);
+  listing_->setFocus(Qt::OtherFocusReason);
+  RefreshCaption();
+  return outcome;
+}
+
+void MainWindow::EnableFontCommands(bool on) {
+  for (const char* id : kFontEntries) Action(id)->setEnabled(on);
+}
+
+void MainWindow::EnableMetricsCommands(bool on) {
+  for (const char* id : kMetricsEntries) Action(id)->setEnabled(on);
+}
+
+void MainWindow::RefreshCaption() { setWindowTitle(FromEngine(session_.Caption())); }
+
+}  // namespace vorn::ui

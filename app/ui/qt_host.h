@@ -1,0 +1,66 @@
+// The editor's Host: message boxes, input boxes, the status line, the
+// progress window and the event loop of the main window.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/host.h"
+
+class QLabel;
+class QWidget;
+
+namespace vorn::ui {
+
+class ProgressWindow;
+
+class QtHost : public Host {
+ public:
+  using MessageHandler = std::function<int(std::string_view text, int style, std::string_view title)>;
+  using InputHandler = std::function<std::optional<std::string>(std::string_view prompt, std::string_view title,
+                                                                std::string_view defaultText)>;
+
+  explicit QtHost(QWidget* window);
+  ~QtHost() override;
+
+  void Attach(QLabel* statusLine, ProgressWindow* progress);
+
+  int MessageBox(std::string_view text, int style, std::string_view title) override;
+  std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
+                                      std::string_view defaultText) override;
+  void SetStatus(std::string_view text) override;
+  std::string Status() const override { return status_; }
+  void SetCaption(std::string_view caption) override;
+  void SetTaskTitle(std::string_view title) override { taskTitle_ = std::string(title); }
+  void ShowProgress(std::string_view caption) override;
+  void SetProgress(std::string_view step, std::string_view counter) override;
+  void HideProgress() override;
+  bool DoEvents() override;
+  void Beep() override;
+  void SetHourglass(bool on) override;
+  void Wait(int milliseconds) override;
+
+  const std::string& TaskTitle() const { return taskTitle_; }
+
+  // Answer message and input boxes some other way (automation, tests)
+  // instead of showing them; an empty handler shows them again.
+  void SetMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
+  void SetInputHandler(InputHandler handler) { inputHandler_ = std::move(handler); }
+
+ private:
+  QString TitleOf(std::string_view title) const;
+
+  QPointer<QWidget> window_;
+  QPointer<QLabel> statusLine_;
+  QPointer<ProgressWindow> progress_;
+  std::string status_;
+  std::string taskTitle_;
+  bool hourglass_ = false;
+  MessageHandler messageHandler_;
+  InputHandler inputHandler_;
+};
+
+}  // namespace vorn::ui
