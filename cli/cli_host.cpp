@@ -80,7 +80,8 @@ std::optional<std::string> CliHost::InputBox(std::string_view prompt, std::strin
 void CliHost::SetStatus(std::string_view text) {
   std::string_view delta = text;
   if (text.size() >= status_.size() && text.substr(0, status_.size()) == status_) delta = text.substr(status_.size());
-  if (!delta.empty() && delta.front() == ' ') {
+  // Only diagnostics reach stderr: a status line that begins with a blank.
+  if (!delta.empty() && delta.front() == ' ' && !text.empty() && text.front() == ' ') {
     const std::string line = OneLine(delta);
     std::size_t start = line.find_first_not_of(' ');
     if (start != std::string::npos) {

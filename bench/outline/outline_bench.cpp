@@ -1,0 +1,110 @@
+// The interpreter alone, in process: the outline run over every glyph of a
+// real font, with and without the outline text.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/settings.h"
+#include "core/font_model.h"
+#include "core/host.h"
+#include "fontfile/pfb_reader.h"
+#include "fontfile/vorndll_binding.h"
+#include "glyph/interpreter.h"
+#include "glyph/outline_text_sink.h"
+
+namespace {
+
+class QuietHost : public vorn::Host {
+ public:
+  int MessageBox(std::string_view, int, std::string_view) override { return vorn::answer::Ok; }
+  std::optional<std::string> InputBox(std::string_view, std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  void SetStatus(std::string_view text) override { status_ = std::string(text); }
+  std::string Status() const override { return status_; }
+  void SetCaption(std::string_view) override {}
+  void ShowProgress(std::string_view) override {}
+  void SetProgress(std::string_view, std::string_view) override {}
+  void HideProgress() override {}
+  void Beep() override {}
+  void SetHourglass(bool) override {}
+  void Wait(int) override {}
+
+ private:
+  std::string status_;
+};
+
+struct LoadedFont {
+  vorn::FontModel model;
+  QuietHost host;
+  vorn::Settings settings;
+  bool ok = false;
+};
+
+LoadedFont& Font() {
+  static LoadedFont font = [] {
+    LoadedFont f;
+    const char* env = std::getenv("VORN_BENCH_FONT");
+    const std::filesystem::path path = env ? env : "/usr/share/fonts/X11/Type1/NimbusRoman-Regular.pfb";
+    f.model.FontFolder = path.parent_path().string();
+    f.model.FontFileName = path.filename().string();
+    vorn::VornDll library;
+    f.ok = vorn::ReadFont(f.model, f.settings, f.host, library).kind == vorn::ReadOutcome::Done;
+    return f;
+  }();
+  return font;
+}
+
+void BM_OutlineRun(benchmark::State& state) {
+  LoadedFont& f = Font();
+  if (!f.ok) {
+    state.SkipWithError("font not read");
+    return;
+  }
+  vorn::Interpreter interpreter(f.model, f.settings, f.host);
+  vorn::GlyphSink nothing;
+  for (auto _ : state) {
+    for (int i = 0; i < f.model.CharStringCount; ++i) interpreter.ShowCharstring(i, true, nothing);
+  }
+  state.SetItemsProcessed(state.iterations() * f.model.CharStringCount);
+}
+BENCHMARK(BM_OutlineRun);
+
+void BM_OutlineText(benchmark::State& state) {
+  LoadedFont& f = Font();
+  if (!f.ok) {
+    state.SkipWithError("font not read");
+    return;
+  }
+  vorn::Interpreter interpreter(f.model, f.settings, f.host);
+  vorn::OutlineTextSink sink;
+  for (auto _ : state) {
+    for (int i = 0; i < f.model.CharStringCount; ++i) {
+      sink.Text.clear();
+      interpreter.ShowCharstring(i, true, sink);
+      benchmark::DoNotOptimize(sink.Text.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * f.model.CharStringCount);
+}
+BENCHMARK(BM_OutlineText);
+
+void BM_BoundingBoxes(benchmark::State& state) {
+  LoadedFont& f = Font();
+  if (!f.ok) {
+    state.SkipWithError("font not read");
+    return;
+  }
+  vorn::Interpreter interpreter(f.model, f.settings, f.host);
+  for (auto _ : state) {
+    for (int i = 0; i < f.model.CharStringCount; ++i) benchmark::DoNotOptimize(interpreter.CharBoundingBox(i));
+  }
+  state.SetItemsProcessed(state.iterations() * f.model.CharStringCount);
+}
+BENCHMARK(BM_BoundingBoxes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+// The outline as text, one event a line in absolute font units: "moveto X Y"
+// at each subpath's start, "lineto X Y", "curveto X1 Y1 X2 Y2 X3 Y3" and
+// "closepath" when the subpath is closed (explicitly, at the next moveto or
+// at endchar). The output of "vorn-cli glyph".
+#pragma once
+
+#include <string>
+
+#include "glyph/glyph_sink.h"
+
+namespace vorn {
+
+class OutlineTextSink : public GlyphSink {
+ public:
+  void BeginSubpath(GlyphPoint start) override;
+  void LineTo(GlyphPoint from, GlyphPoint to) override;
+  void CurveTo(GlyphPoint p0, GlyphPoint p1, GlyphPoint p2, GlyphPoint p3) override;
+  void ClosePath(GlyphPoint from, GlyphPoint start, bool explicitClose) override;
+
+  // Everything written so far; the caller empties it.
+  std::string Text;
+};
+
+// A coordinate as the outline text writes it: whole where it is whole, else
+// with up to three decimals.
+void AppendUnits(std::string& out, double value);
+
+}  // namespace vorn

@@ -1,0 +1,108 @@
+// vorn-cli glyph: its output format is an interface.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/glyph/glyph_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorn::test {
+namespace {
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs vorn-cli with the words given (none of them needs quoting here).
+CliRun RunCli(const TempDir& home, const std::string& arguments) {
+  CliRun run;
+  const std::string errFile = home.File("stderr.txt");
+  const std::string command = "VORN_HOME='" + home.path() + "' '" + std::string(VORN_BIN_DIR) + "/vorn-cli' " +
+                              arguments + " 2>'" + errFile + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = ReadFileBytes(errFile);
+  return run;
+}
+
+class GlyphCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    font = std::string(RealFontFolder) + "NimbusSans-Regular.pfb";
+    if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " is not installed";
+  }
+  TempDir home;
+  std::string font;
+};
+
+TEST_F(GlyphCli, PrintsTheOutlineInAbsoluteUnits) {
+  const CliRun run = RunCli(home, "glyph " + font + " A /period");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "glyph /A width 667\n"
+            "moveto 474 219\nlineto 549 0\nlineto 653 0\nlineto 397 729\nlineto 277 729\nlineto 17 0\n"
+            "lineto 116 0\nlineto 193 219\nclosepath\n"
+            "moveto 448 297\nlineto 216 297\nlineto 336 629\nclosepath\n"
+            "glyph /period width 278\n"
+            "moveto 191 104\nlineto 87 104\nlineto 87 0\nlineto 191 0\nclosepath\n");
+}
+
+TEST_F(GlyphCli, PrintsBoundingBoxes) {
+  const CliRun run = RunCli(home, "glyph --bbox " + font + " A o");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "bbox /A 17 0 653 729\nbbox /o 36 -23 510 539\n");
+}
+
+TEST_F(GlyphCli, AllGoesThroughTheListing) {
+  const CliRun run = RunCli(home, "glyph --all " + font);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::size_t glyphs = 0;
+  for (std::size_t at = run.out.find("glyph /"); at != std::string::npos; at = run.out.find("\nglyph /", at + 1))
+    ++glyphs;
+  EXPECT_EQ(glyphs, 855u);
+  EXPECT_EQ(run.out.rfind("glyph /.notdef width 278\n"), run.out.size() - std::string("glyph /.notdef width 278\n").size());
+}
+
+TEST_F(GlyphCli, AMissingNameStopsWithAMessageAfterTheOthers) {
+  const CliRun run = RunCli(home, "glyph " + font + " nosuchglyph period");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("/nosuchglyph"), std::string::npos);
+  EXPECT_EQ(run.out.rfind("glyph /period width 278\n", 0), 0u);
+}
+
+TEST_F(GlyphCli, UsageErrors) {
+  EXPECT_EQ(RunCli(home, "glyph").status, 2);
+  EXPECT_EQ(RunCli(home, "glyph " + font).status, 2);
+  EXPECT_EQ(RunCli(home, "glyph --sideways " + font + " A").status, 2);
+}
+
+TEST_F(GlyphCli, DiagnosticsGoToStderrWithTheName) {
+  TempDir dir;
+  const std::string pfb = dir.File("OutlineCases.pfb");
+  if (!AssembleFont(std::string(VORN_GLYPH_TEST_DATA) + "/outline_cases.t1.txt", pfb))
+    GTEST_SKIP() << "t1asm is not available";
+  const CliRun run = RunCli(home, "glyph " + pfb + " M Aacute");
+  EXPECT_EQ(run.status, 0) << run.err;
+  // /M ends without closepath: endchar closes its second subpath.
+  EXPECT_NE(run.out.find("glyph /M width 800\nmoveto 100 0\nlineto 300 0\nlineto 300 300\nlineto 100 300\n"
+                         "closepath\nmoveto 400 0\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("glyph /Aacute width 667\n"), std::string::npos);
+  EXPECT_EQ(run.err.find("'endchar'"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace vorn::test
