@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Reading real fonts, one process a font: "vorn-cli dump FONT" against
+# "t1disasm FONT" on the same files, in the same run. See README.md.
+#
+#   bench/run.sh [FONT.pfb ...]
+#   BUILD=build-x bench/run.sh       # another build folder (default: build)
+#   RUNS=20 bench/run.sh             # hyperfine runs per command (default: 10)
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${BUILD:-build}
+[[ $build = /* ]] || build=$root/$build
+cli=$build/bin/vorn-cli
+runs=${RUNS:-10}
+
+if [[ ! -x $cli ]]; then
+  echo "bench: $cli not found; build first (make build, or BUILD=<folder>)" >&2
+  exit 2
+fi
+if ! command -v t1disasm >/dev/null; then
+  echo "bench: t1disasm not found (Debian package t1utils)" >&2
+  exit 2
+fi
+
+if (($#)); then
+  fonts=("$@")
+else
+  shopt -s nullglob
+  fonts=(/usr/share/fonts/X11/Type1/*.pfb)
+fi
+if ((${#fonts[@]} == 0)); then
+  echo "bench: no fonts (Debian package fonts-urw-base35, or name some)" >&2
+  exit 2
+fi
+
+# A settings folder of its own, so that no user setting takes part.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export VORN_HOME=$work
+list=$work/fonts.txt
+printf '%s\n' "${fonts[@]}" >"$list"
+
+# Each command reads every font once, one process a font.
+ours="while IFS= read -r f; do '$cli' dump \"\$f\" >/dev/null 2>&1; done <'$list'"
+ours_code="while IFS= read -r f; do '$cli' dump --code \"\$f\" >/dev/null 2>&1; done <'$list'"
+theirs="while IFS= read -r f; do t1disasm \"\$f\" >/dev/null 2>&1; done <'$list'"
+
+# Every font must read before its time means anything.
+failed=0
+while IFS= read -r f; do
+  if ! "$cli" dump "$f" >/dev/null 2>"$work/err"; then
+    echo "bench: vorn-cli dump failed on $f: $(tr '\n' ' ' <"$work/err")" >&2
+    failed=1
+  fi
+done <"$list"
+((failed == 0)) || exit 1
+
+bytes=$(xargs -d '\n' cat <"$list" | wc -c)
+echo "${#fonts[@]} fonts, $bytes bytes; vorn-cli from $build"
+echo
+
+if command -v hyperfine >/dev/null; then
+  hyperfine --warmup 2 --runs "$runs" --shell bash --export-markdown "$work/result.md" \
+    -n "vorn-cli dump" "$ours" \
+    -n "vorn-cli dump --code" "$ours_code" \
+    -n "t1disasm" "$theirs"
+  echo
+  cat "$work/result.md"
+else
+  # Without hyperfine: the best of a few rounds of each, in milliseconds.
+  best() {
+    local cmd=$1 best_ms= start end ms
+    for _ in 1 2 3 4 5; do
+      start=$(date +%s%N)
+      bash -c "$cmd"
+      end=$(date +%s%N)
+      ms=$(((end - start) / 1000000))
+      if [[ -z $best_ms ]] || ((ms < best_ms)); then best_ms=$ms; fi
+    done
+    echo "$best_ms"
+  }
+  bash -c "$ours"; bash -c "$theirs"  # warm the caches
+  a=$(best "$ours")
+  c=$(best "$ours_code")
+  t=$(best "$theirs")
+  printf '%-22s %6d ms  (%.2f ms a font)\n' "vorn-cli dump" "$a" "$(echo "$a / ${#fonts[@]}" | bc -l)"
+  printf '%-22s %6d ms  (%.2f ms a font)\n' "vorn-cli dump --code" "$c" "$(echo "$c / ${#fonts[@]}" | bc -l)"
+  printf '%-22s %6d ms  (%.2f ms a font)\n' "t1disasm" "$t" "$(echo "$t / ${#fonts[@]}" | bc -l)"
+  if ((t > 0)); then
+    printf 'vorn-cli dump takes %.0f%% of t1disasm'"'"'s time\n' "$(echo "100 * $a / $t" | bc -l)"
+  fi
+fi

@@ -1,0 +1,29 @@
+#include "cli/cli_read_font.h"
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "app/paths.h"
+#include "core/font_model.h"
+#include "fontfile/pfb_reader.h"
+#include "fontfile/vorndll_binding.h"
+
+namespace vorn::cli {
+
+bool ReadFontForCli(CliContext& context, const std::string& path, FontModel& model) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  SplitPath(ec ? path : absolute.string(), model.FontFolder, model.FontFileName);
+  model.DisplayName = model.FontFileName;
+  VornDll library;
+  const ReadOutcome outcome = ReadFont(model, context.settings, context.host, library);
+  if (outcome.kind == ReadOutcome::Done) return true;
+  if (outcome.kind == ReadOutcome::OpenDotMatrix)
+    std::cerr << "vorn-cli: " << path << " is a dot-matrix file, not a font\n";
+  else if (outcome.kind == ReadOutcome::Aborted)
+    std::cerr << "vorn-cli: reading " << path << " was aborted\n";
+  return false;
+}
+
+}  // namespace vorn::cli

@@ -1,0 +1,85 @@
+// vorn-cli dump: the font program as the listing holds it, or one record per
+// subroutine and charstring.
+#include <iostream>
+#include <string>
+
+#include "cli/cli_command.h"
+#include "cli/cli_read_font.h"
+#include "core/charstring_codec.h"
+#include "core/font_model.h"
+
+namespace vorn::cli {
+
+namespace {
+
+enum class DumpForm { Listing, Records, Code };
+
+int RunDump(CliContext& context) {
+  DumpForm form = DumpForm::Listing;
+  std::string path;
+  for (const std::string& a : context.args) {
+    if (a == "--records") {
+      form = DumpForm::Records;
+    } else if (a == "--code") {
+      form = DumpForm::Code;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      return UsageError("dump: unknown option " + a);
+    } else if (path.empty()) {
+      path = a;
+    } else {
+      return UsageError("dump: only one FONT");
+    }
+  }
+  if (path.empty()) return UsageError("dump: FONT missing (vorn-cli dump --help)");
+
+  FontModel model;
+  const bool read = ReadFontForCli(context, path, model);
+
+  std::string out;
+  out.reserve(static_cast<std::size_t>(model.LineCount()) * 16);
+  const auto body = [&](const std::string& bytes) {
+    return form == DumpForm::Code ? DecodeCharString(bytes) : ToHex(bytes);
+  };
+  for (int line = 0; line < model.LineCount(); ++line) {
+    const std::string& text = model.LineText(line);
+    if (form == DumpForm::Listing) {
+      out += text;
+      out += '\n';
+      continue;
+    }
+    const std::string* bytes = model.BodyOfLine(line);
+    if (!bytes) continue;
+    if (model.IsCharStringLine(line))
+      out += "CharString ";
+    else if (model.SubrNumberOfLine(line) >= 0)
+      out += "Subroutine ";
+    else
+      continue;
+    out += text;
+    out += ' ';
+    out += body(*bytes);
+    out += '\n';
+  }
+  std::cout << out << std::flush;
+  return read ? ExitDone : ExitStopped;
+}
+
+const CliCommandRegistration registration{CliCommand{
+    "dump",
+    "print a font's listing, or its subroutines and charstrings as records",
+    "Usage: vorn-cli dump [--records | --code] FONT\n\n"
+    "Reads FONT (a .pfb, or the font beside a named .pfm) as the editor opens it\n"
+    "and prints every line of its listing, one per output line: the clear text,\n"
+    "the private dictionary, one line per subroutine (its number) and per\n"
+    "charstring (its /name), and the lines after them.\n\n"
+    "  --records  one record per subroutine and charstring instead, in listing\n"
+    "             order: \"Subroutine N HEX\" and \"CharString /name HEX\", HEX the\n"
+    "             body in hexadecimal (an empty subroutine gives \"Subroutine N \")\n"
+    "  --code     the same records with the body's command text in place of HEX\n\n"
+    "Messages of the reader go to stderr. Exit status 1 when reading stopped with\n"
+    "a message (what was read up to there is printed).\n",
+    RunDump}};
+
+}  // namespace
+
+}  // namespace vorn::cli

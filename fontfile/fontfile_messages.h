@@ -1,0 +1,84 @@
+// The font-file subsystem's messages and status texts, in the program's
+// words. Engine text is 8-bit Latin-1: the acute quote marks around
+// PostScript names are the byte 0xB4. Adjacent literals keep a hex escape
+// from eating the letter after it.
+#pragma once
+
+#include <string_view>
+
+namespace vorn::fontfile_msg {
+
+// ---- Reading a PFB ---------------------------------------------------------
+// DisplayName + NotValidPfb.
+inline constexpr std::string_view NotValidPfb = " is not a valid .PFB file";
+// File name + NullFile.
+inline constexpr std::string_view NullFile = " is a null file";
+// Name + NotFound (a PFM's font file, or a font file that does not exist).
+inline constexpr std::string_view NotFound = " not found";
+inline constexpr std::string_view SubrsNotFound = "\xB4" "/Subrs" "\xB4" " entry not found";
+inline constexpr std::string_view RdNotFound = "\xB4" "RD" "\xB4" " definition not found";
+inline constexpr std::string_view NpNotFound = " \xB4" "NP" "\xB4" " definition not found   ";
+inline constexpr std::string_view NdNotFound = " \xB4" "ND" "\xB4" " definition not found   ";
+inline constexpr std::string_view CharStringsNotFound = "\xB4" "/CharStrings" "\xB4" " entry not found";
+inline constexpr std::string_view EndNotFound = "\xB4" "end" "\xB4" " not found";
+inline constexpr std::string_view ClosefileNotFound = "\xB4" "closefile" "\xB4" " not found";
+inline constexpr std::string_view CleartomarkNotFound = "\xB4" "cleartomark" "\xB4" " not found";
+inline constexpr std::string_view EmptySubrsFound = " Empty subr(s) found";
+// TruncatedCharString + name + TruncatedIs + length + TruncatedBytesLong.
+inline constexpr std::string_view TruncatedCharString = " CharString '";
+inline constexpr std::string_view TruncatedIs = "' is ";
+inline constexpr std::string_view TruncatedBytesLong = " bytes long, it will be truncated";
+// Ours: the same for a subroutine body that does not fit its slot.
+// TruncatedSubroutine + number + TruncatedSubroutineIs + length + TruncatedBytesLong.
+inline constexpr std::string_view TruncatedSubroutine = " Subroutine ";
+inline constexpr std::string_view TruncatedSubroutineIs = " is ";
+// CharStringsExpected + declared + LF + Found + read + LF LF + DoYouWantToFix,
+// titled AppTitle + ErrorIn + FontFileName.
+inline constexpr std::string_view CharStringsExpected = "CharStrings expected: ";
+inline constexpr std::string_view Found = "Found: ";
+inline constexpr std::string_view DoYouWantToFix = "Do you want to fix this?";
+inline constexpr std::string_view ErrorIn = " - Error in ";
+
+inline constexpr std::string_view Parsing = "Parsing ";
+inline constexpr std::string_view ReadingFontDictionaries = "Reading font dictionaries";
+// Reading + count + Subroutines / Charstrings.
+inline constexpr std::string_view Reading = "Reading ";
+inline constexpr std::string_view Subroutines = " subroutines";
+inline constexpr std::string_view Charstrings = " charstrings";
+inline constexpr std::string_view BodyBytes = " bytes";
+inline constexpr std::string_view AlmostDone = "Almost done, just a moment yet...";
+inline constexpr std::string_view Opening = "Opening ";
+
+// Ours: the reading library cannot be bound; followed by the reason.
+inline constexpr std::string_view CannotLoadLibrary = "Cannot load libvorndll.so: ";
+// Ours: a font file the system refuses to open; followed by the name.
+inline constexpr std::string_view CannotReadFile = "Cannot read ";
+
+}  // namespace vorn::fontfile_msg
+
+namespace vorn::fontfile_msg {
+
+// ---- Writing a PFB and the PostScript sample -------------------------------
+inline constexpr std::string_view CantSaveAsBackup = "Can't save font as backup file while 'Create backup' is on";
+// Titled DisplayName; Yes/No/Cancel with the question icon.
+inline constexpr std::string_view ReadOnlyQuestion =
+    "File is read-only.\n"
+    "Do you want to remove read-only attribute and overwrite file?\n\n"
+    "Yes:\tRemove read-only attribute and overwrite file\n"
+    "No:\tOverwrite file and leave it read-only\n"
+    "Cancel:\tNo change";
+// ErrorOpeningFile + path + ForWriting.
+inline constexpr std::string_view ErrorOpeningFile = "Error opening file '";
+inline constexpr std::string_view ForWriting = "' for writing";
+// ErrorAttemptingToWrite + path + "'".
+inline constexpr std::string_view ErrorAttemptingToWrite = "Error attempting to write file '";
+inline constexpr std::string_view EncodingNotChanged = " Encoding not changed";
+// Writing + DisplayName (or path); Writing + count + Subroutines / Charstrings.
+inline constexpr std::string_view Writing = "Writing ";
+inline constexpr std::string_view WritingFirstAsciiTag = "Writing first ASCII tag";
+// Followed by the settings file's full path.
+inline constexpr std::string_view CreatePSFileNotSet = "'CreatePSFile=' must be set to a filespec in ";
+// Followed by the program part of ExecuteRIP.
+inline constexpr std::string_view CannotStart = "Cannot start ";
+
+}  // namespace vorn::fontfile_msg

@@ -1,0 +1,797 @@
+#include "fontfile/pfb_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "app/settings.h"
+#include "core/app_title.h"
+#include "core/encoding.h"
+#include "core/font_model.h"
+#include "core/host.h"
+#include "core/limits.h"
+#include "core/type1_crypt.h"
+#include "fontfile/fontfile_limits.h"
+#include "fontfile/fontfile_messages.h"
+#include "fontfile/pfb_source.h"
+#include "fontfile/vorndll_binding.h"
+
+namespace vorn {
+
+namespace {
+
+namespace msg = fontfile_msg;
+namespace lim = fontfile_limits;
+
+constexpr std::uint8_t SegmentMarker = 128;
+constexpr std::uint8_t Cr = '\r';
+constexpr std::uint8_t Lf = '\n';
+constexpr char EndcharByte = 14;
+constexpr char ReturnByte = 11;
+
+// Ends the reading with DisplayName + " is not a valid .PFB file": a read that
+// needs a byte met the end of the file, a segment marker is wrong, a library
+// call ended early, a number in the program is out of all range.
+struct InvalidPfb {};
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string TrimRight(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string(text.substr(0, end));
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && text[begin] == ' ') ++begin;
+  while (end > begin && text[end - 1] == ' ') --end;
+  return text.substr(begin, end - begin);
+}
+
+// The number a text begins with, as BASIC's Val reads it: leading blanks and
+// line ends skipped, an optional sign, the digits; 0 when there are none.
+// Absurdly long digit runs stay large instead of overflowing.
+std::int64_t LeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (IsBlank(text[i]) || text[i] == '\n' || text[i] == '\r')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (value < 1'000'000'000'000) value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+// The words of a text separated by blanks.
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+// Extension tests ignore case: names are kept as the file system has them.
+bool HasExtension(std::string_view name, std::string_view extension) {
+  if (name.size() < extension.size()) return false;
+  const auto tail = name.substr(name.size() - extension.size());
+  return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(a) == lower(b);
+  });
+}
+
+// The name with its last letter replaced by the letter offset places from
+// the letter before it (".PFM" -4 gives ".PFB", ".pfb" +7 gives ".pfm").
+std::string ShiftLastLetter(std::string name, int offset) {
+  if (name.size() >= 2) name.back() = static_cast<char>(name[name.size() - 2] + offset);
+  return name;
+}
+
+std::string JoinFolder(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  std::string path(folder);
+  if (path.back() != '/') path += '/';
+  return path + std::string(name);
+}
+
+std::string ParentFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path parent = (fs::path(folder.empty() ? "." : folder) / "..").lexically_normal();
+  std::string text = parent.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text.empty() ? std::string(".") : text;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+class Reader {
+ public:
+  Reader(FontModel& model, const Settings& settings, Host& host, VornDll& library, const ReadOptions& options)
+      : m_(model), settings_(settings), host_(host), dll_(library), options_(options) {}
+
+  ReadOutcome Run();
+
+ private:
+  // ---- the reading itself
+  ReadOutcome ReadProgram();
+  void ReadClearText();
+  void FindHeaderLines();
+  bool ReadPrivateLines();
+  bool FindTokens();
+  bool ReadSubrs(std::string& charStringsText);
+  void ReadSubrBody(const std::string& line, int& number);
+  void AddMissingSubrs(int insertAt);
+  bool ReadCharStrings();
+  void ReadCharStringBody(const std::string& name, std::int64_t declared, int& ordinal, std::int64_t& total);
+  void CheckCharStringCount(int declared, int found);
+  bool ReadClosingLines();
+  void ReadTrailingSegment();
+  void FindMetricFile();
+
+  // ---- endings
+  ReadOutcome Finish(ReadOutcome::Kind kind);
+  ReadOutcome Stop(std::string_view message);
+  ReadOutcome Abort();
+
+  // ---- byte reads of the reader itself
+  std::uint8_t Byte() {
+    std::uint8_t b = 0;
+    if (!src_.ReadByte(b)) throw InvalidPfb{};
+    return b;
+  }
+  std::uint8_t ByteOrSpace() {
+    std::uint8_t b = ' ';
+    return src_.ReadByte(b) ? b : static_cast<std::uint8_t>(' ');
+  }
+  std::uint32_t Long() {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(Byte()) << (8 * i);
+    return value;
+  }
+  std::uint8_t DecryptedByte() { return eexec_.Decrypt(Byte()); }
+  // Line ends and blanks that stand between a line and the next segment
+  // header (the LF of a CR LF pair, a blank after "eexec").
+  void SkipLineEnds() {
+    for (int c = src_.Peek(); c == Cr || c == Lf || c == ' ' || c == '\t'; c = src_.Peek())
+      src_.SeekTo(src_.Position() + 1);
+  }
+
+  // ---- library calls
+  int16_t LibraryHandle() const { return static_cast<int16_t>(src_.Handle()); }
+  std::string LibraryLine(bool encrypted);
+  // Reads one encrypted body of count bytes into buffer and returns the
+  // plain bytes after the lead-in.
+  std::string_view LibraryBody(std::int64_t count, std::vector<unsigned char>& buffer);
+  void HandStateToLibrary() { dll_.SETRDND(static_cast<int16_t>(eexec_.State())); }
+
+  // ---- listing and progress
+  int Append(std::string text) {
+    m_.FontListing.push_back(ListingLine{std::move(text), 0});
+    return m_.LineCount() - 1;
+  }
+  void Status(std::string text) {
+    step_ = text;
+    host_.SetStatus(text);
+    host_.SetProgress(step_, {});
+  }
+  void Progress(std::int64_t position) {
+    host_.SetProgress(step_, std::to_string(position) + "/" + std::to_string(src_.Size()));
+    host_.DoEvents();
+  }
+
+  FontModel& m_;
+  const Settings& settings_;
+  Host& host_;
+  VornDll& dll_;
+  const ReadOptions& options_;
+
+  PfbSource src_;
+  std::string path_;
+  Type1Cipher eexec_ = Type1Cipher::Eexec();
+  std::string step_;
+  int clearTextEnd_ = 0;   // the first line after the clear text
+  int searchStart_ = 0;    // where the procedure definitions are looked for
+  std::int64_t encryptedEnd_ = -1;  // the end of the encrypted segment, when known
+  bool metricsAvailable_ = false;
+
+  std::vector<unsigned char> lineBuffer_ = std::vector<unsigned char>(lim::TextLineBlanks + 1);
+  std::vector<unsigned char> subrBuffer_ = std::vector<unsigned char>(lim::SubrBuffer + 1);
+  std::vector<unsigned char> charStringBuffer_ = std::vector<unsigned char>(lim::CharStringBuffer + 1);
+};
+
+ReadOutcome Reader::Run() {
+  host_.SetCaption(AppTitle);
+  m_.Caption = AppTitle;
+  if (!options_.Reopen) {
+    m_.MetricFolder.clear();
+    m_.MetricFileName.clear();
+  }
+
+  // A metric file opens the font file beside it or in the folder above.
+  if (HasExtension(m_.FontFileName, ".PFM")) {
+    const std::string fontName = ShiftLastLetter(m_.FontFileName, -4);
+    const std::string metricFolder = m_.FontFolder;
+    std::string fontFolder;
+    for (const std::string& folder : {metricFolder, ParentFolder(metricFolder)}) {
+      if (IsFile(JoinFolder(folder, fontName))) {
+        fontFolder = folder;
+        break;
+      }
+    }
+    if (fontFolder.empty()) {
+      host_.MessageBox(fontName + std::string(msg::NotFound));
+      return {};
+    }
+    m_.MetricFolder = metricFolder;
+    m_.MetricFileName = m_.FontFileName;
+    m_.FontFolder = fontFolder;
+    m_.FontFileName = fontName;
+  }
+  // The dialog bridge's long name is the file name here.
+  m_.DisplayName = m_.FontFileName;
+
+  if (HasExtension(m_.FontFileName, ".DMF")) {
+    ReadOutcome outcome;
+    outcome.kind = ReadOutcome::OpenDotMatrix;
+    outcome.dotMatrixPath = JoinFolder(m_.FontFolder, m_.FontFileName);
+    return outcome;
+  }
+
+  if (!dll_.Load(host_)) return {};
+
+  path_ = JoinFolder(m_.FontFolder, m_.FontFileName);
+  switch (src_.Open(path_)) {
+    case PfbSource::OpenResult::Ok:
+      break;
+    case PfbSource::OpenResult::Missing:
+      host_.MessageBox(m_.FontFileName + std::string(msg::NotFound));
+      return {};
+    case PfbSource::OpenResult::Empty:
+      host_.MessageBox(m_.FontFileName + std::string(msg::NullFile));
+      return {};
+    case PfbSource::OpenResult::Unreadable:
+      host_.MessageBox(std::string(msg::CannotReadFile) + path_, mb::IconExclamation);
+      return {};
+    case PfbSource::OpenResult::TooLarge:
+      host_.MessageBox(m_.DisplayName + std::string(msg::NotValidPfb));
+      return {};
+  }
+
+  try {
+    return ReadProgram();
+  } catch (const InvalidPfb&) {
+  } catch (const std::exception&) {
+    // Any other run-time error while reading ends the same way.
+  }
+  return Stop(m_.DisplayName + std::string(msg::NotValidPfb));
+}
+
+ReadOutcome Reader::ReadProgram() {
+  if (src_.Handle() > INT16_MAX) throw InvalidPfb{};
+
+  // The first segment header.
+  if (Byte() != SegmentMarker || Byte() != 1) throw InvalidPfb{};
+  Long();
+
+  host_.ShowProgress(std::string(msg::Parsing) + m_.DisplayName);
+  host_.SetStatus(std::string(msg::Parsing) + m_.DisplayName);
+  Status(std::string(msg::ReadingFontDictionaries));
+  m_.ResetForRead();
+  m_.FontListing.reserve(512);
+  host_.SetAbortRequested(false);
+
+  ReadClearText();
+  if (host_.AbortRequested()) return Abort();
+  FindHeaderLines();
+
+  // The encoding vector, from the same bytes the reader sees.
+  const std::string encodingPath = src_.Joined() ? "/proc/self/fd/" + std::to_string(src_.Handle()) : path_;
+  ReadEncoding(m_, encodingPath, false, host_);
+  if (host_.AbortRequested()) return Abort();
+
+  // The encrypted part.
+  SkipLineEnds();
+  if (Byte() != SegmentMarker || Byte() != 2) throw InvalidPfb{};
+  Long();
+  // With the segment chain known, the encrypted part ends with its segment:
+  // a program cut short inside it meets that end, not the clear text after it.
+  for (const PfbSegment& segment : src_.Segments())
+    if (segment.Type == 2 && segment.Start == src_.Position()) encryptedEnd_ = segment.End;
+  if (encryptedEnd_ >= 0) src_.SetLimit(encryptedEnd_);
+  eexec_ = Type1Cipher::Eexec();
+  for (int i = 0; i < limits::LenIV; ++i) DecryptedByte();
+  HandStateToLibrary();
+  if (!ReadPrivateLines()) return host_.AbortRequested() ? Abort() : Stop(msg::SubrsNotFound);
+  eexec_.SetState(static_cast<uint16_t>(dll_.GETRDND()));
+
+  const std::string& subrsText = m_.LineText(m_.SubrsLine);
+  // The number starts one character after "/Subrs".
+  const std::size_t countAt = std::min(subrsText.find("/Subrs") + 7, subrsText.size());
+  const std::int64_t subrCount = LeadingNumber(std::string_view(subrsText).substr(countAt));
+  if (subrCount < 0 || subrCount > lim::MaxDeclaredCount) throw InvalidPfb{};
+  m_.SubrCount = static_cast<int>(subrCount);
+  m_.LastSubrLine = m_.SubrsLine + m_.SubrCount;
+
+  if (!FindTokens()) return Stop(msg::RdNotFound);
+
+  std::string charStringsText;
+  if (!ReadSubrs(charStringsText)) return host_.AbortRequested() ? Abort() : Stop(msg::CharStringsNotFound);
+
+  // The CharStrings dictionary.
+  m_.CharStringsLine = Append(TrimRight(charStringsText));
+  const auto keyAt = charStringsText.find("/CharStrings");
+  const std::int64_t charStringCount = LeadingNumber(std::string_view(charStringsText).substr(keyAt + 12));
+  if (charStringCount < 0 || charStringCount > lim::MaxDeclaredCount) throw InvalidPfb{};
+  m_.CharStringCount = static_cast<int>(charStringCount);
+  m_.CharStringBodies.clear();
+  m_.SizeCharStringArrays(m_.CharStringCount);
+  m_.FontListing.reserve(m_.FontListing.size() + static_cast<std::size_t>(m_.CharStringCount) + 32);
+  Status(std::string(msg::Reading) + std::to_string(m_.CharStringCount) + std::string(msg::Charstrings));
+  if (!ReadCharStrings()) return host_.AbortRequested() ? Abort() : Stop(msg::EndNotFound);
+
+  Append("end");
+  Status(std::string(msg::AlmostDone));
+  if (!ReadClosingLines()) return host_.AbortRequested() ? Abort() : Stop(msg::ClosefileNotFound);
+
+  // The trailing clear text: its segment header, then its lines.
+  src_.ClearLimit();
+  if (encryptedEnd_ >= 0) {
+    // Whatever the encrypted segment holds after "closefile" is no program text.
+    src_.SeekTo(encryptedEnd_);
+  } else {
+    SkipLineEnds();
+  }
+  if (ByteOrSpace() != SegmentMarker || ByteOrSpace() != 1) throw InvalidPfb{};
+  Long();
+  ReadTrailingSegment();
+  if (host_.AbortRequested()) return Abort();
+
+  FindMetricFile();
+  return Finish(ReadOutcome::Done);
+}
+
+std::string Reader::LibraryLine(bool encrypted) {
+  std::fill(lineBuffer_.begin(), lineBuffer_.end() - 1, static_cast<unsigned char>(' '));
+  lineBuffer_.back() = 0;
+  if (!src_.SyncDescriptor()) throw InvalidPfb{};
+  const int16_t length = encrypted ? dll_.READEELINE(LibraryHandle(), lineBuffer_.data())
+                                   : dll_.READTEXTLINE(LibraryHandle(), lineBuffer_.data());
+  if (!src_.TakeDescriptorPosition()) throw InvalidPfb{};
+  // Below 0: the file ended inside the line.
+  if (length < 0 || static_cast<std::size_t>(length) + 1 >= lineBuffer_.size()) throw InvalidPfb{};
+  return std::string(reinterpret_cast<const char*>(lineBuffer_.data()) + 1, static_cast<std::size_t>(length));
+}
+
+std::string_view Reader::LibraryBody(std::int64_t count, std::vector<unsigned char>& buffer) {
+  if (count < 0 || count > static_cast<std::int64_t>(lim::MaxEncryptedBody) || count > src_.Left()) throw InvalidPfb{};
+  if (buffer.size() < static_cast<std::size_t>(count) + 1) buffer.resize(static_cast<std::size_t>(count) + 1);
+  HandStateToLibrary();
+  if (!src_.SyncDescriptor()) throw InvalidPfb{};
+  // The count is 16 bits taken as unsigned.
+  const auto count16 = static_cast<int16_t>(static_cast<uint16_t>(count));
+  const int32_t state = dll_.READCHLINE(LibraryHandle(), count16, buffer.data());
+  if (state < 0) throw InvalidPfb{};
+  src_.Consumed(count);
+  eexec_.SetState(static_cast<uint16_t>(state));
+  if (count <= limits::LenIV) return {};
+  return std::string_view(reinterpret_cast<const char*>(buffer.data()) + 1 + limits::LenIV,
+                          static_cast<std::size_t>(count - limits::LenIV));
+}
+
+void Reader::ReadClearText() {
+  for (int lines = 1;; ++lines) {
+    if (host_.AbortRequested()) return;
+    std::string line = LibraryLine(false);
+    const bool encoding = m_.EncodingLine == -1 && Contains(line, "/Encoding");
+    std::string_view content = line;
+    while (!content.empty() && IsBlank(content.back())) content.remove_suffix(1);
+    const bool last = EndsWith(content, "eexec");
+    const int index = Append(std::move(line));
+    if (encoding) m_.EncodingLine = index;
+    if (last) break;
+    if (lines % lim::ProgressLines == 0) Progress(dll_.REALSEEK(LibraryHandle()));
+  }
+  clearTextEnd_ = m_.LineCount();
+}
+
+void Reader::FindHeaderLines() {
+  bool version = false;
+  bool fontName = false;
+  bool fullName = false;
+  bool bbox = false;
+  for (int i = 0; i < clearTextEnd_; ++i) {
+    const std::string text = m_.LineText(i);
+    if (!version && Contains(text, "/version") && Contains(NormalizeLineSpacing(text), "/version (")) {
+      m_.VersionLine = i;
+      version = m_.SetHeaderLine(i, HeaderKey::Version, text);
+    }
+    if (!fontName && Contains(text, "/FontName") && Contains(NormalizeLineSpacing(text), "/FontName /")) {
+      m_.FontNameLine = i;
+      fontName = m_.SetHeaderLine(i, HeaderKey::FontName, text);
+    }
+    if (!fullName && Contains(text, "/FullName") && Contains(NormalizeLineSpacing(text), "/FullName (")) {
+      m_.FullNameLine = i;
+      fullName = m_.SetHeaderLine(i, HeaderKey::FullName, text);
+      host_.SetCaption(m_.Caption);
+    }
+    if (!bbox && Contains(text, "/FontBBox")) {
+      m_.FontBBoxLine = i;
+      bbox = true;
+      m_.ParseFontBBox();
+    }
+  }
+}
+
+bool Reader::ReadPrivateLines() {
+  for (int lines = 1;; ++lines) {
+    if (host_.AbortRequested()) return false;
+    if (encryptedEnd_ >= 0 && src_.Position() >= encryptedEnd_) return false;
+    std::string line = LibraryLine(true);
+    const bool subrs = Contains(line, "/Subrs");
+    // A CharStrings dictionary before any Subrs array: the font has none.
+    const bool charStrings = !subrs && Contains(line, "/CharStrings");
+    const int index = Append(std::move(line));
+    if (encryptedEnd_ >= 0 && src_.Position() > encryptedEnd_) return false;
+    if (subrs) {
+      m_.SubrsLine = index;
+      return true;
+    }
+    if (charStrings) return false;
+    if (lines % lim::ProgressLines == 0) Progress(dll_.REALSEEK(LibraryHandle()));
+  }
+}
+
+bool Reader::FindTokens() {
+  searchStart_ = m_.FullNameLine != 0 ? m_.FullNameLine : clearTextEnd_;
+  // "{ string ... }" and "{string ...}" define the same procedure.
+  for (int i = searchStart_; i < m_.LineCount(); ++i) {
+    std::string& text = m_.FontListing[static_cast<std::size_t>(i)].Text;
+    if (!Contains(text, "{ ") || !Contains(text, " }")) continue;
+    text.erase(text.find("{ ") + 1, 1);
+    const auto close = text.find(" }");
+    if (close != std::string::npos) text.erase(close, 1);
+  }
+
+  if (std::string np = m_.FindDefinition(searchStart_, "{noaccess put}"); !np.empty()) {
+    m_.NpToken = np;
+  } else {
+    if (std::string put = m_.FindDefinition(searchStart_, "{put}"); !put.empty())
+      m_.NpToken = put;
+    else
+      host_.Beep();
+    host_.SetStatus(msg::NpNotFound);
+  }
+  if (std::string nd = m_.FindDefinition(searchStart_, "{noaccess def}"); !nd.empty()) {
+    m_.NdToken = nd;
+  } else {
+    if (std::string def = m_.FindDefinition(searchStart_, "{def}"); !def.empty())
+      m_.NdToken = def;
+    else
+      host_.Beep();
+    host_.AppendStatus(msg::NdNotFound);
+  }
+  std::string rd = m_.FindDefinition(searchStart_, "{string currentfile exch readstring pop}");
+  if (rd.empty()) return false;
+  m_.RdToken = rd;
+
+  if (m_.FindDefinition(0, "eightVector") == "W") {
+    m_.ParseWeightVector(host_);
+  } else {
+    m_.MasterCount = 0;
+    m_.AxisCount = 0;
+  }
+  return true;
+}
+
+bool Reader::ReadSubrs(std::string& charStringsText) {
+  m_.SubrBodies.clear();
+  m_.SizeSubrArrays(m_.SubrCount);
+  m_.FontListing.reserve(m_.FontListing.size() + static_cast<std::size_t>(m_.SubrCount) + 32);
+  Status(std::string(msg::Reading) + std::to_string(m_.SubrCount) + std::string(msg::Subroutines));
+
+  const std::string rdSuffix = " " + m_.RdToken;
+  const int firstLine = m_.LineCount();
+  std::string line;
+  line.reserve(lim::SubrLineChars);
+  for (int lines = 1;; ++lines) {
+    if (host_.AbortRequested()) return false;
+    std::uint8_t raw = 0;
+    // The file ending between two lines leaves the array without its end.
+    if (!src_.ReadByte(raw)) return false;
+    std::uint8_t c = eexec_.Decrypt(raw);
+    line.clear();
+    int number = -1;
+    while (c != Lf && c != Cr) {
+      // After a body the rest of the text line (the NP procedure) is not kept.
+      if (number < 0 && line.size() < lim::SubrLineChars) {
+        line += static_cast<char>(c);
+        if (EndsWith(line, rdSuffix)) ReadSubrBody(line, number);
+      }
+      c = DecryptedByte();
+    }
+    if (number < 0 && Contains(line, "/CharStrings")) {
+      charStringsText = line;
+      break;
+    }
+    if (number >= 0) {
+      Append(std::to_string(number));
+    } else if (std::string text = TrimRight(line); !text.empty()) {
+      // An empty text line (the LF of a CR LF pair) would stand among the
+      // subroutine lines and shift every landmark after it.
+      Append(std::move(text));
+    }
+    if (lines % lim::ProgressSubrLines == 0) Progress(src_.Position());
+  }
+  AddMissingSubrs(m_.LineCount() > firstLine ? m_.LineCount() - 1 : m_.LineCount());
+  return true;
+}
+
+void Reader::ReadSubrBody(const std::string& line, int& number) {
+  std::string_view rest = TrimSpaces(line);
+  rest = TrimSpaces(rest.substr(std::min<std::size_t>(3, rest.size())));  // "dup"
+  const std::vector<std::string_view> words = Words(rest);
+  const std::int64_t value = words.empty() ? 0 : LeadingNumber(words[0]);
+  const std::int64_t count = words.size() < 2 ? 0 : LeadingNumber(words[1]);
+  if (value < 0 || value >= static_cast<std::int64_t>(m_.SubrBodies.size())) throw InvalidPfb{};
+  number = static_cast<int>(value);
+
+  DecryptedByte();  // the single blank after the token
+  std::string_view plain = LibraryBody(count, subrBuffer_);
+  std::string& body = m_.SubrBodies[static_cast<std::size_t>(number)];
+  const std::size_t slot = lim::SubrBuffer - limits::LenIV;
+  if (plain.size() > slot) {
+    // Does not fit the subroutine buffer: keep what fits, ending in return.
+    host_.Beep();
+    host_.SetStatus(std::string(msg::TruncatedSubroutine) + std::to_string(number) +
+                    std::string(msg::TruncatedSubroutineIs) + std::to_string(plain.size()) +
+                    std::string(msg::TruncatedBytesLong));
+    body.assign(plain.substr(0, slot));
+    body.back() = ReturnByte;
+  } else {
+    body.assign(plain);
+  }
+}
+
+void Reader::AddMissingSubrs(int insertAt) {
+  std::vector<char> hasLine(m_.SubrBodies.size(), 0);
+  for (int i = m_.SubrsLine + 1; i < m_.LineCount(); ++i) {
+    const std::string& text = m_.LineText(i);
+    const bool number = !text.empty() && text.size() <= 6 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!number) continue;
+    const auto n = static_cast<std::size_t>(std::stoi(text));
+    if (n < hasLine.size()) hasLine[n] = 1;
+  }
+  bool empty = false;
+  std::vector<ListingLine> added;
+  for (int n = 0; n < m_.SubrCount; ++n) {
+    if (!m_.SubrBodies[static_cast<std::size_t>(n)].empty()) continue;
+    empty = true;
+    if (!hasLine[static_cast<std::size_t>(n)]) added.push_back(ListingLine{std::to_string(n), 0});
+  }
+  if (!added.empty())
+    m_.FontListing.insert(m_.FontListing.begin() + insertAt, std::make_move_iterator(added.begin()),
+                          std::make_move_iterator(added.end()));
+  if (empty) {
+    host_.SetStatus(msg::EmptySubrsFound);
+    host_.Beep();
+  }
+}
+
+bool Reader::ReadCharStrings() {
+  const int declared = m_.CharStringCount;
+  std::string word;
+  std::string name;
+  std::int64_t lastNumber = 0;
+  std::int64_t total = 0;
+  int ordinal = 0;
+  bool end = false;
+  const auto handle = [&] {
+    if (word == m_.RdToken) {
+      ReadCharStringBody(name, lastNumber, ordinal, total);
+    } else if (word.front() == '/') {
+      name = word;
+    } else if (word == "end") {
+      end = true;
+    } else {
+      lastNumber = LeadingNumber(word);
+    }
+    word.clear();
+  };
+  while (!end) {
+    if (host_.AbortRequested()) return false;
+    std::uint8_t raw = 0;
+    if (!src_.ReadByte(raw)) {
+      // The end of the file ends the dictionary (and the word in progress).
+      if (!word.empty()) handle();
+      break;
+    }
+    const std::uint8_t c = eexec_.Decrypt(raw);
+    if (c == ' ' || c == Lf || c == Cr) {
+      if (!word.empty()) handle();
+    } else if (word.size() < lim::TokenChars) {
+      word += static_cast<char>(c);
+    }
+  }
+  if (!end) return false;
+  m_.LastCharStringLine = m_.CharStringsLine + ordinal;
+  CheckCharStringCount(declared, ordinal);
+  return true;
+}
+
+void Reader::ReadCharStringBody(const std::string& name, std::int64_t declared, int& ordinal, std::int64_t& total) {
+  std::string_view plain = LibraryBody(declared, charStringBuffer_);
+  if (static_cast<std::size_t>(ordinal) >= m_.CharStringBodies.size()) m_.SizeCharStringArrays(ordinal + 1);
+  std::string& body = m_.CharStringBodies[static_cast<std::size_t>(ordinal)];
+  if (plain.size() < lim::TruncateFrom) {
+    body.assign(plain);
+  } else {
+    host_.Beep();
+    host_.SetStatus(std::string(msg::TruncatedCharString) + name + std::string(msg::TruncatedIs) +
+                    std::to_string(plain.size()) + std::string(msg::TruncatedBytesLong));
+    host_.Wait(lim::TruncationWaitMs);
+    body.assign(plain.substr(0, lim::TruncatedLength - lim::TruncatedEndchars));
+    body.append(lim::TruncatedEndchars, EndcharByte);
+  }
+  Append(name);
+  ++ordinal;
+  total += static_cast<std::int64_t>(body.size());
+  host_.SetStatus(step_ + ": " + std::to_string(total) + std::string(msg::BodyBytes));
+  if (ordinal % lim::ProgressCharStrings == 0) Progress(src_.Position());
+}
+
+void Reader::CheckCharStringCount(int declared, int found) {
+  if (found != declared) {
+    bool fix = settings_.Main.FixAnswer == 1;
+    if (settings_.Main.FixAnswer == 2) {
+      const std::string question = std::string(msg::CharStringsExpected) + std::to_string(declared) + "\n" +
+                                   std::string(msg::Found) + std::to_string(found) + "\n\n" +
+                                   std::string(msg::DoYouWantToFix);
+      const std::string title = std::string(AppTitle) + std::string(msg::ErrorIn) + m_.FontFileName;
+      fix = host_.MessageBox(question, mb::YesNo, title) == answer::Yes;
+    }
+    if (fix) m_.UpdateDeclaredCount(m_.CharStringsLine, declared, found, 4, host_);
+  }
+  m_.CharStringCount = found;
+}
+
+bool Reader::ReadClosingLines() {
+  std::string line;
+  for (int lines = 1; !src_.AtEnd(); ++lines) {
+    if (host_.AbortRequested()) return false;
+    line.clear();
+    std::uint8_t raw = 0;
+    while (src_.ReadByte(raw)) {
+      const std::uint8_t c = eexec_.Decrypt(raw);
+      if (c == Lf || c == Cr) break;
+      if (line.size() < lim::TokenChars) line += static_cast<char>(c);
+    }
+    const bool last = Contains(line, "closefile");
+    Append(line);
+    if (last) return true;
+    if (lines % lim::ProgressLines == 0) Progress(src_.Position());
+  }
+  return false;
+}
+
+void Reader::ReadTrailingSegment() {
+  // With the segment chain known, the segment's own length ends its lines,
+  // so the end marker is never taken for a line.
+  std::int64_t limit = src_.Size();
+  bool bounded = false;
+  for (const PfbSegment& segment : src_.Segments()) {
+    if (segment.Type == 1 && segment.Start == src_.Position()) {
+      limit = segment.End;
+      bounded = true;
+    }
+  }
+  bool cleartomark = false;
+  int appended = 0;
+  std::string line;
+  for (int lines = 1; src_.Position() < limit; ++lines) {
+    if (host_.AbortRequested()) return;
+    line.clear();
+    std::uint8_t c = 0;
+    while (src_.Position() < limit && src_.ReadByte(c)) {
+      if (c == Lf || c == Cr) break;
+      if (line.size() < lim::TokenChars) line += static_cast<char>(c);
+    }
+    if (Contains(line, "cleartomark")) cleartomark = true;
+    Append(line);
+    ++appended;
+    if (lines % lim::ProgressLines == 0) Progress(src_.Position());
+  }
+  // Read to the end of the file, the last line holds the end marker.
+  if (!bounded && appended > 0 && !m_.FontListing.back().Text.empty() &&
+      static_cast<std::uint8_t>(m_.FontListing.back().Text.front()) == SegmentMarker) {
+    m_.FontListing.pop_back();
+  }
+  if (!cleartomark) host_.MessageBox(msg::CleartomarkNotFound);
+}
+
+void Reader::FindMetricFile() {
+  if (m_.MetricFileName.empty()) {
+    const std::string metricName = ShiftLastLetter(m_.FontFileName, 7);
+    for (const std::string& folder : {m_.FontFolder, JoinFolder(m_.FontFolder, "PFM")}) {
+      if (IsFile(JoinFolder(folder, metricName))) {
+        m_.MetricFolder = folder;
+        m_.MetricFileName = metricName;
+        break;
+      }
+    }
+    if (m_.MetricFileName.empty() && options_.Metrics.CreateMetricData) {
+      options_.Metrics.CreateMetricData();
+      metricsAvailable_ = true;
+    }
+  }
+  if (!m_.MetricFileName.empty()) {
+    host_.SetStatus(std::string(msg::Opening) + m_.MetricFileName);
+    if (options_.Metrics.ReadPfm && options_.Metrics.ReadPfm(JoinFolder(m_.MetricFolder, m_.MetricFileName)))
+      metricsAvailable_ = true;
+  }
+}
+
+ReadOutcome Reader::Finish(ReadOutcome::Kind kind) {
+  ReadOutcome outcome;
+  outcome.kind = kind;
+  if (kind == ReadOutcome::Done) {
+    std::optional<std::uint8_t> charSet;
+    if (metricsAvailable_ && options_.Metrics.MetricCharSet) charSet = options_.Metrics.MetricCharSet();
+    UpdateWinCharsetVector(m_, charSet);
+    host_.SetTaskTitle(std::string(AppTitle) + " - " + m_.DisplayName);
+    m_.CharStringOrder = 0;
+    m_.EncodingChanged = 0;
+    m_.FontChanged = 0;
+    m_.MetricsChanged = 0;
+    outcome.metricsAvailable = metricsAvailable_;
+  }
+  if (kind == ReadOutcome::Aborted) host_.SetAbortRequested(false);
+  src_.Close();
+  host_.SetStatus({});
+  host_.HideProgress();
+  m_.CurrentLine = -1;
+  outcome.selectLine = m_.LineCount() - 1;
+  if (kind == ReadOutcome::Done && settings_.Main.hungarumlaut != 0) {
+    if (const int otilde = m_.FindCharStringLine("/Otilde"); otilde > 0) outcome.selectLine = otilde;
+  }
+  return outcome;
+}
+
+ReadOutcome Reader::Stop(std::string_view message) {
+  host_.MessageBox(message);
+  return Finish(ReadOutcome::Stopped);
+}
+
+ReadOutcome Reader::Abort() { return Finish(ReadOutcome::Aborted); }
+
+}  // namespace
+
+ReadOutcome ReadFont(FontModel& model, const Settings& settings, Host& host, VornDll& library,
+                     const ReadOptions& options) {
+  BusyScope busy(host);
+  Reader reader(model, settings, host, library, options);
+  return reader.Run();
+}
+
+}  // namespace vorn

@@ -1,0 +1,70 @@
+// Reading a PFB font program into the FontModel: the listing with its
+// landmarks, the decrypted subroutine and charstring bodies, the procedure
+// tokens, the counts and the header values, in one pass from front to back.
+// Clear-text lines, the encrypted lines up to the Subrs array and every body
+// go through the reading library; the reader itself reads only the bytes
+// between bodies.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vorn {
+
+class FontModel;
+class Host;
+class VornDll;
+struct Settings;
+
+struct ReadOutcome {
+  enum Kind {
+    Done,           // the font is read; counters are 0
+    Stopped,        // a message was shown; the model holds what was read
+    Aborted,        // Esc (AbortRequested, now cleared); no message
+    NotRead,        // nothing was read (no file, a null file, a PFM without its
+                    // font, the library missing); the listing is unchanged
+    OpenDotMatrix,  // a .DMF file: the caller opens the dot-matrix editor on it
+  };
+  Kind kind = NotRead;
+  // The listing line to select afterwards (Done, Stopped, Aborted): the last
+  // line, or /Otilde with the hungarumlaut setting; -1 when nothing was read.
+  int selectLine = -1;
+  // OpenDotMatrix: the file's full path.
+  std::string dotMatrixPath;
+  // Done: whether metric data is held afterwards (read from the PFM or
+  // created), so the metric commands can be enabled.
+  bool metricsAvailable = false;
+};
+
+// The steps of reading that belong to the metrics subsystem. Each may be
+// empty; then the font simply has no metric data.
+struct MetricSteps {
+  // Reads the PFM at path into the metric data; true when it succeeded.
+  std::function<bool(const std::string& path)> ReadPfm;
+  // Creates metric data from the font when it has no PFM file.
+  std::function<void()> CreateMetricData;
+  // The metric data's dfCharSet byte while metric data is held.
+  std::function<std::optional<std::uint8_t>()> MetricCharSet;
+};
+
+struct ReadOptions {
+  // Reopen keeps the known MetricFolder and MetricFileName; any other read
+  // forgets them first, so that the font's own PFM is looked for.
+  bool Reopen = false;
+  MetricSteps Metrics;
+};
+
+// Reads model.FontFolder + "/" + model.FontFileName. A ".PFM" name opens the
+// font file beside it (or in the parent folder) and keeps the PFM as the
+// metric file; a ".DMF" name only returns OpenDotMatrix. Messages, the
+// status line, the progress window, the caption and the task title go
+// through host; questions follow settings.Main.FixAnswer. The caller does
+// the window's part: leaving the metrics view, emptying the kern pair list,
+// disabling and enabling the font commands, scrolling and selecting the
+// listing line the outcome names, and giving the listing the focus.
+ReadOutcome ReadFont(FontModel& model, const Settings& settings, Host& host, VornDll& library,
+                     const ReadOptions& options = {});
+
+}  // namespace vorn

@@ -1,0 +1,112 @@
+#include "fontfile/vorndll_binding.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "core/host.h"
+#include "fontfile/fontfile_messages.h"
+
+namespace vorn {
+
+namespace {
+
+std::string LastDlError() {
+  const char* text = dlerror();
+  return text ? std::string(text) : std::string("unknown error");
+}
+
+std::string LibraryIn(const std::string& folder) {
+  if (folder.empty()) return {};
+  return folder.back() == '/' ? folder + VornDll::LibraryName : folder + "/" + VornDll::LibraryName;
+}
+
+}  // namespace
+
+VornDll::~VornDll() {
+  if (handle_) dlclose(handle_);
+}
+
+std::string VornDll::ProgramBinaryFolder() {
+  std::vector<char> path(4096);
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) return {};
+  std::string exe(path.data(), static_cast<std::size_t>(length));
+  const auto slash = exe.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+void VornDll::Unbind() {
+  SETRDND = nullptr;
+  GETRDND = nullptr;
+  REALSEEK = nullptr;
+  READTEXTLINE = nullptr;
+  READEELINE = nullptr;
+  READCHLINE = nullptr;
+}
+
+bool VornDll::LoadFrom(const std::string& path, std::string* error) {
+  if (handle_) return true;
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    if (error) *error = LastDlError();
+    return false;
+  }
+  bool ok = true;
+  std::string missing;
+  const auto bind = [&](auto& slot, const char* name) {
+    dlerror();
+    void* symbol = dlsym(handle, name);
+    if (!symbol) {
+      if (ok) missing = LastDlError();
+      ok = false;
+      return;
+    }
+    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
+  };
+  bind(SETRDND, "SETRDND");
+  bind(GETRDND, "GETRDND");
+  bind(REALSEEK, "REALSEEK");
+  bind(READTEXTLINE, "READTEXTLINE");
+  bind(READEELINE, "READEELINE");
+  bind(READCHLINE, "READCHLINE");
+  if (!ok) {
+    Unbind();
+    dlclose(handle);
+    if (error) *error = missing;
+    return false;
+  }
+  handle_ = handle;
+  return true;
+}
+
+bool VornDll::Load(Host& host) {
+  if (handle_) return true;
+  std::string firstError;
+  const std::string besideProgram = LibraryIn(ProgramBinaryFolder());
+  if (!besideProgram.empty()) {
+    if (access(besideProgram.c_str(), F_OK) == 0) {
+      if (LoadFrom(besideProgram, &firstError)) return true;
+    } else {
+      firstError = besideProgram + ": no such file";
+    }
+  }
+  if (const char* binDir = std::getenv("VORN_BIN_DIR"); binDir && *binDir) {
+    const std::string fromEnv = LibraryIn(binDir);
+    std::string error;
+    if (fromEnv != besideProgram && access(fromEnv.c_str(), F_OK) == 0) {
+      if (LoadFrom(fromEnv, &error)) return true;
+      if (firstError.empty() || firstError.find("no such file") != std::string::npos) firstError = error;
+    }
+  }
+  if (firstError.empty()) firstError = std::string(LibraryName) + " not found beside the program";
+  host.MessageBox(std::string(fontfile_msg::CannotLoadLibrary) + firstError, mb::Ok | mb::IconExclamation);
+  return false;
+}
+
+}  // namespace vorn
