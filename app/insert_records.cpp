@@ -1,0 +1,152 @@
+#include "app/insert_records.h"
+
+#include <optional>
+
+#include "app/clip_tags.h"
+#include "core/charstring_codec.h"
+#include "core/font_model.h"
+#include "core/host.h"
+#include "core/limits.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int kSubrsCountColumn = 1;
+constexpr int kCharStringsCountColumn = 4;
+
+// The body a record's hexadecimal part gives; nullopt when it is no
+// hexadecimal or too long for a body slot.
+std::optional<std::string> RecordBody(std::string_view hex) {
+  while (!hex.empty() && hex.front() == ' ') hex.remove_prefix(1);
+  while (!hex.empty() && hex.back() == ' ') hex.remove_suffix(1);
+  std::optional<std::string> body = FromHex(hex);
+  if (body && body->size() > limits::BodySlot) return std::nullopt;
+  return body;
+}
+
+// Splits "word rest" at the first blank.
+std::pair<std::string_view, std::string_view> FirstWord(std::string_view data) {
+  const auto blank = data.find(' ');
+  if (blank == std::string_view::npos) return {data, {}};
+  return {data.substr(0, blank), data.substr(blank + 1)};
+}
+
+// Lines after an inserted line move down; the previously selected line
+// (F9) moves with them when it lay at or after the new line.
+void MoveReturnLine(FontModel& model, int insertedAt) {
+  if (model.ReturnLine >= insertedAt) ++model.ReturnLine;
+}
+
+int InsertCharString(FontModel& model, Host& host, int line, std::string_view data) {
+  const auto [name, hex] = FirstWord(data);
+  std::optional<std::string> body = RecordBody(hex);
+  if (name.size() < 2 || name.front() != '/' || !body) {
+    host.Beep();
+    return -1;
+  }
+  const int sameName = model.FindCharStringLine(name);
+  const int at = sameName != 0 ? sameName + 1 : line;
+  const int ordinal = at - model.CharStringsLine - 1;
+
+  model.SizeCharStringArrays(model.CharStringCount + 1);
+  auto& bodies = model.CharStringBodies;
+  bodies.insert(bodies.begin() + ordinal, std::move(*body));
+  model.SizeCharStringArrays(model.CharStringCount + 1);
+  model.FontListing.insert(model.FontListing.begin() + at, ListingLine{std::string(name), 0});
+
+  MoveReturnLine(model, at);
+  ++model.LastCharStringLine;
+  const int oldCount = model.CharStringCount;
+  model.RecountFromLandmarks();
+  model.UpdateDeclaredCount(model.CharStringsLine, oldCount, model.CharStringCount, kCharStringsCountColumn, host);
+  return at;
+}
+
+int AppendSubroutine(FontModel& model, Host& host, std::string_view data) {
+  const auto [number, hex] = FirstWord(data);
+  (void)number;  // the new subroutine is always numbered SubrCount
+  std::optional<std::string> body = RecordBody(hex);
+  if (!body) {
+    host.Beep();
+    return -1;
+  }
+  const int newNumber = model.SubrCount;
+  const int at = model.LastSubrLine + 1;
+  model.SizeSubrArrays(newNumber + 1);
+  model.SubrBodies[static_cast<std::size_t>(newNumber)] = std::move(*body);
+  model.FontListing.insert(model.FontListing.begin() + at, ListingLine{std::to_string(newNumber), 0});
+
+  MoveReturnLine(model, at);
+  ++model.LastSubrLine;
+  ++model.CharStringsLine;
+  ++model.LastCharStringLine;
+  const int oldCount = model.SubrCount;
+  model.RecountFromLandmarks();
+  model.UpdateDeclaredCount(model.SubrsLine, oldCount, model.SubrCount, kSubrsCountColumn, host);
+  return at;
+}
+
+int InsertTextLine(FontModel& model, Host& host, int line, std::string_view data) {
+  // Line 0 is the header comment; nothing goes before it.
+  if (line <= 0 || line > model.LineCount()) {
+    host.Beep();
+    return -1;
+  }
+  model.FontListing.insert(model.FontListing.begin() + line, ListingLine{std::string(data), 0});
+  const bool returnLineHere = model.ReturnLine == line;
+  if (model.ShiftLandmarks(line, +1) == 0) {
+    model.FontListing.erase(model.FontListing.begin() + line);
+    host.Beep();
+    return -1;
+  }
+  if (returnLineHere) ++model.ReturnLine;
+  return line;
+}
+
+}  // namespace
+
+std::vector<ClipRecord> SplitRecords(std::string_view text) {
+  std::vector<ClipRecord> records;
+  while (!text.empty()) {
+    const auto end = text.find("\r\n");
+    std::string_view record = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
+    ClipRecord parsed;
+    for (std::size_t t = 0; t < ClipTags.size(); ++t) {
+      if (record.substr(0, ClipTags[t].size()) == ClipTags[t]) {
+        parsed.Tag = static_cast<int>(t);
+        record.remove_prefix(ClipTags[t].size());
+        break;
+      }
+    }
+    parsed.Data = std::string(record);
+    records.push_back(std::move(parsed));
+  }
+  return records;
+}
+
+InsertResult InsertRecords(FontModel& model, Host& host, int line, std::string_view text) {
+  InsertResult result;
+  for (const ClipRecord& record : SplitRecords(text)) {
+    const bool inCharStrings = line > model.CharStringsLine && line <= model.LastCharStringLine + 1;
+    const bool inSubrs = line > model.SubrsLine && line <= model.LastSubrLine + 1;
+    int added = -1;
+    if (inCharStrings) {
+      if (record.Tag == clip_tag::CharString) added = InsertCharString(model, host, line, record.Data);
+    } else if (inSubrs) {
+      if (record.Tag == clip_tag::Subroutine) added = AppendSubroutine(model, host, record.Data);
+    } else if (record.Tag == clip_tag::Textline) {
+      added = InsertTextLine(model, host, line, record.Data);
+    }
+    if (added < 0) continue;
+    ++result.Inserted;
+    result.LastInsertedLine = added;
+    ++model.FontChanged;
+    // The next record follows this one rather than landing in front of it.
+    if (inCharStrings || !inSubrs) line = added + 1;
+  }
+  return result;
+}
+
+}  // namespace vorn

@@ -1,0 +1,45 @@
+// The one path through which lines, subroutines and charstrings are added
+// to the listing: clipboard records ("Textline ", "Subroutine ",
+// "CharString ", each ending with CR LF) inserted at a listing line. The
+// counts, the numbers written in the /Subrs and /CharStrings lines, the body
+// arrays and the landmarks are kept right.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+class FontModel;
+class Host;
+
+// One record: its tag's index in ClipTags (-1 when it starts with none) and
+// its data, the text after the tag without the CR LF.
+struct ClipRecord {
+  int Tag = -1;
+  std::string Data;
+};
+
+// Splits record text at CR LF; a last record without CR LF runs to the end.
+std::vector<ClipRecord> SplitRecords(std::string_view text);
+
+struct InsertResult {
+  int Inserted = 0;          // records that added a line
+  int LastInsertedLine = -1; // the listing index of the last line added
+};
+
+// Inserts the records of text at listing line `line`:
+// - at a charstring line or one past the last, "CharString " records: right
+//   after the charstring of the same name when there is one, else at line;
+// - at a subroutine line or one past the last, "Subroutine " records: always
+//   as a new last subroutine, numbered SubrCount, whatever number they carry;
+// - elsewhere, "Textline " records at line (line 0, before the header
+//   comment, and lines outside the listing are refused with a beep).
+// Records of another kind, or with a body that is no hexadecimal or longer
+// than a body slot, add nothing (the latter with a beep). Every insertion
+// adds 1 to FontChanged; the caller clears the undo record when anything
+// was inserted and selects what it wants to show.
+InsertResult InsertRecords(FontModel& model, Host& host, int line, std::string_view text);
+
+}  // namespace vorn

@@ -1,0 +1,157 @@
+#include "fontfile/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+
+namespace vorn {
+
+namespace {
+
+// The file a target path stands for: a symbolic link is resolved so that
+// the rename replaces the linked file, not the link.
+std::string ResolveTarget(const std::string& target) {
+  struct stat info {};
+  if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+  std::vector<char> buffer(PATH_MAX + 1, '\0');
+  if (realpath(target.c_str(), buffer.data()) == nullptr) return target;
+  return std::string(buffer.data());
+}
+
+}  // namespace
+
+mode_t NewFileMode() {
+  // /proc gives the umask without changing it (umask() itself is
+  // process-wide and would race with other threads creating files).
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      const unsigned long mask = std::strtoul(line.c_str() + 6, nullptr, 8);
+      return static_cast<mode_t>(0666 & ~mask);
+    }
+  }
+  const mode_t mask = umask(022);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+bool AtomicFile::Create(const std::string& target) {
+  Discard();
+  finalPath_ = ResolveTarget(target);
+  std::string folder, name;
+  SplitPath(finalPath_, folder, name);
+  if (name.empty()) {
+    errno = EISDIR;
+    return false;
+  }
+  std::string pattern = JoinPath(folder.empty() ? std::string(".") : folder, "." + name + ".XXXXXX");
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  // mkostemp opens with O_CREAT | O_EXCL: a name someone else made is never used.
+  const int fd = mkostemp(buffer.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  fd_ = fd;
+  tempPath_ = buffer.data();
+  return true;
+}
+
+bool AtomicFile::Write(std::string_view bytes) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool AtomicFile::Commit(mode_t mode) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  bool ok = fchmod(fd_, mode) == 0;
+  ok = ok && fsync(fd_) == 0;
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  ok = ok && closed == 0;
+  if (ok && std::rename(tempPath_.c_str(), finalPath_.c_str()) == 0) {
+    tempPath_.clear();
+    // The rename itself is durable only once the folder is flushed.
+    std::string folder, name;
+    SplitPath(finalPath_, folder, name);
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      fsync(dirFd);
+      ::close(dirFd);
+    }
+    return true;
+  }
+  const int error = errno;
+  Discard();
+  errno = error;
+  return false;
+}
+
+void AtomicFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!tempPath_.empty()) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+  }
+}
+
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat info {};
+  if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  AtomicFile out;
+  if (!out.Create(to)) {
+    ::close(in);
+    return false;
+  }
+  std::vector<char> buffer(1 << 16);
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (!out.Write(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  if (!ok) return false;
+  return out.Commit(info.st_mode & 07777);
+}
+
+}  // namespace vorn

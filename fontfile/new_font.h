@@ -1,0 +1,33 @@
+// The new font: an empty font called NoName with one subroutine and two
+// charstrings, built from the program's template, that has no file until
+// it is saved.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+class FontModel;
+class Host;
+
+inline constexpr const char* NewFontDisplayName = "NONAME.PFB";
+
+// The template's listing lines, before its three entries are inserted;
+// now gives the %%CreationDate line.
+std::vector<std::string> NewFontTemplate(std::time_t now);
+
+// The three entries added to the template through InsertRecords.
+inline constexpr const char* NewFontSubrRecord = "Subroutine 0 EF06EF072706090B\r\n";
+inline constexpr const char* NewFontPeriodRecord = "CharString /period 8BF8880D8B0A0E\r\n";
+inline constexpr const char* NewFontNotdefRecord = "CharString /.notdef 8BF8880D0E\r\n";
+
+// A time as the %%CreationDate line gives it: "Mon Dec 21 10:52:01 2026".
+std::string CreationDateText(std::time_t time);
+
+// Replaces the model with the new font. The caller shows the listing with
+// its last line selected and enables the commands that need a font.
+void CreateNewFont(FontModel& model, Host& host, std::time_t now = std::time(nullptr));
+
+}  // namespace vorn

@@ -1,0 +1,70 @@
+#include "fontfile/program_sections.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "core/font_model.h"
+#include "fontfile/fontfile_limits.h"
+
+namespace vorn {
+
+namespace {
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view Trim(std::string_view s) {
+  s = TrimRight(s);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+int FindEexecLine(const FontModel& model) {
+  for (int i = 0; i < model.LineCount(); ++i)
+    if (EndsWith(TrimRight(model.LineText(i)), "eexec")) return i;
+  return -1;
+}
+
+int FindClosefileLine(const FontModel& model) {
+  for (int i = model.LastCharStringLine + 1; i < model.LineCount(); ++i)
+    if (model.LineText(i).find("closefile") != std::string::npos) return i;
+  return -1;
+}
+
+bool SectionsWritable(const FontModel& model, int eexecLine) {
+  const int lines = model.LineCount();
+  if (eexecLine < 0 || model.SubrsLine <= eexecLine) return false;
+  if (model.SubrCount < 0 || model.CharStringCount < 0) return false;
+  if (model.LastSubrLine != model.SubrsLine + model.SubrCount) return false;
+  if (model.CharStringsLine <= model.LastSubrLine) return false;
+  if (model.LastCharStringLine != model.CharStringsLine + model.CharStringCount) return false;
+  if (model.LastCharStringLine >= lines) return false;
+  return model.CharStringBodies.size() >= static_cast<std::size_t>(model.CharStringCount);
+}
+
+std::optional<EncodingDefinition> FindEncodingDefinition(const FontModel& model, int eexecLine) {
+  const int first = model.EncodingLine;
+  if (first < 0 || first >= model.LineCount() || first >= eexecLine) return std::nullopt;
+  const std::string& head = model.LineText(first);
+  if (head.rfind("/Encoding", 0) != 0) return std::nullopt;
+  if (EndsWith(TrimRight(head), " def")) return EncodingDefinition{first, first};
+  const int limit = std::min(eexecLine - 1, first + fontfile_limits::EncodingDefinitionLines);
+  for (int i = first + 1; i <= limit; ++i) {
+    const std::string_view text = Trim(model.LineText(i));
+    if (text != "def" && text != "readonly def") continue;
+    if (!EndsWith(Trim(model.LineText(i - 1)), "put")) return std::nullopt;
+    return EncodingDefinition{first, i};
+  }
+  return std::nullopt;
+}
+
+}  // namespace vorn

@@ -1,0 +1,197 @@
+#include "fontfile/ps_sample.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "app/paths.h"
+#include "app/settings.h"
+#include "app/start_program.h"
+#include "core/charstring_codec.h"
+#include "core/encoding.h"
+#include "core/font_model.h"
+#include "core/host.h"
+#include "fontfile/atomic_file.h"
+#include "fontfile/fontfile_limits.h"
+#include "fontfile/fontfile_messages.h"
+#include "fontfile/program_sections.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::string_view kCRLF = "\r\n";
+constexpr std::string_view kReadString = "string currentfile exch readstring pop";
+
+// The lines of the sample page, whatever their line ends.
+std::optional<std::vector<std::string>> ReadSamplePage(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The sample as text; nullopt when Esc stopped it.
+std::optional<std::string> RenderSample(FontModel& model, Host& host, int eexecLine,
+                                        const std::vector<std::string>& page) {
+  std::string out;
+  const auto line = [&](std::string_view text) {
+    out += text;
+    out += kCRLF;
+  };
+  const auto step = [&](const std::string& text, const std::string& counter = {}) {
+    host.SetProgress(text, counter);
+    return host.DoEvents();
+  };
+
+  if (step(std::string(fontfile_msg::WritingFirstAsciiTag))) return std::nullopt;
+  host.PostInfo(fontfile_msg::WritingFirstAsciiTag);
+  std::optional<EncodingDefinition> encoding;
+  if (model.EncodingChanged != 0) {
+    encoding = FindEncodingDefinition(model, eexecLine);
+    if (!encoding) host.SetStatus(fontfile_msg::EncodingNotChanged);
+  }
+  for (int i = 0; i < eexecLine; ++i) {
+    if (encoding && i == encoding->First) {
+      std::string definition;
+      WriteEncoding(model, &definition, false, true);
+      for (const char c : definition) {
+        if (c == '\r')
+          out += kCRLF;
+        else
+          out += c;
+      }
+      i = encoding->Last;
+    } else if (i == model.FontNameLine && model.FontNameLine > 0) {
+      line(std::string("/FontName /") + SampleFontName + " def");
+    } else {
+      line(model.LineText(i));
+    }
+  }
+
+  // What eexec would do: systemdict on the dictionary stack.
+  line("systemdict begin");
+  for (int i = eexecLine + 1; i <= model.SubrsLine; ++i) {
+    std::string text = model.LineText(i);
+    // The bodies below are hexadecimal, so the body-reading procedure reads hex.
+    if (text.find(kReadString) != std::string::npos) {
+      const auto at = text.find("readstring");
+      text.replace(at, 10, "readhexstring");
+    }
+    line(text);
+  }
+
+  const std::string subrStep = std::string(fontfile_msg::Writing) + std::to_string(model.SubrCount) +
+                               std::string(fontfile_msg::Subroutines);
+  host.PostInfo(subrStep);
+  if (step(subrStep)) return std::nullopt;
+  for (int i = 0; i < model.SubrCount; ++i) {
+    if (static_cast<std::size_t>(i) < model.SubrBodies.size() && !model.SubrBodies[static_cast<std::size_t>(i)].empty())
+      line(EncryptEntryHex("dup " + std::to_string(i), model.SubrBodies[static_cast<std::size_t>(i)],
+                           SampleEntryPattern, model.RdToken) +
+           " " + model.NpToken);
+    if ((i + 1) % fontfile_limits::ProgressEntries == 0 && step(subrStep, std::to_string(i + 1))) return std::nullopt;
+  }
+
+  for (int i = model.LastSubrLine + 1; i <= model.CharStringsLine; ++i) line(model.LineText(i));
+
+  const std::string charStep = std::string(fontfile_msg::Writing) + std::to_string(model.CharStringCount) +
+                               std::string(fontfile_msg::Charstrings);
+  host.PostInfo(charStep);
+  if (step(charStep)) return std::nullopt;
+  for (int k = 0; k < model.CharStringCount; ++k) {
+    line(EncryptEntryHex(model.LineText(model.CharStringsLine + 1 + k), model.CharStringBodies[static_cast<std::size_t>(k)],
+                         SampleEntryPattern, model.RdToken) +
+         " " + model.NdToken);
+    if ((k + 1) % fontfile_limits::ProgressEntries == 0 && step(charStep, std::to_string(k + 1))) return std::nullopt;
+  }
+
+  const int closefileLine = FindClosefileLine(model);
+  const int closingEnd = closefileLine >= 0 ? closefileLine : model.LineCount();
+  for (int i = model.LastCharStringLine + 1; i < closingEnd; ++i) line(model.LineText(i));
+  line("end");
+  line("");
+
+  for (const std::string& text : page) line(text);
+  return out;
+}
+
+}  // namespace
+
+bool WriteSample(FontModel& model, Host& host, const std::string& path) {
+  const int eexecLine = FindEexecLine(model);
+  const std::string writeError = std::string(fontfile_msg::ErrorAttemptingToWrite) + path + "'";
+  BusyScope busy(host);
+  const std::string caption = std::string(fontfile_msg::Writing) + path;
+  host.ShowProgress(caption);
+  host.PostInfo(caption);
+  const auto finish = [&](bool written) {
+    host.HideProgress();
+    if (host.Status().empty() || host.Status().front() != ' ') host.SetStatus("");
+    return written;
+  };
+
+  const std::string pagePath = FindDataFile(SamplePageFileName);
+  std::optional<std::vector<std::string>> page;
+  if (!pagePath.empty()) page = ReadSamplePage(pagePath);
+  if (!page) {
+    host.SetStatus(" " + JoinPath(ProgramFolder(), SamplePageFileName) + std::string(fontfile_msg::NotFound));
+    return finish(false);
+  }
+  if (!SectionsWritable(model, eexecLine)) {
+    host.MessageBox(writeError, mb::IconExclamation);
+    return finish(false);
+  }
+
+  AtomicFile file;
+  if (!file.Create(path)) {
+    host.MessageBox(std::string(fontfile_msg::ErrorOpeningFile) + path + std::string(fontfile_msg::ForWriting),
+                    mb::IconExclamation);
+    return finish(false);
+  }
+  std::optional<std::string> text = RenderSample(model, host, eexecLine, *page);
+  if (!text) {
+    host.SetAbortRequested(false);
+    return finish(false);
+  }
+  if (!file.Write(*text) || !file.Commit(NewFileMode())) {
+    host.MessageBox(writeError, mb::IconExclamation);
+    return finish(false);
+  }
+  return finish(true);
+}
+
+bool StartRip(std::string_view commandLine, Host& host) {
+  const std::vector<std::string> words = SplitCommandLine(commandLine);
+  if (words.empty()) return false;
+  const std::string program = FindProgram(words.front());
+  if (program.empty() || !StartDetached(program, words)) {
+    host.MessageBox(std::string(fontfile_msg::CannotStart) + words.front(), mb::IconExclamation);
+    return false;
+  }
+  return true;
+}
+
+bool CreatePSFile(FontModel& model, const Settings& settings, Host& host, const std::string& settingsPath) {
+  const std::string& path = settings.Main.CreatePSFile;
+  if (path.empty()) {
+    host.MessageBox(std::string(fontfile_msg::CreatePSFileNotSet) + settingsPath, mb::IconExclamation);
+    return false;
+  }
+  if (!WriteSample(model, host, path)) return false;
+  return settings.Main.ExecuteRIP.empty() || StartRip(settings.Main.ExecuteRIP, host);
+}
+
+}  // namespace vorn

@@ -1,0 +1,242 @@
+#include "fontfile/ps_sample.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/paths.h"
+#include "app/start_program.h"
+#include "core/encoding.h"
+#include "fontfile/new_font.h"
+#include "tests/fontfile/writer_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorn::test {
+namespace {
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// Whether line is head, then digits upper-case hexadecimal digits that begin
+// with the sample's pattern, then tail.
+bool IsHexEntry(const std::string& line, const std::string& head, std::size_t digits, const std::string& tail) {
+  if (line.size() != head.size() + digits + tail.size() || !line.starts_with(head) || !line.ends_with(tail)) return false;
+  const std::string hex = line.substr(head.size(), digits);
+  return hex.starts_with("566F726E") && hex.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Runs a PostScript file in Ghostscript; exit 0 and nothing but our own
+// output means it ran without error.
+int RunGhostscript(const std::string& file, const std::string& folder, std::string* output) {
+  return RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + folder + "/",
+                     "-sDEVICE=nullpage", file},
+                    output);
+}
+
+class SampleTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  ScriptedHost host;
+  FontModel model;
+};
+
+TEST_F(SampleTest, TheNewFontsSampleHasTheDocumentedForm) {
+  CreateNewFont(model, host);
+  const std::string path = dir.File("sample.ps");
+  ASSERT_TRUE(WriteSample(model, host, path));
+  const std::string text = ReadFileBytes(path);
+  ASSERT_TRUE(text.ends_with("\r\n"));
+  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+  const std::vector<std::string> lines = CrLfLines(text);
+
+  EXPECT_EQ(lines[0], "%!FontType1-1.0: NoName 001.000");
+  EXPECT_EQ(lines[15], "/FontName /VornTM-TestFont def");
+  EXPECT_EQ(lines[21], "currentdict end");
+  EXPECT_EQ(lines[22], "systemdict begin");
+  EXPECT_EQ(lines[24], "/-|{string currentfile exch readhexstring pop}executeonly def");
+  EXPECT_EQ(lines[31], "/Subrs 1 array");
+  // dup, number, length + 4, RD, eight hexadecimal digits per four bytes.
+  EXPECT_TRUE(IsHexEntry(lines[32], "dup 0 12 -| ", 24, " |")) << lines[32];
+  EXPECT_EQ(lines[33], "|-");
+  EXPECT_EQ(lines[34], "2 index /CharStrings 2 dict dup begin");
+  EXPECT_TRUE(IsHexEntry(lines[35], "/period 11 -| ", 22, " |-")) << lines[35];
+  EXPECT_TRUE(IsHexEntry(lines[36], "/.notdef 9 -| ", 18, " |-")) << lines[36];
+  EXPECT_EQ(lines[37], "end");
+  EXPECT_EQ(lines[41], "dup /FontName get exch definefont pop");
+  EXPECT_EQ(lines[42], "end");
+  EXPECT_EQ(lines[43], "");
+  EXPECT_FALSE(Contains(lines, "currentfile eexec"));
+  EXPECT_FALSE(Contains(lines, "mark currentfile closefile"));
+  EXPECT_FALSE(Contains(lines, "cleartomark"));
+
+  // The sample page follows unchanged.
+  const std::string page = ReadFileBytes(FindDataFile(SamplePageFileName));
+  ASSERT_FALSE(page.empty());
+  std::string expected;
+  for (std::size_t i = 44; i < lines.size(); ++i) expected += lines[i] + "\n";
+  EXPECT_EQ(expected, page);
+}
+
+TEST_F(SampleTest, ProgressTextsAreTheWritersOnes) {
+  CreateNewFont(model, host);
+  const std::string path = dir.File("s.ps");
+  ASSERT_TRUE(WriteSample(model, host, path));
+  const auto& steps = host.progressSteps;
+  EXPECT_EQ(steps.front(), "Writing " + path);
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "Writing first ASCII tag|"), steps.end());
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "Writing 1 subroutines|"), steps.end());
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "Writing 2 charstrings|"), steps.end());
+  EXPECT_FALSE(host.progressVisible);
+}
+
+TEST_F(SampleTest, AChangedEncodingIsWrittenOrReportedKeepingTheFlag) {
+  CreateNewFont(model, host);
+  ApplyEncodingChange(model, 3);
+  ASSERT_TRUE(WriteSample(model, host, dir.File("latin.ps")));
+  EXPECT_TRUE(Contains(CrLfLines(dir.Read("latin.ps")), "/Encoding ISOLatin1Encoding def"));
+
+  model.FontListing[static_cast<std::size_t>(model.EncodingLine)].Text = "% /Encoding moved";
+  ASSERT_TRUE(WriteSample(model, host, dir.File("kept.ps")));
+  EXPECT_EQ(host.status, " Encoding not changed");
+  EXPECT_EQ(model.EncodingChanged, 1);
+  EXPECT_TRUE(Contains(CrLfLines(dir.Read("kept.ps")), "% /Encoding moved"));
+}
+
+TEST_F(SampleTest, EscWritesNothing) {
+  CreateNewFont(model, host);
+  dir.Write("old.ps", "old");
+  host.abortOnEventsCall = 2;
+  EXPECT_FALSE(WriteSample(model, host, dir.File("old.ps")));
+  EXPECT_EQ(dir.Read("old.ps"), "old");
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(host.AbortRequested());
+}
+
+class SampleInGhostscript : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SampleInGhostscript, RunsWithoutErrorInTheTestFont) {
+  if (!HaveProgram("gs")) GTEST_SKIP() << "gs missing";
+  TempDir dir;
+  ScriptedHost host;
+  FontModel model;
+  if (GetParam() == "new")
+    CreateNewFont(model, host);
+  else
+    ASSERT_TRUE(ReadFontFile(GetParam(), model, host));
+  const std::string path = dir.File("sample.ps");
+  ASSERT_TRUE(WriteSample(model, host, path));
+  // A check after the page: the font is defined under the test name with
+  // the font's own outlines (not a substitute).
+  dir.Write("check.ps", "(" + path + ") run\n"
+            "/VornTM-TestFont findfont /FontType get 1 ne { (not a Type 1 font) = } if\n"
+            "/VornTM-TestFont findfont /CharStrings get length " +
+                std::to_string(model.CharStringCount) + " ne { (glyphs missing) = } if\n(done) =\n");
+  std::string output;
+  EXPECT_EQ(RunGhostscript(dir.File("check.ps"), dir.path(), &output), 0) << output;
+  EXPECT_EQ(output, "done\n");
+}
+
+std::vector<std::string> SampleFonts() {
+  std::vector<std::string> fonts = {"new"};
+  for (const char* name : {"NimbusSans-Regular.pfb", "C059-BdIta.pfb", "D050000L.pfb", "StandardSymbolsPS.pfb"})
+    if (std::string path = SystemFont(name); !path.empty()) fonts.push_back(path);
+  const std::string bundled = std::string(VORN_SOURCE_DATA_DIR) + "/sample/VornTM-TestFont.pfb";
+  if (std::filesystem::exists(bundled)) fonts.push_back(bundled);
+  return fonts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SampleInGhostscript, ::testing::ValuesIn(SampleFonts()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = std::filesystem::path(info.param).stem().string();
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// ---- Create PS file and ExecuteRIP --------------------------------------------
+
+TEST_F(SampleTest, AnEmptyCreatePSFileNamesTheSettingsFile) {
+  CreateNewFont(model, host);
+  Settings settings;
+  settings.Main.CreatePSFile.clear();
+  EXPECT_FALSE(CreatePSFile(model, settings, host, "/home/x/.config/vorn/VORN(TM).INI"));
+  EXPECT_EQ(host.MessageTexts(),
+            std::vector<std::string>{"'CreatePSFile=' must be set to a filespec in /home/x/.config/vorn/VORN(TM).INI"});
+  EXPECT_EQ(host.messages[0].style, mb::IconExclamation);
+}
+
+TEST_F(SampleTest, AMissingRipProgramCannotStart) {
+  CreateNewFont(model, host);
+  Settings settings;
+  settings.Main.CreatePSFile = dir.File("s.ps");
+  settings.Main.ExecuteRIP = dir.File("no-such-rip") + " -q " + dir.File("s.ps");
+  EXPECT_FALSE(CreatePSFile(model, settings, host, "ini"));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("s.ps")));
+  EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Cannot start " + dir.File("no-such-rip")});
+}
+
+TEST_F(SampleTest, TheRipStartsWithTheWordsOfItsCommandLine) {
+  CreateNewFont(model, host);
+  Settings settings;
+  settings.Main.CreatePSFile = dir.File("s.ps");
+  // cp, found on PATH, copies the sample: the interpreter got its arguments.
+  settings.Main.ExecuteRIP = "cp '" + dir.File("s.ps") + "' \"" + dir.File("copy of s.ps") + "\"";
+  ASSERT_TRUE(CreatePSFile(model, settings, host, "ini"));
+  EXPECT_TRUE(host.messages.empty());
+  // The editor does not wait for the program; this test waits for its result.
+  for (int i = 0; i < 500 && ReadFileBytes(dir.File("copy of s.ps")) != ReadFileBytes(dir.File("s.ps")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(ReadFileBytes(dir.File("copy of s.ps")), ReadFileBytes(dir.File("s.ps")));
+}
+
+TEST(CommandLineSplitTest, SplitsAtBlanksAndGroupsQuotes) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"gs -dBATCH file.ps", {"gs", "-dBATCH", "file.ps"}},
+      {"  gs\t-q  ", {"gs", "-q"}},
+      {"\"/opt/my rip/rip\" 'a b' c\"d e\"f", {"/opt/my rip/rip", "a b", "cd ef"}},
+      {"rip \"\"", {"rip", ""}},
+      {"echo $HOME; rm -rf x > y", {"echo", "$HOME;", "rm", "-rf", "x", ">", "y"}},
+      {"", {}},
+  };
+  for (const auto& [line, words] : cases) EXPECT_EQ(SplitCommandLine(line), words) << line;
+}
+
+TEST(FindProgramTest, TakesPathsAsTheyStandAndSearchesPathOtherwise) {
+  EXPECT_EQ(FindProgram("/bin/sh"), "/bin/sh");
+  EXPECT_FALSE(FindProgram("sh").empty());
+  EXPECT_TRUE(FindProgram("no-such-program-here").empty());
+  EXPECT_TRUE(FindProgram("/no/such/program").empty());
+  EXPECT_TRUE(FindProgram("/etc/passwd").empty());  // not executable
+  EXPECT_TRUE(FindProgram("").empty());
+}
+
+TEST(StartDetachedTest, ReportsAProgramThatCannotRun) {
+  TempDir dir;
+  dir.Write("not-a-program", "plain text");
+  chmod(dir.File("not-a-program").c_str(), 0755);
+  EXPECT_FALSE(StartDetached(dir.File("not-a-program"), {"not-a-program"}));
+  EXPECT_TRUE(StartDetached("/bin/true", {"true"}));
+}
+
+}  // namespace
+}  // namespace vorn::test

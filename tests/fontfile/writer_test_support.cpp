@@ -1,0 +1,175 @@
+#include "tests/fontfile/writer_test_support.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/paths.h"
+#include "fontfile/pfb_reader.h"
+#include "fontfile/vorndll_binding.h"
+#include "tests/support/temp_dir.h"
+
+#ifdef VORN_HAVE_FREETYPE
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#endif
+
+extern char** environ;
+
+namespace vorn::test {
+
+namespace {
+constexpr const char* kSystemFontFolder = "/usr/share/fonts/X11/Type1";
+}
+
+std::vector<std::string> SystemType1Fonts() {
+  std::vector<std::string> fonts;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(kSystemFontFolder, ec)) {
+    if (entry.path().extension() == ".pfb") fonts.push_back(entry.path().string());
+  }
+  std::sort(fonts.begin(), fonts.end());
+  return fonts;
+}
+
+std::string SystemFont(const std::string& fileName) {
+  const std::string path = std::string(kSystemFontFolder) + "/" + fileName;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) ? path : std::string();
+}
+
+Settings TestSettings() {
+  Settings settings;
+  settings.Main.CreateBackup = 0;
+  settings.Main.FixAnswer = 0;
+  return settings;
+}
+
+bool ReadFontFile(const std::string& path, FontModel& model, ScriptedHost& host) {
+  SplitPath(path, model.FontFolder, model.FontFileName);
+  model.DisplayName = model.FontFileName;
+  VornDll library;
+  const Settings settings = TestSettings();
+  return ReadFont(model, settings, host, library).kind == ReadOutcome::Done;
+}
+
+int RunProgram(const std::vector<std::string>& argv, std::string* output) {
+  TempDir dir;
+  const std::string capture = dir.File("output");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (output) *output = ReadFileBytes(capture);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string folders = path;
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    const auto colon = folders.find(':', start);
+    const std::string folder = folders.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0) return true;
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  return false;
+}
+
+#ifdef VORN_HAVE_FREETYPE
+bool HaveFreeType() { return true; }
+
+std::optional<FaceShape> LoadWithFreeType(const std::string& path, std::string* error) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) {
+    if (error) *error = "FT_Init_FreeType failed";
+    return std::nullopt;
+  }
+  FT_Face face = nullptr;
+  if (const FT_Error e = FT_New_Face(library, path.c_str(), 0, &face); e != 0) {
+    if (error) *error = "FT_New_Face failed with error " + std::to_string(e);
+    FT_Done_FreeType(library);
+    return std::nullopt;
+  }
+  FaceShape shape;
+  shape.FamilyName = face->family_name ? face->family_name : "";
+  shape.StyleName = face->style_name ? face->style_name : "";
+  if (const char* ps = FT_Get_Postscript_Name(face)) shape.PostScriptName = ps;
+  shape.GlyphCount = face->num_glyphs;
+  bool ok = true;
+  for (FT_Long g = 0; g < face->num_glyphs && ok; ++g) {
+    GlyphShape glyph;
+    char name[256] = {};
+    FT_Get_Glyph_Name(face, static_cast<FT_UInt>(g), name, sizeof name);
+    glyph.Name = name;
+    if (const FT_Error e = FT_Load_Glyph(face, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING); e != 0) {
+      if (error) *error = "FT_Load_Glyph failed for " + glyph.Name + " with error " + std::to_string(e);
+      ok = false;
+      break;
+    }
+    const FT_Outline& outline = face->glyph->outline;
+    glyph.Advance = face->glyph->metrics.horiAdvance;
+    for (int p = 0; p < outline.n_points; ++p) {
+      glyph.X.push_back(outline.points[p].x);
+      glyph.Y.push_back(outline.points[p].y);
+      glyph.Tags.push_back(static_cast<char>(outline.tags[p] & 3));
+    }
+    for (int c = 0; c < outline.n_contours; ++c) glyph.ContourEnds.push_back(outline.contours[c]);
+    shape.Glyphs.push_back(std::move(glyph));
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  if (!ok) return std::nullopt;
+  return shape;
+}
+#else
+bool HaveFreeType() { return false; }
+std::optional<FaceShape> LoadWithFreeType(const std::string&, std::string* error) {
+  if (error) *error = "built without FreeType";
+  return std::nullopt;
+}
+#endif
+
+std::optional<std::vector<Segment>> SplitPfb(const std::string& bytes) {
+  std::vector<Segment> segments;
+  std::size_t pos = 0;
+  while (pos + 2 <= bytes.size()) {
+    if (static_cast<unsigned char>(bytes[pos]) != 128) return std::nullopt;
+    const int type = static_cast<unsigned char>(bytes[pos + 1]);
+    if (type == 3) return pos + 2 == bytes.size() ? std::optional(segments) : std::nullopt;
+    if (pos + 6 > bytes.size()) return std::nullopt;
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[pos + 2 + i])) << (8 * i);
+    pos += 6;
+    if (length > bytes.size() - pos) return std::nullopt;
+    segments.push_back({type, bytes.substr(pos, length)});
+    pos += length;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vorn::test

@@ -1,0 +1,59 @@
+// Helpers for the writer's tests: reading a font file into a model, the
+// independent oracles (FreeType, t1disasm, Ghostscript) and the real fonts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "core/font_model.h"
+#include "tests/support/scripted_host.h"
+
+namespace vorn::test {
+
+// The Type 1 fonts of the system (fonts-urw-base35), sorted; empty when none.
+std::vector<std::string> SystemType1Fonts();
+// One system font by file name; empty when it is not installed.
+std::string SystemFont(const std::string& fileName);
+
+// Settings for tests: no backup unless a test asks for it.
+Settings TestSettings();
+
+// Reads the PFB at path into model; true when the read completed.
+bool ReadFontFile(const std::string& path, FontModel& model, ScriptedHost& host);
+
+// Runs a program without a shell; its exit status (-1 when it could not
+// run) and, in output, what it wrote on stdout and stderr.
+int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
+// Whether a program is on PATH.
+bool HaveProgram(const std::string& name);
+
+// One glyph as FreeType loads it, unscaled and unhinted.
+struct GlyphShape {
+  std::string Name;
+  long Advance = 0;
+  std::vector<long> X, Y;
+  std::vector<char> Tags;
+  std::vector<short> ContourEnds;
+  bool operator==(const GlyphShape&) const = default;
+};
+struct FaceShape {
+  std::string FamilyName, StyleName, PostScriptName;
+  long GlyphCount = 0;
+  std::vector<GlyphShape> Glyphs;
+};
+// Whether FreeType can be used by these tests at all.
+bool HaveFreeType();
+// nullopt when FreeType refuses the file; error then says why.
+std::optional<FaceShape> LoadWithFreeType(const std::string& path, std::string* error = nullptr);
+
+// The PFB's segments: (type, data) in file order, the end marker excluded;
+// nullopt when the framing is wrong.
+struct Segment {
+  int Type = 0;
+  std::string Data;
+};
+std::optional<std::vector<Segment>> SplitPfb(const std::string& bytes);
+
+}  // namespace vorn::test
