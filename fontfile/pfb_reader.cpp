@@ -142,6 +142,7 @@ class Reader {
   bool ReadSubrs(std::string& charStringsText);
   void ReadSubrBody(const std::string& line, int& number);
   void AddMissingSubrs(int insertAt);
+  void CoverUndeclaredSubrs();
   bool ReadCharStrings();
   void ReadCharStringBody(const std::string& name, std::int64_t declared, int& ordinal, std::int64_t& total);
   void CheckCharStringCount(int declared, int found);
@@ -543,8 +544,23 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
     }
     if (lines % lim::ProgressSubrLines == 0) Progress(src_.Position());
   }
+  CoverUndeclaredSubrs();
   AddMissingSubrs(m_.LineCount() > firstLine ? m_.LineCount() - 1 : m_.LineCount());
   return true;
+}
+
+void Reader::CoverUndeclaredSubrs() {
+  // A font that defines subroutines beyond its declared count would leave
+  // their lines outside the array, and saving would write them as text.
+  int highest = -1;
+  for (std::size_t n = 0; n < m_.SubrBodies.size(); ++n)
+    if (!m_.SubrBodies[n].empty()) highest = static_cast<int>(n);
+  if (highest < m_.SubrCount) return;
+  const int count = highest + 1;
+  m_.UpdateDeclaredCount(m_.SubrsLine, m_.SubrCount, count, 1, host_);
+  m_.SubrCount = count;
+  m_.LastSubrLine = m_.SubrsLine + count;
+  m_.SizeSubrArrays(count);
 }
 
 void Reader::ReadSubrBody(const std::string& line, int& number) {

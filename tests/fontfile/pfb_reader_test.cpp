@@ -196,6 +196,18 @@ TEST_F(PfbReaderTest, UndefinedLastSubroutineWithoutClosingLine) {
   EXPECT_NE(model.FindSubrLine(3), 0);
 }
 
+TEST_F(PfbReaderTest, SubroutinesBeyondTheDeclaredCountStayInsideTheArray) {
+  FontSpec spec = SmallFont();
+  spec.PrivateLines.back() = "/Subrs 2 array";
+  spec.Subrs = {{0, "\x0B"}, {1, "\x8B\x0B"}, {2, "\x8C\x0B"}, {4, "\x8D\x0B"}};
+  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  EXPECT_EQ(model.SubrCount, 5);
+  EXPECT_EQ(model.LastSubrLine, model.SubrsLine + 5);
+  EXPECT_EQ(model.LineText(model.SubrsLine), "/Subrs 5 array");
+  for (int n = 0; n < 5; ++n) EXPECT_NE(model.FindSubrLine(n), 0) << n;
+  EXPECT_EQ(model.LineText(model.LastSubrLine + 1), "ND");
+}
+
 TEST_F(PfbReaderTest, BodyLengthIsTheDeclaredNumberLessTheLeadIn) {
   FontSpec spec = SmallFont();
   spec.Glyphs[1].Body = std::string("\x8B\xF8\x88\x0D\x8B\x8B\x15\x0E", 8);  // 12 encrypted bytes
