@@ -1,40 +1,24 @@
 // vorn-cli glyph: its output format is an interface.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/glyph/glyph_test_support.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorn::test {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs vorn-cli with the words given (none of them needs quoting here).
+// Runs vorn-cli with the blank-separated words given (none holds a blank).
 CliRun RunCli(const TempDir& home, const std::string& arguments) {
-  CliRun run;
-  const std::string errFile = home.File("stderr.txt");
-  const std::string command = "VORN_HOME='" + home.path() + "' '" + std::string(VORN_BIN_DIR) + "/vorn-cli' " +
-                              arguments + " 2>'" + errFile + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = ReadFileBytes(errFile);
-  return run;
+  std::vector<std::string> args;
+  std::istringstream words(arguments);
+  for (std::string word; words >> word;) args.push_back(word);
+  return vorn::test::RunCli(home.path(), args);
 }
 
 class GlyphCli : public ::testing::Test {
