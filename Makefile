@@ -20,12 +20,14 @@ run: build
 	$(BUILD)/bin/vorn $(if $(wildcard $(SAMPLE_FONT)),"$(SAMPLE_FONT)",data/sample/VornTM-TestFont.pfb)
 
 test: build
+	@bash scripts/fetch-test-fonts.sh $(BUILD)/test-fonts
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_ENGINE_ONLY=ON -DVORN_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@bash scripts/fetch-test-fonts.sh $(ASAN_BUILD)/test-fonts
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 900
 
 bench: build

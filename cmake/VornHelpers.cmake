@@ -25,7 +25,8 @@ function(vorn_gtest name)
   target_compile_definitions(${name} PRIVATE
     VORN_SOURCE_DATA_DIR="${VORN_SOURCE_DATA_DIR}"
     VORN_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    VORN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    VORN_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    VORN_TEST_FONTS="${CMAKE_BINARY_DIR}/test-fonts")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VORN_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VORN_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()

@@ -34,8 +34,11 @@ constexpr const char* kSystemFontFolder = "/usr/share/fonts/X11/Type1";
 std::vector<std::string> SystemType1Fonts() {
   std::vector<std::string> fonts;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(kSystemFontFolder, ec)) {
-    if (entry.path().extension() == ".pfb") fonts.push_back(entry.path().string());
+  // The installed fonts, and the Latin Modern fonts the test run fetches.
+  for (const char* folder : {kSystemFontFolder, VORN_TEST_FONTS}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (entry.path().extension() == ".pfb") fonts.push_back(entry.path().string());
+    }
   }
   std::sort(fonts.begin(), fonts.end());
   return fonts;

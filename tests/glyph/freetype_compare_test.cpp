@@ -2,6 +2,8 @@
 // points and advance width.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cmath>
 #include <filesystem>
 
@@ -73,8 +75,20 @@ struct RealFont {
 
 class RealFontOutlines : public ::testing::TestWithParam<RealFont> {};
 
+// The font's file name without folder and extension, as a test name.
+std::string FontTestName(const ::testing::TestParamInfo<RealFont>& info) {
+  std::string name = info.param.path;
+  name = name.substr(name.find_last_of('/') + 1);
+  name = name.substr(0, name.find('.'));
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
 TEST_P(RealFontOutlines, EveryGlyphAsFreeTypeHasIt) {
-  const std::string path = GetParam().path[0] == '/' ? GetParam().path : std::string(RealFontFolder) + GetParam().path;
+  const std::string name = GetParam().path;
+  std::string path = name[0] == '/' ? name : std::string(RealFontFolder) + name;
+  if (!std::filesystem::exists(path) && name[0] != '/') path = std::string(VORN_TEST_FONTS) + "/" + name;
   if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
   const Mismatch m = CompareFont(path, GetParam().tolerance);
   EXPECT_GT(m.compared, 100);
@@ -86,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Urw, RealFontOutlines,
                          ::testing::Values(RealFont{"NimbusSans-Regular.pfb", 0}, RealFont{"NimbusRoman-Italic.pfb", 0},
                                            RealFont{"C059-Bold.pfb", 0}, RealFont{"URWBookman-DemiItalic.pfb", 0},
                                            RealFont{"Z003-MediumItalic.pfb", 0}, RealFont{"StandardSymbolsPS.pfb", 0},
-                                           RealFont{"D050000L.pfb", 0}, RealFont{"NimbusMonoPS-BoldItalic.pfb", 0}));
+                                           RealFont{"D050000L.pfb", 0}, RealFont{"NimbusMonoPS-BoldItalic.pfb", 0}),
+                         FontTestName);
 
 // Fonts made with flex, hint replacement and div, where they are installed.
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RealFont{"/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/cm/cmmi10.pfb", 1},
                       RealFont{"/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/cm/cmsy10.pfb", 1},
                       RealFont{"/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/symbols/msam10.pfb", 1},
-                      RealFont{"lmr10.pfb", 1}, RealFont{"lmri10.pfb", 1}, RealFont{"lmtt10.pfb", 1}));
+                      RealFont{"lmr10.pfb", 1}, RealFont{"lmri10.pfb", 1}, RealFont{"lmtt10.pfb", 1},
+                      RealFont{"lmb10.pfb", 1}, RealFont{"lmss10.pfb", 1}, RealFont{"lmmi10.pfb", 1},
+                      RealFont{"lmsy10.pfb", 1}, RealFont{"lmex10.pfb", 1}),
+    FontTestName);
 
 // The installed fonts use no seac, flex, hint replacement or div; this font
 // uses all of them. div rounds here, FreeType keeps the fraction: one unit.
