@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/app_messages.h"
+#include "app/bridge.h"
 #include "app/paths.h"
 #include "core/app_title.h"
 #include "core/host.h"
@@ -64,9 +65,9 @@ bool FileHasContent(const std::string& path) {
   return length > 0;
 }
 
-std::optional<std::string> BridgeShortPathOf(std::string_view quotedName) {
-  (void)quotedName;
-  return std::nullopt;
+std::optional<std::string> BridgeShortPathOf(Bridge* bridge, const std::string& path) {
+  if (!bridge || bridge->RunBridge({path}, false) == 0) return std::nullopt;
+  return bridge->BridgeShortPath();
 }
 
 std::string NotFoundMessage(std::string_view name, std::string_view folder) {
@@ -78,7 +79,8 @@ std::string NotFoundMessage(std::string_view name, std::string_view folder) {
   return text;
 }
 
-StartRequest ResolveCommandLine(const CommandLine& line, bool onWin31, const std::string& baseFolder, Host& host) {
+StartRequest ResolveCommandLine(const CommandLine& line, bool onWin31, const std::string& baseFolder, Host& host,
+                                Bridge* bridge) {
   StartRequest request;
   if (line.Name.empty()) return request;
 
@@ -92,7 +94,7 @@ StartRequest ResolveCommandLine(const CommandLine& line, bool onWin31, const std
 
   const bool wildcard = line.Name.find_first_of("*?") != std::string::npos;
   if (!wildcard && !onWin31) {
-    if (auto shortPath = BridgeShortPathOf("\"" + path + "\""); shortPath && !shortPath->empty()) {
+    if (auto shortPath = BridgeShortPathOf(bridge, path); shortPath && !shortPath->empty()) {
       request.Action = StartAction::OpenFont;
       request.Path = *shortPath;
       return request;

@@ -9,6 +9,7 @@
 
 namespace vorn {
 
+class Bridge;
 class Host;
 
 struct CommandLine {
@@ -27,10 +28,9 @@ CommandLine ParseCommandLine(std::string_view tail);
 // any error counts as no.
 bool FileHasContent(const std::string& path);
 
-// Asks the dialog bridge for the short path of a long name (the name in
-// double quotes). The bridge program is not part of this build yet, so no
-// answer ever comes and nothing is opened this way.
-std::optional<std::string> BridgeShortPathOf(std::string_view quotedName);
+// Asks the dialog bridge for the short path of a name (a name query); nothing
+// without a bridge or when the file does not exist.
+std::optional<std::string> BridgeShortPathOf(Bridge* bridge, const std::string& path);
 
 // The "not found" message: "File '" + name + "' not found in" LF folder.
 std::string NotFoundMessage(std::string_view name, std::string_view folder);
@@ -47,6 +47,7 @@ struct StartRequest {
 // not-found message names. onWin31: the bridge is never asked on Windows
 // 3.1, and never for a name holding "*" or "?". NotFound has shown its
 // message through host.
-StartRequest ResolveCommandLine(const CommandLine& line, bool onWin31, const std::string& baseFolder, Host& host);
+StartRequest ResolveCommandLine(const CommandLine& line, bool onWin31, const std::string& baseFolder, Host& host,
+                                Bridge* bridge = nullptr);
 
 }  // namespace vorn

@@ -52,7 +52,7 @@ void EditorSession::LoadStartupSettings(const std::string& settingsPath) {
 StartRequest EditorSession::HandleCommandLine(std::string_view tail, Host& host, bool* metricsEditor) {
   const CommandLine line = ParseCommandLine(tail);
   if (metricsEditor) *metricsEditor = line.MetricsEditor;
-  return ResolveCommandLine(line, platform_.OnWin31, launchFolder_, host);
+  return ResolveCommandLine(line, platform_.OnWin31, launchFolder_, host, bridge_);
 }
 
 ReadOutcome EditorSession::OpenFont(const std::string& path, Host& host) {

@@ -19,6 +19,7 @@
 
 namespace vorn {
 
+class Bridge;
 class Host;
 
 // The system the program runs on, as the Windows version test would see it.
@@ -54,6 +55,10 @@ class EditorSession {
 
   // The command line: what to do with it, and whether -K was given.
   StartRequest HandleCommandLine(std::string_view tail, Host& host, bool* metricsEditor);
+  // The dialog bridge the command line asks for a name it cannot open
+  // directly; none until the window sets one.
+  void SetBridge(Bridge* bridge) { bridge_ = bridge; }
+  Bridge* DialogBridge() const { return bridge_; }
 
   // --- the font --------------------------------------------------------------
   // The one way a font file is opened: the folder is the part before the
@@ -125,6 +130,7 @@ class EditorSession {
   MenuGroups groups_;
   TempFileMask tempFiles_;
   int lastAboutMessage_ = -1;
+  Bridge* bridge_ = nullptr;
 };
 
 }  // namespace vorn

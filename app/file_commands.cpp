@@ -1,0 +1,304 @@
+#include "app/file_commands.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/bridge.h"
+#include "app/paths.h"
+#include "app/save_check.h"
+#include "app/session.h"
+#include "core/app_title.h"
+#include "core/host.h"
+#include "fontfile/pfb_writer.h"
+
+namespace vorn {
+
+namespace rules = save_window_rules;
+
+namespace {
+
+constexpr std::size_t kShortestPath = 5;  // a chosen path this short names nothing
+
+std::string Titled(std::string_view suffix) { return std::string(AppTitle) + std::string(suffix); }
+
+std::string FolderOf(const std::string& path) {
+  std::string folder, name;
+  SplitPath(path, folder, name);
+  return folder.empty() ? std::string(".") : folder;
+}
+
+std::string NameOf(const std::string& path) {
+  std::string folder, name;
+  SplitPath(path, folder, name);
+  return name;
+}
+
+bool IsEmptyFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string CurrentFolder() {
+  char buffer[4096];
+  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+}  // namespace
+
+FileCommands::FileCommands(EditorSession& session, Host& host, Bridge& bridge, FileDialogs& dialogs,
+                           FileCommandHooks hooks)
+    : session_(session), host_(host), bridge_(bridge), dialogs_(dialogs), hooks_(std::move(hooks)) {}
+
+bool FileCommands::BridgeDialogs() const {
+  return !session_.Platform().OnWin31 && session_.Config().Main.UseComDlg32 != 0;
+}
+
+std::string FileCommands::FontSaveFolder() const {
+  const Settings& s = session_.Config();
+  if (!s.Paths.PFBSavePath.empty()) return s.Paths.PFBSavePath;
+  const std::string& folder = session_.Font().FontFolder;
+  return folder.empty() ? CurrentFolder() : folder;
+}
+
+std::string FileCommands::MetricSaveFolder() const {
+  const Settings& s = session_.Config();
+  if (!s.Paths.PFMSavePath.empty()) return s.Paths.PFMSavePath;
+  const std::string& folder = session_.Font().MetricFolder;
+  return folder.empty() ? FontSaveFolder() : folder;
+}
+
+// --- Open and Reopen ---------------------------------------------------------------
+
+void FileCommands::Open(bool shiftHeld) {
+  if (hooks_.CommitEdit) hooks_.CommitEdit();
+  if (hooks_.SaveCheck && hooks_.SaveCheck() == answer::Cancel) return;
+
+  const FontModel& font = session_.Font();
+  std::string folder = font.FontFolder;
+  if (folder.empty()) folder = session_.Config().Paths.PFBOpenPath;
+  if (folder.empty()) folder = CurrentFolder();
+
+  std::string path;
+  if (session_.Config().OpenDlg.EnhancedOpenDialog != 0 && !shiftHeld) {
+    const EnhancedOpenResult result = dialogs_.EnhancedOpen(folder);
+    if (!result.Ok) return;
+    if (result.LaunchNew) {
+      dialogs_.LaunchNew(result.Path);
+      return;
+    }
+    path = result.Path;
+  } else if (!BridgeDialogs()) {
+    SystemDialogRequest request;
+    request.Title = Titled(file_msg::TitleOpenFont);
+    request.Filter = file_msg::FilterOpen16;
+    request.DefaultExtension = "PFB";
+    request.InitialFolder = folder;
+    if (hooks_.SetEditGroupsEnabled) hooks_.SetEditGroupsEnabled(false);
+    path = dialogs_.SystemDialog(request);
+    if (hooks_.SetEditGroupsEnabled) hooks_.SetEditGroupsEnabled(true);
+  } else {
+    if (hooks_.SetEditGroupsEnabled) hooks_.SetEditGroupsEnabled(false);
+    if (bridge_.RunBridge({bridge_option::Open, folder}, true) > 0) path = bridge_.BridgeShortPath();
+    if (hooks_.SetEditGroupsEnabled) hooks_.SetEditGroupsEnabled(true);
+  }
+
+  if (path.size() < kShortestPath) {
+    dialogs_.RestoreFocus();
+    return;
+  }
+  // Names keep the case the file system has; folder and name are split by OpenFont.
+  if (hooks_.OpenFont) hooks_.OpenFont(path);
+}
+
+void FileCommands::Reopen() {
+  if (hooks_.CommitEdit) hooks_.CommitEdit();
+  if (hooks_.SaveCheck && hooks_.SaveCheck() == answer::Cancel) return;
+  if (hooks_.ReopenFont) hooks_.ReopenFont();
+}
+
+// --- writing -------------------------------------------------------------------------
+
+bool FileCommands::WriteFontTo(const std::string& path) {
+  PfbWriterOptions options;
+  if (bridge_.Available())
+    options.CopyForBackup = [this](const std::string& from, const std::string& to) { return bridge_.Copy(from, to); };
+  if (!WriteFont(session_.Font(), session_.Config(), host_, path, options)) return false;
+  if (hooks_.FontSaved) hooks_.FontSaved();
+  return true;
+}
+
+bool FileCommands::WriteMetricTo(const std::string& path) {
+  return hooks_.WriteMetricFile && hooks_.WriteMetricFile(path);
+}
+
+std::string FileCommands::WriteThroughCopy(bool metric, const std::string& target) {
+  FontModel& font = session_.Font();
+  const std::string temp = TempFileName();
+  if (temp.empty()) return {};
+  const int changedBefore = metric ? font.MetricsChanged : font.FontChanged;
+  const bool written = metric ? WriteMetricTo(temp) : WriteFontTo(temp);
+  if (!written) {
+    ::unlink(temp.c_str());
+    return {};
+  }
+  bridge_.Copy(temp, target);
+  // The temporary file goes only after the bridge has ended.
+  ::unlink(temp.c_str());
+  if (bridge_.FileMissing(target)) {
+    // The copy did not arrive: the data is not saved, whatever the writer said.
+    (metric ? font.MetricsChanged : font.FontChanged) = changedBefore == 0 ? 1 : changedBefore;
+    return {};
+  }
+  return NameOf(bridge_.BridgeShortPath());
+}
+
+// --- Save and Save As ----------------------------------------------------------------
+
+void FileCommands::Save() {
+  FontModel& font = session_.Font();
+  if (session_.InMetricsEditor()) {
+    if (!font.MetricFileName.empty()) WriteMetricTo(JoinPath(font.MetricFolder, font.MetricFileName));
+    return;
+  }
+  if (hooks_.CommitEdit) hooks_.CommitEdit();
+  const bool fontChanged = font.FontChanged != 0;
+  const bool metricsChanged = font.MetricsChanged != 0;
+  if (fontChanged) {
+    // A font that has no file yet has nowhere to go but Save As.
+    if (font.FontFileName.empty())
+      SaveAs();
+    else
+      WriteFontTo(JoinPath(font.FontFolder.empty() ? "." : font.FontFolder, font.FontFileName));
+  }
+  if (metricsChanged && !font.MetricFileName.empty())
+    WriteMetricTo(JoinPath(font.MetricFolder, font.MetricFileName));
+  if (!fontChanged && !metricsChanged)
+    ShowSaveWindow(session_.MetricDataHeld() ? save_window::MetricDataExists : 0, rules::NoChangesSuffix);
+}
+
+FileCommands::Picked FileCommands::PickSaveTarget(bool metric, const std::string& folder, const std::string& name) {
+  Picked picked;
+  if (!BridgeDialogs()) {
+    SystemDialogRequest request;
+    request.Save = true;
+    request.Title = Titled(metric ? file_msg::TitleSaveMetricAs : file_msg::TitleSaveFontAs);
+    request.Filter = metric ? file_msg::FilterSaveMetric : file_msg::FilterSaveFont;
+    request.DefaultExtension = metric ? "PFM" : "PFB";
+    request.InitialFolder = folder;
+    request.InitialName = name;
+    picked.Path = dialogs_.SystemDialog(request);
+    return picked;  // the display name is cleared
+  }
+  bridge_.RunBridge({metric ? bridge_option::SaveMetric : bridge_option::SaveFont, JoinPath(folder, name)}, true);
+  std::string shortPath = bridge_.BridgeShortPath();
+  // Line 1 sorting before a blank is no answer.
+  if (shortPath < " ") return picked;
+  picked.DisplayName = bridge_.BridgeLongName();
+  picked.Path = shortPath;
+  // The bridge leaves an empty file to get a name; the writer makes the real one.
+  if (IsEmptyFile(picked.Path)) ::unlink(picked.Path.c_str());
+  return picked;
+}
+
+void FileCommands::SaveAs() {
+  if (session_.InMetricsEditor()) {
+    SaveAsMetric();
+    return;
+  }
+  FontModel& font = session_.Font();
+  Settings& settings = session_.Config();
+  if (hooks_.CommitEdit) hooks_.CommitEdit();
+  const Picked picked =
+      PickSaveTarget(false, FontSaveFolder(), BridgeDialogs() ? font.DisplayName : font.FontFileName);
+  if (picked.Path.size() <= kShortestPath) return;
+  const std::string name = NameOf(picked.Path);
+  font.DisplayName = picked.DisplayName.size() <= 1 ? name : picked.DisplayName;
+  font.FontFileName = name;
+  settings.Paths.PFBSavePath = FolderOf(picked.Path);
+  if (WriteFontTo(picked.Path)) font.FontFolder = settings.Paths.PFBSavePath;
+}
+
+void FileCommands::SaveAsMetric() {
+  FontModel& font = session_.Font();
+  Settings& settings = session_.Config();
+  const Picked picked =
+      PickSaveTarget(true, MetricSaveFolder(), BridgeDialogs() ? MetricDisplayName : font.MetricFileName);
+  if (picked.Path.size() <= kShortestPath) return;
+  const std::string name = NameOf(picked.Path);
+  MetricDisplayName = picked.DisplayName.size() <= 1 ? name : picked.DisplayName;
+  font.MetricFileName = name;
+  settings.Paths.PFMSavePath = FolderOf(picked.Path);
+  if (WriteMetricTo(picked.Path)) font.MetricFolder = settings.Paths.PFMSavePath;
+}
+
+// --- the combined Save window ------------------------------------------------------------
+
+void FileCommands::CheckTarget(rules::Frame& frame) {
+  const std::string path = JoinPath(frame.Folder, frame.Name);
+  if (bridge_.Available()) {
+    frame.Exists = !frame.Name.empty() && !bridge_.FileMissing(path);
+    frame.ShortName = frame.Exists ? NameOf(bridge_.BridgeShortPath()) : std::string(rules::NoShortName);
+  } else {
+    frame.Exists = !frame.Name.empty() && Exists(path);
+    frame.ShortName = frame.Name;
+  }
+}
+
+void FileCommands::CheckTargets(rules::Window& window) {
+  if (window.Metric.Enabled) CheckTarget(window.Metric);
+  CheckTarget(window.Font);
+}
+
+void FileCommands::Browse(rules::Window& window, rules::Which which) {
+  const bool metric = which == rules::Which::Metric;
+  rules::Frame& frame = metric ? window.Metric : window.Font;
+  const Picked picked = PickSaveTarget(metric, frame.Folder, frame.Name);
+  if (picked.Path.size() <= kShortestPath) return;
+  const std::string name = NameOf(picked.Path);
+  rules::ApplyChoice(window, which, FolderOf(picked.Path),
+                     picked.DisplayName.size() > 1 ? picked.DisplayName : name, rules::FolderExistsOnDisk);
+  CheckTargets(window);
+}
+
+int FileCommands::ShowSaveWindow(int mode, std::string_view titleSuffix) {
+  FontModel& font = session_.Font();
+  Settings& settings = session_.Config();
+  rules::Window window =
+      rules::Open(mode, font.DisplayName.empty() ? font.FontFileName : font.DisplayName, FontSaveFolder(),
+                  MetricDisplayName.empty() ? font.MetricFileName : MetricDisplayName, MetricSaveFolder());
+  CheckTargets(window);
+  const int result = dialogs_.SaveWindow(window, Titled(rules::TitleSave) + std::string(titleSuffix),
+                                         [&](rules::Which which) { Browse(window, which); });
+  if (result != answer::Yes && result != save_window::SaveFontOnly && result != save_window::SaveMetricsOnly)
+    return result;
+
+  const rules::Chosen chosen = rules::Accept(window);
+  if (result == answer::Yes || result == save_window::SaveFontOnly) {
+    font.DisplayName = chosen.DisplayName;
+    font.FontFileName = chosen.FontFileName;
+    settings.Paths.PFBSavePath = chosen.PFBSavePath;
+    if (font.FontFileName == rules::NoShortName)
+      font.FontFileName = WriteThroughCopy(false, JoinPath(chosen.PFBSavePath, chosen.DisplayName));
+    else
+      WriteFontTo(JoinPath(chosen.PFBSavePath, chosen.FontFileName));
+    font.FontFolder = chosen.PFBSavePath;
+  }
+  if (result == answer::Yes || result == save_window::SaveMetricsOnly) {
+    MetricDisplayName = chosen.MetricDisplayName;
+    font.MetricFileName = chosen.MetricFileName;
+    settings.Paths.PFMSavePath = chosen.PFMSavePath;
+    if (font.MetricFileName == rules::NoShortName)
+      font.MetricFileName = WriteThroughCopy(true, JoinPath(chosen.PFMSavePath, chosen.MetricDisplayName));
+    else
+      WriteMetricTo(JoinPath(chosen.PFMSavePath, chosen.MetricFileName));
+    font.MetricFolder = chosen.PFMSavePath;
+  }
+  return result;
+}
+
+}  // namespace vorn

@@ -1,0 +1,130 @@
+// The File menu's "&Open...", "&Save", "Save &As..." and "&Reopen" and the
+// combined Save window's saving, over the editor session. Which way a file
+// is picked: the in-process dialog when the bridge is not used for dialogs
+// (OnWin31, or UseComDlg32 = 0), else the bridge's dialogs; "&Open..." shows
+// the enhanced Open dialog instead while EnhancedOpenDialog is on, unless
+// Shift is held. The widgets come through FileDialogs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/save_window_rules.h"
+
+namespace vorn {
+
+class Bridge;
+class EditorSession;
+class Host;
+
+// An in-process Open or Save dialog. Filter in the Windows form:
+// "description|pattern|description|pattern".
+struct SystemDialogRequest {
+  bool Save = false;
+  std::string Title;
+  std::string Filter;
+  std::string DefaultExtension;
+  std::string InitialFolder;
+  std::string InitialName;
+};
+
+struct EnhancedOpenResult {
+  bool Ok = false;
+  bool LaunchNew = false;  // "&Launch new": open it in a new instance
+  std::string Path;
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // The chosen path; empty after Cancel.
+  virtual std::string SystemDialog(const SystemDialogRequest& request) = 0;
+  // The enhanced Open dialog, shown modally, starting in folder.
+  virtual EnhancedOpenResult EnhancedOpen(const std::string& folder) = 0;
+  // The combined Save window, modal. browse runs a frame's ">>" (it changes
+  // window, which the dialog shows again). Returns 6, 8, 9, 7 or 2.
+  virtual int SaveWindow(save_window_rules::Window& window, const std::string& title,
+                         const std::function<void(save_window_rules::Which which)>& browse) = 0;
+  // Starts a new instance of the program with path as its argument.
+  virtual void LaunchNew(const std::string& path) = 0;
+  // A pick that opened nothing: the focus goes back where it was.
+  virtual void RestoreFocus() {}
+};
+
+// The rest of the program, each optional.
+struct FileCommandHooks {
+  // Commits a pending code-box edit.
+  std::function<void()> CommitEdit;
+  // The save check; 2 (Cancel) stops the command. Unset: nothing to save.
+  std::function<int()> SaveCheck;
+  // Opens a font file with the window's part of reading.
+  std::function<void(const std::string& path)> OpenFont;
+  std::function<void()> ReopenFont;
+  // Writes the metric data to path (the PFM writer); true when written.
+  std::function<bool(const std::string& path)> WriteMetricFile;
+  // A font was written: clear the undo history, update the caption.
+  std::function<void()> FontSaved;
+  // The Edit menu groups around the bridge's Open dialog.
+  std::function<void(bool enabled)> SetEditGroupsEnabled;
+};
+
+namespace file_msg {
+inline constexpr std::string_view TitleOpenFont = " - Open font";
+inline constexpr std::string_view FilterOpen16 = "PS Type 1 fonts (*.PFB)|*.pfb|All Files (*.*)|*.*";
+inline constexpr std::string_view TitleSaveFontAs = " - Save font as...";
+inline constexpr std::string_view TitleSaveMetricAs = " - Save metric file as...";
+inline constexpr std::string_view FilterSaveFont = "PS Type 1 Fonts (*.PFB)|*.PFB";
+inline constexpr std::string_view FilterSaveMetric = "Font Metric Files (*.PFM)|*.PFM";
+}  // namespace file_msg
+
+class FileCommands {
+ public:
+  FileCommands(EditorSession& session, Host& host, Bridge& bridge, FileDialogs& dialogs, FileCommandHooks hooks = {});
+
+  // "&Open...": shiftHeld is bit 1 of ShiftState when the command was given.
+  void Open(bool shiftHeld);
+  void Reopen();
+  void Save();
+  void SaveAs();
+  // The combined Save window with its saving afterwards; the answer.
+  int ShowSaveWindow(int mode, std::string_view titleSuffix = {});
+
+  // Whether the dialogs go through the bridge (not OnWin31, UseComDlg32 on).
+  bool BridgeDialogs() const;
+  // Writes the font to path, with the bridge's copy for the backup; true when saved.
+  bool WriteFontTo(const std::string& path);
+
+  // The metric file's long name (the metrics part reads and sets it).
+  std::string MetricDisplayName;
+
+  // The combined Save window's parts, for its dialog and tests.
+  void CheckTargets(save_window_rules::Window& window);
+  void Browse(save_window_rules::Window& window, save_window_rules::Which which);
+
+  FileCommandHooks& Hooks() { return hooks_; }
+
+ private:
+  // A Save As pick: the chosen path (empty: cancelled) and the display name.
+  struct Picked {
+    std::string Path;
+    std::string DisplayName;
+  };
+  Picked PickSaveTarget(bool metric, const std::string& folder, const std::string& name);
+  void SaveAsMetric();
+  bool WriteMetricTo(const std::string& path);
+  // Writes through a temporary file and the bridge's copy to a target that
+  // does not exist yet; the target's file name afterwards (empty: missing).
+  std::string WriteThroughCopy(bool metric, const std::string& target);
+  void CheckTarget(save_window_rules::Frame& frame);
+  std::string FontSaveFolder() const;
+  std::string MetricSaveFolder() const;
+
+  EditorSession& session_;
+  Host& host_;
+  Bridge& bridge_;
+  FileDialogs& dialogs_;
+  FileCommandHooks hooks_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,283 @@
+// The File commands over a session with a new font, fake dialogs and the
+// bridge emulated in process.
+#include "app/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/bridge.h"
+#include "app/save_check.h"
+#include "app/session.h"
+#include "core/font_model.h"
+#include "fontfile/new_font.h"
+#include "tests/app/fake_bridge.h"
+#include "tests/dlgprx32/scoped_env.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+namespace rules = save_window_rules;
+
+class FakeDialogs : public FileDialogs {
+ public:
+  std::string SystemDialog(const SystemDialogRequest& request) override {
+    requests.push_back(request);
+    return systemChoice;
+  }
+  EnhancedOpenResult EnhancedOpen(const std::string& folder) override {
+    enhancedFolders.push_back(folder);
+    return enhancedResult;
+  }
+  int SaveWindow(rules::Window& window, const std::string& title,
+                 const std::function<void(rules::Which)>& browse) override {
+    titles.push_back(title);
+    shown.push_back(window);
+    if (beforeAnswer) beforeAnswer(window, browse);
+    return saveAnswer;
+  }
+  void LaunchNew(const std::string& path) override { launched.push_back(path); }
+  void RestoreFocus() override { ++focusRestored; }
+
+  std::string systemChoice;
+  EnhancedOpenResult enhancedResult;
+  int saveAnswer = answer::Cancel;
+  std::function<void(rules::Window&, const std::function<void(rules::Which)>&)> beforeAnswer;
+  std::vector<SystemDialogRequest> requests;
+  std::vector<std::string> enhancedFolders;
+  std::vector<std::string> titles;
+  std::vector<rules::Window> shown;
+  std::vector<std::string> launched;
+  int focusRestored = 0;
+};
+
+class FileCommandsTest : public testing::Test {
+ protected:
+  FileCommandsTest()
+      : env_("XDG_RUNTIME_DIR", runtime_.path().c_str()),
+        emulation_(runner_),
+        bridge_(runner_, host_, "/opt/vorn/dlgprx32"),
+        commands_(session_, host_, bridge_, dialogs_) {
+    CreateNewFont(session_.Font(), host_);
+    session_.Font().FontFolder = files_.path();
+    session_.Font().FontFileName = "NONAME.PFB";
+    session_.Font().DisplayName = "NONAME.PFB";
+    session_.Config().Main.CreateBackup = 1;
+    FileCommandHooks& hooks = commands_.Hooks();
+    hooks.OpenFont = [this](const std::string& path) { opened.push_back(path); };
+    hooks.SetEditGroupsEnabled = [this](bool on) { groups.push_back(on); };
+    hooks.WriteMetricFile = [this](const std::string& path) {
+      std::ofstream(path, std::ios::binary) << "metrics";
+      session_.Font().MetricsChanged = 0;
+      return true;
+    };
+  }
+  FontModel& Font() { return session_.Font(); }
+
+  test::TempDir runtime_;
+  test::TempDir files_;
+  test::ScopedEnv env_;
+  test::ScriptedHost host_;
+  test::FakeRunner runner_;
+  test::BridgeEmulation emulation_;
+  Bridge bridge_;
+  EditorSession session_;
+  FakeDialogs dialogs_;
+  FileCommands commands_;
+  std::vector<std::string> opened;
+  std::vector<bool> groups;
+};
+
+
+TEST_F(FileCommandsTest, OpenWithTheInProcessDialog) {
+  session_.Config().Main.UseComDlg32 = 0;
+  dialogs_.systemChoice = files_.File("A.pfb");
+  commands_.Open(false);
+  ASSERT_EQ(dialogs_.requests.size(), 1u);
+  EXPECT_EQ(dialogs_.requests[0].Title, "Vorn(TM) - Open font");
+  EXPECT_EQ(dialogs_.requests[0].Filter, "PS Type 1 fonts (*.PFB)|*.pfb|All Files (*.*)|*.*");
+  EXPECT_EQ(dialogs_.requests[0].InitialFolder, files_.path());
+  EXPECT_FALSE(dialogs_.requests[0].Save);
+  EXPECT_EQ(opened, std::vector<std::string>{files_.File("A.pfb")});
+  EXPECT_TRUE(runner_.starts.empty());
+}
+
+TEST_F(FileCommandsTest, OpenThroughTheBridge) {
+  dialogs_.systemChoice = "never";
+  emulation_.dialogChoice = files_.File("Long Name.pfb");
+  commands_.Open(false);
+  EXPECT_TRUE(dialogs_.requests.empty());
+  ASSERT_EQ(runner_.starts.size(), 1u);
+  EXPECT_EQ(runner_.starts[0].arguments, (std::vector<std::string>{"-o", files_.path()}));
+  EXPECT_TRUE(runner_.starts[0].dialog);
+  EXPECT_EQ(opened, std::vector<std::string>{files_.File("Long Name.pfb")});
+  EXPECT_EQ(groups, (std::vector<bool>{false, true}));
+}
+
+TEST_F(FileCommandsTest, CancelledOrShortPicksOpenNothing) {
+  emulation_.dialogChoice = "";
+  commands_.Open(false);
+  session_.Config().Main.UseComDlg32 = 0;
+  dialogs_.systemChoice = "/a/b";
+  commands_.Open(false);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(dialogs_.focusRestored, 2);
+}
+
+TEST_F(FileCommandsTest, SaveCheckCancelEndsOpenAndReopen) {
+  int reopened = 0;
+  commands_.Hooks().SaveCheck = [] { return answer::Cancel; };
+  commands_.Hooks().ReopenFont = [&] { ++reopened; };
+  commands_.Open(false);
+  commands_.Reopen();
+  EXPECT_TRUE(runner_.starts.empty());
+  EXPECT_EQ(reopened, 0);
+  commands_.Hooks().SaveCheck = [] { return answer::No; };
+  commands_.Reopen();
+  EXPECT_EQ(reopened, 1);
+}
+
+TEST_F(FileCommandsTest, EnhancedDialogUnlessShiftIsHeld) {
+  session_.Config().OpenDlg.EnhancedOpenDialog = 1;
+  dialogs_.enhancedResult = {true, false, files_.File("E.pfb")};
+  commands_.Open(false);
+  EXPECT_EQ(opened, std::vector<std::string>{files_.File("E.pfb")});
+
+  dialogs_.enhancedResult = {true, true, files_.File("F.pfb")};
+  commands_.Open(false);
+  EXPECT_EQ(dialogs_.launched, std::vector<std::string>{files_.File("F.pfb")});
+  EXPECT_EQ(opened.size(), 1u);
+
+  emulation_.dialogChoice = files_.File("G.pfb");
+  commands_.Open(true);
+  EXPECT_EQ(dialogs_.enhancedFolders.size(), 2u);
+  EXPECT_EQ(opened.back(), files_.File("G.pfb"));
+}
+
+TEST_F(FileCommandsTest, SaveWritesTheFontWithTheBridgesBackup) {
+  files_.Write("NONAME.PFB", "old font");
+  Font().FontChanged = 1;
+  commands_.Save();
+  EXPECT_EQ(Font().FontChanged, 0);
+  EXPECT_EQ(files_.Read("NONAME.BAK"), "old font");
+  EXPECT_NE(files_.Read("NONAME.PFB"), "old font");
+  bool copied = false;
+  for (const auto& job : emulation_.jobs)
+    if (job.at(0) == "-c") copied = job == std::vector<std::string>{"-c", files_.File("NONAME.PFB"), files_.File("NONAME.BAK")};
+  EXPECT_TRUE(copied);
+}
+
+TEST_F(FileCommandsTest, SaveWithoutChangesShowsTheSaveWindow) {
+  commands_.Save();
+  ASSERT_EQ(dialogs_.titles.size(), 1u);
+  EXPECT_EQ(dialogs_.titles[0], "Vorn(TM) - Save   (There were no changes.)");
+  EXPECT_EQ(dialogs_.shown[0].Mode, 0);
+  EXPECT_FALSE(dialogs_.shown[0].Font.Checked);
+  EXPECT_FALSE(dialogs_.shown[0].Metric.Enabled);
+}
+
+TEST_F(FileCommandsTest, SaveAsThroughTheBridgeTakesTheLongName) {
+  fs::create_directories(files_.File("New Folder"));
+  emulation_.dialogChoice = files_.File("New Folder/My Font.pfb");
+  Font().FontChanged = 3;
+  commands_.SaveAs();
+  EXPECT_EQ(runner_.starts.at(0).arguments, (std::vector<std::string>{"-s", files_.File("NONAME.PFB")}));
+  EXPECT_EQ(Font().DisplayName, "My Font.pfb");
+  EXPECT_EQ(Font().FontFileName, "My Font.pfb");
+  EXPECT_EQ(Font().FontFolder, files_.File("New Folder"));
+  EXPECT_EQ(session_.Config().Paths.PFBSavePath, files_.File("New Folder"));
+  EXPECT_EQ(Font().FontChanged, 0);
+  // The bridge's empty file made no backup.
+  EXPECT_FALSE(fs::exists(files_.File("New Folder/My Font.bak")));
+  EXPECT_GT(fs::file_size(files_.File("New Folder/My Font.pfb")), 100u);
+}
+
+TEST_F(FileCommandsTest, SaveAsInProcessDialog) {
+  session_.Config().Main.UseComDlg32 = 0;
+  session_.Config().Paths.PFBSavePath = files_.path();
+  dialogs_.systemChoice = files_.File("other.pfb");
+  commands_.SaveAs();
+  ASSERT_EQ(dialogs_.requests.size(), 1u);
+  const SystemDialogRequest& r = dialogs_.requests[0];
+  EXPECT_TRUE(r.Save);
+  EXPECT_EQ(r.Title, "Vorn(TM) - Save font as...");
+  EXPECT_EQ(r.Filter, "PS Type 1 Fonts (*.PFB)|*.PFB");
+  EXPECT_EQ(r.DefaultExtension, "PFB");
+  EXPECT_EQ(r.InitialName, "NONAME.PFB");
+  EXPECT_EQ(Font().DisplayName, "other.pfb");
+  EXPECT_TRUE(fs::exists(files_.File("other.pfb")));
+
+  dialogs_.systemChoice = "";
+  commands_.SaveAs();
+  EXPECT_EQ(Font().FontFileName, "other.pfb");
+}
+
+TEST_F(FileCommandsTest, SaveWindowWritesAMissingTargetThroughACopy) {
+  Font().FontChanged = 1;
+  dialogs_.saveAnswer = save_window::SaveFontOnly;
+  session_.Config().Paths.PFBSavePath = files_.path();
+  Font().DisplayName = "Brand New Font.pfb";
+  dialogs_.beforeAnswer = [&](rules::Window& w, const auto&) {
+    EXPECT_FALSE(w.Font.Exists);
+    EXPECT_EQ(w.Font.ShortName, "?");
+  };
+  EXPECT_EQ(commands_.ShowSaveWindow(save_window::FontChanged | save_window::FromSaveCheck),
+            save_window::SaveFontOnly);
+  EXPECT_TRUE(fs::exists(files_.File("Brand New Font.pfb")));
+  EXPECT_EQ(Font().FontFileName, "Brand New Font.pfb");
+  EXPECT_EQ(Font().FontFolder, files_.path());
+  EXPECT_EQ(Font().FontChanged, 0);
+  // The temporary file is gone.
+  for (const auto& entry : fs::directory_iterator(runtime_.File("vorn")))
+    EXPECT_NE(entry.path().filename().string().rfind("VOR", 0), 0u) << entry.path();
+}
+
+TEST_F(FileCommandsTest, FailedCopyLeavesTheFontChanged) {
+  Font().FontChanged = 2;
+  dialogs_.saveAnswer = save_window::SaveFontOnly;
+  Font().DisplayName = "x.pfb";
+  session_.Config().Paths.PFBSavePath = files_.File("no such folder");
+  commands_.ShowSaveWindow(save_window::FontChanged);
+  EXPECT_NE(Font().FontChanged, 0);
+  EXPECT_EQ(Font().FontFileName, "");
+}
+
+TEST_F(FileCommandsTest, BrowseFillsTheFrameAndItsCompanion) {
+  fs::create_directories(files_.File("fonts/PFM"));
+  files_.Write("fonts/PFM/name.pfm", "metrics");
+  Font().FontChanged = 1;
+  Font().MetricsChanged = 1;
+  emulation_.dialogChoice = files_.File("fonts/name.pfb");
+  dialogs_.saveAnswer = answer::Yes;
+  dialogs_.beforeAnswer = [&](rules::Window& w, const std::function<void(rules::Which)>& browse) {
+    browse(rules::Which::Font);
+    EXPECT_EQ(w.Font.Name, "name.pfb");
+    EXPECT_EQ(w.Metric.Name, "name.pfm");
+    EXPECT_EQ(w.Metric.Folder, files_.File("fonts/PFM"));
+    EXPECT_TRUE(w.Metric.Exists);
+    EXPECT_EQ(w.Metric.ShortName, "name.pfm");
+  };
+  const int mode = save_window::FontChanged | save_window::MetricsChanged | save_window::MetricDataExists;
+  EXPECT_EQ(commands_.ShowSaveWindow(mode), answer::Yes);
+  EXPECT_EQ(Font().FontChanged, 0);
+  EXPECT_EQ(Font().MetricsChanged, 0);
+  EXPECT_EQ(files_.Read("fonts/PFM/name.pfm"), "metrics");
+  EXPECT_EQ(Font().MetricFolder, files_.File("fonts/PFM"));
+  EXPECT_EQ(commands_.MetricDisplayName, "name.pfm");
+}
+
+TEST_F(FileCommandsTest, SaveWindowCancelAndDontSaveWriteNothing) {
+  Font().FontChanged = 1;
+  for (int a : {answer::Cancel, answer::No}) {
+    dialogs_.saveAnswer = a;
+    EXPECT_EQ(commands_.ShowSaveWindow(save_window::FontChanged | save_window::FromSaveCheck), a);
+    EXPECT_EQ(Font().FontChanged, 1);
+  }
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,172 @@
+#include "app/open_dialog_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+
+namespace vorn::open_dialog {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Pfb(const std::string& clearText) { return std::string("\x80\x01\x00\x10\x00\x00", 6) + clearText; }
+
+// A PFM head in the standard layout: device at 199, face at 210, driver info after.
+std::string Pfm(const std::string& face, const std::string& psName, int weight, bool italic,
+                const std::string& device = "PostScript") {
+  std::string head(400, '\0');
+  head[0] = 0;
+  head[1] = 1;
+  head[80] = italic ? 1 : 0;
+  head[83] = static_cast<char>(weight & 0xFF);
+  head[84] = static_cast<char>(weight >> 8);
+  const std::size_t info = 210 + face.size() + 1;
+  head[139] = static_cast<char>(info);
+  head.replace(199, device.size(), device);
+  head.replace(210, face.size(), face);
+  head.replace(info, psName.size(), psName);
+  return head;
+}
+
+const std::string kHead = Pfb(
+    "%!PS-AdobeFont-1.0: Test-BoldItalic 001.000\r"
+    "/FontInfo 8 dict dup begin\r"
+    "/FullName (Test Bold Italic) readonly def\r"
+    "/FamilyName (Test) readonly def\r"
+    "/Weight (Bold) readonly def\r"
+    "/ItalicAngle -12 def\r"
+    "end readonly def\r"
+    "/FontName /Test-BoldItalic def\r");
+
+TEST(OpenDialogNamesTest, PfbNames) {
+  EXPECT_EQ(NameFromHead(kHead, FullName), "Test Bold Italic");
+  EXPECT_EQ(NameFromHead(kHead, FontName), "Test-BoldItalic");
+  EXPECT_EQ(NameFromHead(kHead, FamilyWeight), "Test, Bold Italic");
+  EXPECT_EQ(NameFromHead(kHead, MenuName), "[N/A]");
+
+  const std::string upright = Pfb("/FamilyName (Test) def\r/ItalicAngle 0 def\r");
+  EXPECT_EQ(NameFromHead(upright, FamilyWeight), "Test, [N/A]");
+  EXPECT_EQ(NameFromHead(upright, FullName), "[N/A]");
+  EXPECT_EQ(NameFromHead(upright, FontName), "[N/A]");
+  EXPECT_EQ(NameFromHead(Pfb("/Weight (Bold) def\r"), FamilyWeight), "[N/A]");
+  EXPECT_EQ(NameFromHead(Pfb("/FamilyName (Test) def /Weight (Roman) def"), FamilyWeight), "Test, Roman");
+}
+
+TEST(OpenDialogNamesTest, NamesEndAtTheirStretch) {
+  // FontName reads at most 40 characters after the keyword, one fewer kept.
+  const std::string longName(60, 'N');
+  EXPECT_EQ(NameFromHead(Pfb("/FontName /" + longName + " def"), FontName), std::string(38, 'N'));
+  // Text in parentheses ends at a line end or tab.
+  EXPECT_EQ(NameFromHead(Pfb("/FullName (Two\rLines) def"), FullName), "Two");
+  EXPECT_EQ(NameFromHead(Pfb("/FullName\t(  Spaced Name) def"), FullName), "Spaced Name");
+  // A keyword at the very end of the head.
+  EXPECT_EQ(NameFromHead(Pfb("/FontName"), FontName), "");
+}
+
+TEST(OpenDialogNamesTest, PfmNames) {
+  EXPECT_EQ(NameFromHead(Pfm("Courier", "Courier-BoldOblique", 700, true), MenuName), "Courier, Bold Italic");
+  EXPECT_EQ(NameFromHead(Pfm("Courier", "Courier", 400, false), MenuName), "Courier,");
+  EXPECT_EQ(NameFromHead(Pfm("Courier", "Courier-BoldOblique", 700, true), FontName), "Courier-BoldOblique");
+  EXPECT_EQ(NameFromHead(Pfm("Courier", "Courier", 400, false), FullName), "[N/A]");
+  EXPECT_EQ(NameFromHead(Pfm("Courier", "Courier", 400, false, "LaserJet"), FontName), "[N/A]");
+  // Offsets beyond the head give no name and read nothing outside it.
+  std::string broken = Pfm("Courier", "Courier", 400, false);
+  broken[139] = '\xff';
+  broken[140] = '\xff';
+  EXPECT_EQ(NameFromHead(broken, FontName), "[N/A]");
+  EXPECT_EQ(NameFromHead(std::string("\x00\x01", 2), MenuName), "[N/A]");
+  EXPECT_EQ(NameFromHead("plain text", FontName), "[N/A]");
+  EXPECT_EQ(NameFromHead("", FontName), "[N/A]");
+}
+
+TEST(OpenDialogNamesTest, KindsFollowTheFileType) {
+  EXPECT_EQ(PatternOf(FileTypes[0]), "*.pfb");
+  EXPECT_EQ(PatternOf(FileTypes[1]), "*.pfm");
+  EXPECT_EQ(PatternOf(FileTypes[2]), "*.*");
+  EXPECT_EQ(KindFor("*.pfb", MenuName), FontName);
+  EXPECT_EQ(KindFor("*.pfb", FamilyWeight), FamilyWeight);
+  EXPECT_EQ(KindFor("*.pfm", FullName), MenuName);
+  EXPECT_EQ(KindFor("*.pfm", FamilyWeight), MenuName);
+  EXPECT_EQ(KindFor("*.pfm", FontName), FontName);
+  EXPECT_EQ(KindFor("*.*", FullName), FontName);
+  EXPECT_FALSE(KindAllowed("*.*", MenuName));
+}
+
+TEST(OpenDialogNamesTest, PatternsAndFolders) {
+  EXPECT_TRUE(MatchesPattern("A.PFB", "*.pfb"));
+  EXPECT_TRUE(MatchesPattern("a.pfb", "*.pfb"));
+  EXPECT_FALSE(MatchesPattern("a.pfbx", "*.pfb"));
+  EXPECT_TRUE(MatchesPattern("noext", "*.*"));
+  EXPECT_TRUE(MatchesPattern("ab1.pfb", "ab?.pfb"));
+
+  test::TempDir dir;
+  dir.Write("b.PFB", "x");
+  dir.Write("a.pfb", "x");
+  dir.Write("c.pfm", "x");
+  fs::create_directories(dir.File("sub.pfb"));
+  EXPECT_EQ(MatchingFiles(dir.path(), "*.pfb"), (std::vector<std::string>{"a.pfb", "b.PFB"}));
+  EXPECT_EQ(SubFolders(dir.path()), (std::vector<std::string>{"..", "sub.pfb"}));
+  EXPECT_EQ(FirstFileStartingWith({"a.pfb", "bb.pfb", "BC.pfb"}, "bc"), 2);
+  EXPECT_EQ(FirstFileStartingWith({"a.pfb"}, "z"), -1);
+}
+
+TEST(OpenDialogNamesTest, AutoListLimit) {
+  EXPECT_TRUE(ListAtOnce(100, 100));
+  EXPECT_FALSE(ListAtOnce(150, 100));
+  EXPECT_TRUE(ListAtOnce(0, 0));
+}
+
+TEST(OpenDialogNamesTest, FolderLabel) {
+  EXPECT_EQ(FolderLabel("/short", 20), "/short");
+  EXPECT_EQ(FolderLabel("/usr/share/fonts/X11/Type1", 20), "/us.../X11/Type1");
+  EXPECT_EQ(FolderLabel("/abcdefghijklmnopqrstuvwxyz", 20), "/ab...mnopqrstuvwxyz");
+}
+
+TEST(OpenDialogNamesTest, NameListStopsAtItsLimit) {
+  test::TempDir dir;
+  std::vector<std::string> files;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string name = "f" + std::to_string(1000 + i) + ".pfb";
+    dir.Write(name, Pfb("/FullName (" + std::string(70, 'x') + ") def"));
+    files.push_back(name);
+  }
+  int progressCalls = 0;
+  const NameList list = ReadNames(dir.path(), files, FullName, [&](int) {
+    ++progressCalls;
+    return true;
+  });
+  ASSERT_TRUE(list.TooMuch);
+  // 70 characters per name with its extra one: 450 names fit into 32000.
+  EXPECT_EQ(list.Names.size(), 450u);
+  EXPECT_EQ(list.Message, "Too much data for font name list, only 450 names listed");
+  EXPECT_EQ(list.Names[7].FileIndex, 7);
+  EXPECT_EQ(progressCalls, 46);
+}
+
+// The fonts installed on this system, which this test does not know.
+TEST(OpenDialogNamesTest, RealFontFolder) {
+  const std::string folder = "/usr/share/fonts/X11/Type1";
+  const std::vector<std::string> files = MatchingFiles(folder, "*.pfb");
+  if (files.empty()) GTEST_SKIP() << "no Type 1 fonts in " << folder;
+  for (NameKind kind : {FullName, FontName, FamilyWeight}) {
+    const NameList list = ReadNames(folder, files, kind);
+    ASSERT_EQ(list.Names.size(), files.size());
+    for (const NameEntry& e : list.Names) {
+      EXPECT_NE(e.Name, "[N/A]") << files[static_cast<std::size_t>(e.FileIndex)] << " kind " << kind;
+      EXPECT_FALSE(e.Name.empty());
+    }
+  }
+  // FontName is the name the file's header names.
+  for (const std::string& f : files) {
+    const std::string name = NameOfFile(folder + "/" + f, FontName);
+    EXPECT_EQ(name.find_first_of(" /()\r\n"), std::string::npos) << name;
+  }
+  for (const std::string& f : MatchingFiles(folder, "*.pfm")) {
+    EXPECT_NE(NameOfFile(folder + "/" + f, MenuName), "[N/A]") << f;
+  }
+}
+
+}  // namespace
+}  // namespace vorn::open_dialog
