@@ -5,8 +5,13 @@
 
 #include "app/command_line.h"
 #include "app/ui/main_window.h"
+#include "glyph/ui/render_png.h"
 
 int main(int argc, char** argv) {
+  // vorn --render draws into a PNG and ends; it makes its own offscreen
+  // application before any window exists.
+  if (vorn::IsRenderCommand(argc, argv)) return vorn::RunRenderCommand(argc, argv);
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vorn"));
   QApplication::setApplicationVersion(QStringLiteral("1.075"));

@@ -27,16 +27,22 @@
 #include "app/paths.h"
 #include "app/settings_file.h"
 #include "app/window_layout.h"
+#include "app/key_table.h"
 #include "app/ui/about_window.h"
 #include "app/ui/code_box.h"
-#include "app/ui/glyph_area.h"
 #include "app/ui/key_map.h"
 #include "app/ui/listing_model.h"
 #include "app/ui/progress_window.h"
 #include "app/ui/qt_host.h"
 #include "app/ui/text_codec.h"
+#include "app/ui/window_glyph_owner.h"
 #include "core/app_title.h"
+#include "core/encoding.h"
 #include "core/host.h"
+#include "fontfile/pfb_writer.h"
+#include "fontfile/ps_sample.h"
+#include "glyph/interpreter.h"
+#include "glyph/ui/glyph_widget.h"
 
 namespace vorn::ui {
 
@@ -45,8 +51,6 @@ namespace {
 constexpr int kCodeTimerMs = 600;
 constexpr int kStatusPixelSize = 11;  // the status line is 14 pixels high
 constexpr const char* kHelpPage = "help/index.html";
-// The light blue of the 16-colour palette, for texts in the glyph area.
-const QColor kGlyphTextColour(0, 0, 255);
 
 // The entries that need a font, and those that need metric data.
 constexpr const char* kFontEntries[] = {"file.save",           "file.saveAs",           "file.reopen",
@@ -55,17 +59,45 @@ constexpr const char* kFontEntries[] = {"file.save",           "file.saveAs",   
 constexpr const char* kMetricsEntries[] = {"edit.pfmInfo", "edit.metricsEditor"};
 // Entries that make sense for the font only and are hidden in the metrics editor.
 constexpr const char* kFontOnlyEntries[] = {"view.RedrawFromMemory"};
+// The entries the menu groups switch.
+constexpr std::pair<const char*, int> kGroupEntries[] = {
+    {"edit.cut", menu_group::Cut},
+    {"edit.copy", menu_group::Copy},
+    {"edit.paste", menu_group::Paste},
+    {"file.importKerning", menu_group::ImportKerning},
+    {"file.importEncoding", menu_group::ImportEncoding},
+    {"edit.copyUnbound", menu_group::CopyUnbound},
+};
+
+bool Contains(const auto& list, std::string_view id) {
+  for (const auto& entry : list)
+    if (id == entry) return true;
+  return false;
+}
+
+// A pop-up entry runs the Edit entry of the same name.
+std::string CommandIdOf(std::string_view id) {
+  constexpr std::string_view popup = "popup.";
+  if (id.starts_with(popup)) return "edit." + std::string(id.substr(popup.size()));
+  return std::string(id);
+}
 
 std::string TitleWith(std::string_view suffix) { return std::string(AppTitle) + std::string(suffix); }
 
 }  // namespace
 
 MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
-    : QMainWindow(parent), session_(platform), host_(std::make_unique<QtHost>(this)) {
+    : QMainWindow(parent),
+      session_(platform),
+      host_(std::make_unique<QtHost>(this)),
+      interpreter_(std::make_unique<Interpreter>(session_.Font(), session_.Config(), *host_)),
+      glyphOwner_(std::make_unique<WindowGlyphOwner>(*this)) {
   setMinimumSize(layout::MinWidth, layout::MinHeight);
   BuildControls();
   BuildMenus();
   RegisterBuiltInCommands();
+  RegisterKeyCommands();
+  RegisterEncodingAndDialogCommands();
   host_->Attach(statusLine_, progress_);
   setWindowTitle(FromEngine(AppTitle));
   // Key-down and key-up anywhere in the window keep the shift state, and the
@@ -73,20 +105,30 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  // The glyph widget refers to the owner and the interpreter; it goes first.
+  delete glyph_;
+  glyph_ = nullptr;
+}
 
 void MainWindow::BuildControls() {
   client_ = new QWidget(this);
   setCentralWidget(client_);
 
-  // Created first so that every other control lies above the glyph.
-  glyph_ = new GlyphArea(client_);
+  // Created first so that every other control lies above the glyph: the
+  // glyph view is the whole client area.
+  glyph_ = new GlyphWidget(*glyphOwner_, session_.Config(), *host_, client_);
 
   codeTimer_ = new QTimer(this);
   codeTimer_->setSingleShot(true);
   codeTimer_->setInterval(kCodeTimerMs);
   connect(codeTimer_, &QTimer::timeout, this, [this] {
-    if (hooks_.CodeTimerFired) hooks_.CodeTimerFired();
+    if (hooks_.CodeTimerFired) {
+      hooks_.CodeTimerFired();
+      return;
+    }
+    if (session_.FontLoaded()) glyph_->TimerFillCodeBox(session_.Font(), *interpreter_);
   });
 
   kernPairList_ = new QListWidget(client_);
@@ -128,15 +170,23 @@ void MainWindow::BuildControls() {
   encodingList_ = new QListWidget(client_);
   encodingList_->setUniformItemSizes(true);
   encodingList_->hide();
+  connect(encodingList_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!fillingEncodingList_ && row >= 0) EncodingSlotSelected(row);
+  });
+  connect(encodingList_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { EditEncodingSlot(encodingList_->currentRow()); });
 
   statusLine_ = new QLabel(client_);
   statusLine_->setTextFormat(Qt::PlainText);
+  // The glyph lies under it.
+  statusLine_->setAutoFillBackground(true);
   QFont statusFont = statusLine_->font();
   statusFont.setPixelSize(kStatusPixelSize);
   statusLine_->setFont(statusFont);
 
   captionLabel_ = new QLabel(client_);
   captionLabel_->setTextFormat(Qt::PlainText);
+  captionLabel_->setAutoFillBackground(true);
   captionLabel_->hide();
 
   progress_ = new ProgressWindow(this);
@@ -169,28 +219,97 @@ void MainWindow::RegisterBuiltInCommands() {
   for (const ViewToggle& toggle : ViewToggles()) {
     const std::string id = toggle.id;
     auto flag = toggle.flag;
-    RegisterCommand(id, [this, id, flag] {
-      session_.Config().View.*flag = Action(id)->isChecked() ? 1 : 0;
-      if (flag == &ViewSettings::Background) glyph_->SetWhiteBackground(session_.Config().View.Background != 0);
-      if (flag == &ViewSettings::Hinting) session_.HintingToggled();
-      if (hooks_.ViewChanged) hooks_.ViewChanged();
-    });
+    RegisterCommand(id, [this, id, flag] { ToggleView(flag, id); });
   }
+  RegisterCommand("view.zoomIn", [this] { glyph_->View().ZoomIn(); });
+  RegisterCommand("view.zoomOut", [this] { glyph_->View().ZoomOut(); });
+  RegisterCommand("view.resetView", [this] { glyph_->View().ResetView(); });
+  RegisterCommand("file.save", [this] { SaveFontCommand(); });
+  RegisterCommand("file.saveAs", [this] { SaveFontAsCommand(); });
+  RegisterCommand("file.createPsFile", [this] {
+    if (!session_.FontLoaded()) return;
+    const std::string path = session_.SettingsFilePath().empty() ? SettingsPath() : session_.SettingsFilePath();
+    CreatePSFile(session_.Font(), session_.Config(), *host_, path);
+  });
+}
+
+void MainWindow::ToggleView(int ViewSettings::*flag, const std::string& id) {
+  ViewSettings& view = session_.Config().View;
+  view.*flag = 1 - (view.*flag != 0 ? 1 : 0);
+  if (QAction* action = Action(id)) action->setChecked(view.*flag != 0);
+  if (flag == &ViewSettings::Hinting) session_.HintingToggled();
+  if (hooks_.ViewChanged) hooks_.ViewChanged();
+  Redisplay();
+}
+
+void MainWindow::UpdateViewChecks() {
+  const ViewSettings& view = session_.Config().View;
+  for (const ViewToggle& toggle : ViewToggles())
+    if (QAction* action = Action(toggle.id)) action->setChecked(view.*toggle.flag != 0);
 }
 
 void MainWindow::RegisterCommand(const std::string& id, std::function<void()> run) {
   commands_[id] = std::move(run);
+  UpdateEntryStates();
+}
+
+void MainWindow::RegisterKeyCommand(const std::string& id, std::function<void(int)> run) {
+  keyCommands_[id] = std::move(run);
+}
+
+bool MainWindow::HasCommand(std::string_view id) const {
+  const std::string command = CommandIdOf(id);
+  const auto it = commands_.find(command);
+  if (it != commands_.end() && it->second) return true;
+  const auto key = keyCommands_.find(command);
+  return key != keyCommands_.end() && key->second;
 }
 
 void MainWindow::RunCommand(std::string_view id) {
   if (host_->Busy() && id != "file.exit") {
     // A toggled check mark goes back to the setting it shows.
-    for (const ViewToggle& toggle : ViewToggles())
-      if (id == toggle.id) Action(id)->setChecked(session_.Config().View.*toggle.flag != 0);
+    UpdateViewChecks();
     return;
   }
-  const auto it = commands_.find(id);
-  if (it != commands_.end() && it->second) it->second();
+  const std::string command = CommandIdOf(id);
+  const auto it = commands_.find(command);
+  if (it != commands_.end() && it->second) {
+    it->second();
+    return;
+  }
+  const auto key = keyCommands_.find(command);
+  if (key != keyCommands_.end() && key->second) key->second(0);
+}
+
+void MainWindow::HoldEntryDisabled(const std::string& id, bool held) {
+  if (held)
+    heldDisabled_.insert(id);
+  else
+    heldDisabled_.erase(id);
+  UpdateEntryStates();
+}
+
+void MainWindow::UpdateEntryStates() {
+  const MenuGroups& groups = session_.Groups();
+  const bool metricsEditor = session_.InMetricsEditor();
+  for (const std::string& id : menu_.EntryIds()) {
+    QAction* action = menu_.Action(id);
+    if (!action) continue;
+    bool on = HasCommand(id) && !heldDisabled_.contains(id);
+    if (id == "file.exportEncoding")
+      on = on && (fontCommands_ || encodingAvailable_);
+    else if (Contains(kFontEntries, id))
+      on = on && fontCommands_;
+    if (Contains(kMetricsEntries, id)) on = on && metricsCommands_;
+    for (const auto& [groupId, bit] : kGroupEntries)
+      if (id == groupId) on = on && groups.IsEnabled(bit);
+    if (id == "view.Hinting") on = on && !metricsEditor;
+    action->setEnabled(on);
+  }
+  if (QMenu* popup = Menu("menu.popup")) {
+    popup->setEnabled(groups.IsEnabled(menu_group::Popup));
+    popup->menuAction()->setEnabled(groups.IsEnabled(menu_group::Popup));
+  }
 }
 
 void MainWindow::StartUp(std::string_view commandTail) {
@@ -216,6 +335,7 @@ void MainWindow::StartUp(std::string_view commandTail) {
   session_.LoadStartupSettings(SettingsPath());
   ApplySettingsToWindow();
   // StandardNames and ClipTags are constant tables of the engine.
+  glyph_->View().Transform().Reset(false);
   if (hooks_.ResetView) hooks_.ResetView(false);
 
   // Maximised, with the layout pass held back until the window has its size.
@@ -225,7 +345,7 @@ void MainWindow::StartUp(std::string_view commandTail) {
   layoutEnabled_ = true;
   LayoutPass();
 
-  glyph_->SetReferenceMarker(QPointF(0, 0));
+  glyph_->View().ReferencePoint = {0, 0};
   host_->SetTaskTitle(AppTitle);
   RefreshCaption();
   listing_->setFocus(Qt::OtherFocusReason);
@@ -235,17 +355,12 @@ void MainWindow::StartUp(std::string_view commandTail) {
   if (request.Action == StartAction::ShowAbout) ShowAbout();
   if (request.Action == StartAction::OpenFont) OpenFontFile(request.Path);
 
-  glyph_->SetTextStyle(QFont(QStringLiteral("Small Fonts"), 6, QFont::Bold), kGlyphTextColour);
-
   // Refused without a font: the entry is still disabled.
   if (metricsEditor) SwitchMode();
 }
 
 void MainWindow::ApplySettingsToWindow() {
-  const Settings& settings = session_.Config();
-  for (const ViewToggle& toggle : ViewToggles())
-    if (QAction* action = Action(toggle.id)) action->setChecked(settings.View.*toggle.flag != 0);
-  glyph_->SetWhiteBackground(settings.View.Background != 0);
+  UpdateViewChecks();
   ApplyCodeBoxFont();
 }
 
@@ -258,6 +373,7 @@ void MainWindow::ApplyCodeBoxFont() {
   codeBox_->setFont(font);
   codeBoxHeight_ =
       CodeBoxHeightForLines(m.TextBoxHeight, QFontMetrics(font).lineSpacing(), codeBox_->FrameAllowance());
+  codeBoxDragged_ = QSize();
   LayoutPass();
 }
 
@@ -285,12 +401,26 @@ void MainWindow::LayoutPass() {
   const MainLayout l = ComputeMainLayout(input);
   auto place = [](QWidget* w, const Rect& r) { w->setGeometry(r.X, r.Y, r.Width, r.Height); };
   place(listing_, l.Listing);
-  place(encodingList_, l.EncodingList);
   place(kernPairList_, l.KernPairList);
-  place(codeBox_, l.CodeBox);
-  place(changeButton_, l.ChangeButton);
+  Rect code = l.CodeBox;
+  Rect buttonRect = l.ChangeButton;
+  if (codeBoxDragged_.isValid()) {
+    code.Width = codeBoxDragged_.width();
+    code.Height = codeBoxDragged_.height();
+    buttonRect.Y = code.Bottom() + layout::ChangeButtonGap;
+  }
+  place(codeBox_, code);
+  place(changeButton_, buttonRect);
   place(statusLine_, l.StatusLine);
-  place(glyph_, l.GlyphArea);
+  // The encoding list stands below the code box, so that the Encoding
+  // line's text stays in sight; it ends where the listing ends.
+  const int encodingTop = session_.InMetricsEditor() ? 0 : code.Bottom() + layout::Gap;
+  encodingList_->setGeometry(l.EncodingList.X, encodingTop, l.EncodingList.Width,
+                             std::max(0, l.EncodingList.Bottom() - encodingTop));
+  // The glyph view is the whole client area; the controls lie on top.
+  glyph_->setGeometry(0, 0, client_->width(), client_->height());
+  const int freeTop = session_.InMetricsEditor() ? 0 : code.Bottom() + layout::Gap;
+  freeArea_ = QRect(l.GlyphArea.X, freeTop, l.GlyphArea.Width, std::max(0, l.StatusLine.Y - freeTop));
   captionLabel_->setGeometry(l.GlyphArea.X + 4, l.GlyphArea.Y + 4, 300, 16);
   if (hooks_.ViewResized) hooks_.ViewResized();
 }
@@ -312,15 +442,49 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       const auto* key = static_cast<QKeyEvent*>(event);
       shiftState_ = ShiftStateOf(key->modifiers());
       if (event->type() != QEvent::KeyPress) break;
-      if (watched == listing_ && ListingKey(KeyCombinationOf(*key))) return true;
+      if (watched == listing_) {
+        if (ListingKey(KeyCombinationOf(*key))) return true;
+        // Typed characters select by the encoding; the list's own search
+        // by first letters would fight with that.
+        const QString text = key->text();
+        const bool commandKeys = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+        if (text.size() == 1 && !commandKeys && text[0].unicode() >= 32 && text[0].unicode() <= 255) {
+          ListingCharacter(text[0].unicode());
+          return true;
+        }
+      }
       if (watched == kernPairList_ && key->key() == Qt::Key_Escape) {
         EscapePressed();
         return true;
+      }
+      if (watched == codeBox_ && KeyCombinationOf(*key) == CodeBoxSubroutinizeKey) {
+        RunCommand("edit.subroutinize");
+        return true;
+      }
+      if (watched == encodingList_) {
+        switch (key->key()) {
+          case Qt::Key_Return:
+          case Qt::Key_Enter:
+            EditEncodingSlot(encodingList_->currentRow());
+            return true;
+          case Qt::Key_Escape:
+          case Qt::Key_Tab:
+          case Qt::Key_Backtab:
+            // Back to the listing; Esc here never quits.
+            listing_->setFocus(Qt::OtherFocusReason);
+            return true;
+          default:
+            break;
+        }
       }
       break;
     }
     case QEvent::FocusIn:
       if (watched == listing_) ListingEntered();
+      if (watched == encodingList_) EncodingListEntered();
+      break;
+    case QEvent::FocusOut:
+      if (watched == encodingList_) EncodingListLeft();
       break;
     case QEvent::Resize:
       if (watched == client_) LayoutPass();
@@ -337,32 +501,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool MainWindow::ListingKey(int keyCombination) {
-  switch (keyCombination) {
-    case vk::Escape:
-      EscapePressed();
-      return true;
-    case vk::Tab:
-    case vk::Return: {
-      const FontModel& font = session_.Font();
-      if (font.CurrentLine >= 0 && font.CurrentLine == font.EncodingLine && encodingList_->isVisible()) {
-        encodingList_->setFocus(Qt::TabFocusReason);
-      } else if (codeBox_->isVisible() && codeBox_->isEnabled()) {
-        codeBox_->setFocus(Qt::TabFocusReason);
-      }
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
 void MainWindow::ListingContextMenu(const QPoint& position) {
+  // The line under the pointer (the list's rows know their own height).
   const QModelIndex index = listing_->indexAt(position);
   if (index.isValid()) SelectLine(index.row());
   QMenu* popup = Menu("menu.popup");
-  if (popup && session_.Groups().IsEnabled(menu_group::Popup))
+  if (popup && session_.Groups().IsEnabled(menu_group::Popup)) {
+    UpdatePopupEntries(session_.Font().CurrentLine);
     popup->exec(listing_->viewport()->mapToGlobal(position));
+  }
 }
 
 void MainWindow::CodeBoxEntered() {
@@ -388,23 +535,7 @@ void MainWindow::EnableGroup(int mask) {
   ApplyMenuGroups();
 }
 
-void MainWindow::ApplyMenuGroups() {
-  const MenuGroups& groups = session_.Groups();
-  const std::pair<const char*, int> entries[] = {
-      {"edit.cut", menu_group::Cut},
-      {"edit.copy", menu_group::Copy},
-      {"edit.paste", menu_group::Paste},
-      {"file.importKerning", menu_group::ImportKerning},
-      {"file.importEncoding", menu_group::ImportEncoding},
-      {"edit.copyUnbound", menu_group::CopyUnbound},
-  };
-  for (const auto& [id, bit] : entries)
-    if (QAction* action = Action(id)) action->setEnabled(groups.IsEnabled(bit));
-  if (QMenu* popup = Menu("menu.popup")) {
-    popup->setEnabled(groups.IsEnabled(menu_group::Popup));
-    popup->menuAction()->setEnabled(groups.IsEnabled(menu_group::Popup));
-  }
-}
+void MainWindow::ApplyMenuGroups() { UpdateEntryStates(); }
 
 void MainWindow::SelectLine(int line) {
   if (line < 0 || line >= session_.Font().LineCount()) return;
@@ -427,8 +558,40 @@ void MainWindow::ShowLine(int line) {
   // The previous selection is remembered for F9.
   if (font.CurrentLine >= 0 && font.CurrentLine != line) font.ReturnLine = font.CurrentLine;
   font.CurrentLine = line;
-  encodingList_->setVisible(line == font.EncodingLine && !session_.InMetricsEditor());
-  codeBox_->setPlainText(FromLatin1(font.LineText(line)));
+  const bool encodingLine = line == font.EncodingLine && !session_.InMetricsEditor();
+  glyph_->ShowSelectedLine(font, line, *interpreter_);
+  if (font.IsCharStringLine(line)) lastCharStringLine_ = line;
+  encodingList_->setVisible(encodingLine);
+  if (encodingLine) {
+    // The Encoding line shows the list with the code of the charstring
+    // shown before selected.
+    RefreshEncodingList();
+    int code = -1;
+    if (font.IsCharStringLine(lastCharStringLine_) && lastCharStringLine_ < font.LineCount())
+      code = FindEncodingCode(font, font.LineText(lastCharStringLine_));
+    if (code >= 0) {
+      if (encodingList_->currentRow() == code)
+        EncodingSlotSelected(code);
+      else
+        encodingList_->setCurrentRow(code);
+    }
+  }
+}
+
+void MainWindow::Redisplay() {
+  FontModel& font = session_.Font();
+  if (session_.InMetricsEditor() || !session_.FontLoaded()) {
+    glyph_->ShowGuides(session_.FontLoaded() ? &font : nullptr);
+    return;
+  }
+  if (encodingList_->isVisible() && encodingList_->currentRow() >= 0 && font.CurrentLine == font.EncodingLine) {
+    EncodingSlotSelected(encodingList_->currentRow());
+    return;
+  }
+  if (font.CurrentLine >= 0 && font.CurrentLine < font.LineCount())
+    glyph_->ShowSelectedLine(font, font.CurrentLine, *interpreter_);
+  else
+    glyph_->ShowGuides(&font);
 }
 
 void MainWindow::StartCodeTimer() { codeTimer_->start(); }
@@ -472,13 +635,14 @@ void MainWindow::EnterMetricsEditor() {
   for (const char* id : kFontOnlyEntries) Action(id)->setVisible(false);
   Menu("menu.metrics")->menuAction()->setVisible(true);
   ShowImportEntriesForMode();
-  Action("view.Hinting")->setEnabled(false);
   if (hooks_.ClearUndo) hooks_.ClearUndo();
 
   kernPairList_->show();
   if (kernPairList_->count() > 0 && kernPairList_->currentRow() < 0) kernPairList_->setCurrentRow(0);
   kernPairList_->setFocus(Qt::OtherFocusReason);
+  glyph_->View().Transform().Reset(true);
   if (hooks_.ResetView) hooks_.ResetView(true);
+  Redisplay();
   Action("edit.metricsEditor")->setText(FromEngine(app_msg::BackToFontEditorEntry));
   ApplyMenuGroups();
   LayoutPass();
@@ -487,20 +651,20 @@ void MainWindow::EnterMetricsEditor() {
 void MainWindow::LeaveMetricsEditor() {
   if (hooks_.StoreKernTables) hooks_.StoreKernTables();
   kernPairList_->hide();
+  glyph_->View().Transform().Reset(false);
   if (hooks_.ResetView) hooks_.ResetView(false);
 
   session_.LeaveMetricsEditor();
   Menu("menu.metrics")->menuAction()->setVisible(false);
   for (const char* id : kFontOnlyEntries) Action(id)->setVisible(true);
   ShowImportEntriesForMode();
-  Action("view.Hinting")->setEnabled(true);
 
   listing_->show();
   codeBox_->show();
   LayoutPass();
   listing_->setFocus(Qt::OtherFocusReason);
   ListingEntered();
-  if (session_.Font().CurrentLine >= 0) ShowLine(session_.Font().CurrentLine);
+  Redisplay();
   Action("edit.metricsEditor")->setText(FromEngine(app_msg::MetricsEditorEntry));
   ApplyMenuGroups();
 }
@@ -578,11 +742,14 @@ void MainWindow::OpenCommand() {
   if (SaveCheck() == answer::Cancel) return;
   const std::string& folder = session_.Font().FontFolder;
   const QString start = folder.empty() ? QDir::currentPath() : QFile::decodeName(QByteArray::fromStdString(folder));
-  const QString path = QFileDialog::getOpenFileName(this, FromEngine(TitleWith(" - Open font")), start,
-                                                    QStringLiteral("PS Type 1 fonts (*.pfb *.PFB);;All Files (*)"));
+  FileDialogRequest request;
+  request.Title = TitleWith(" - Open font");
+  request.Filter = std::string(app_msg::FilterPfb) + ";;" + std::string(app_msg::FilterAll);
+  request.Folder = QFile::encodeName(start).toStdString();
+  const std::string path = ChooseFile(request);
   // A path this short names no font.
   if (path.size() < 5) return;
-  OpenFontFile(QFile::encodeName(path).toStdString());
+  OpenFontFile(path);
 }
 
 ReadOutcome MainWindow::OpenFontFile(const std::string& path) {
@@ -596,11 +763,15 @@ ReadOutcome MainWindow::ReopenFontFile() {
 ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read) {
   if (session_.InMetricsEditor()) LeaveMetricsEditor();
   kernPairList_->clear();
-  const bool hadFont = Action("file.save")->isEnabled();
+  const bool hadFont = fontCommands_;
   EnableFontCommands(false);
   listingModel_->SetFrozen(true);
+  encodingList_->hide();
+  glyph_->View().ForgetShownLine();
+  lastCharStringLine_ = -1;
   const ReadOutcome outcome = read();
   listingModel_->SetFrozen(false);
+  encodingList_->clear();
 
   switch (outcome.kind) {
     case ReadOutcome::Done:
@@ -620,18 +791,24 @@ ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read)
       if (hooks_.OpenDotMatrix) hooks_.OpenDotMatrix(outcome.dotMatrixPath);
       break;
   }
-  if (outcome.selectLine >= 0) SelectLine(outcome.selectLine);
+  if (outcome.selectLine >= 0)
+    SelectLine(outcome.selectLine);
+  else
+    Redisplay();
   listing_->setFocus(Qt::OtherFocusReason);
   RefreshCaption();
   return outcome;
 }
 
 void MainWindow::EnableFontCommands(bool on) {
-  for (const char* id : kFontEntries) Action(id)->setEnabled(on);
+  fontCommands_ = on;
+  if (on) encodingAvailable_ = true;
+  UpdateEntryStates();
 }
 
 void MainWindow::EnableMetricsCommands(bool on) {
-  for (const char* id : kMetricsEntries) Action(id)->setEnabled(on);
+  metricsCommands_ = on;
+  UpdateEntryStates();
 }
 
 void MainWindow::RefreshCaption() { setWindowTitle(FromEngine(session_.Caption())); }

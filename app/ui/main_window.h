@@ -5,9 +5,14 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
+#include <QSize>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -15,20 +20,39 @@
 #include "app/session.h"
 #include "app/ui/main_menu.h"
 
+class QDialog;
 class QLabel;
 class QListView;
 class QListWidget;
 class QPushButton;
 class QTimer;
 
+namespace vorn {
+class GlyphWidget;
+class Interpreter;
+struct ListingKey;
+}  // namespace vorn
+
 namespace vorn::ui {
 
 class AboutWindow;
 class CodeBox;
-class GlyphArea;
 class ListingModel;
 class ProgressWindow;
 class QtHost;
+class WindowGlyphOwner;
+
+// A file to choose for a command: the title, the filters (Qt's form,
+// ";;" between them), the default extension and the starting folder.
+struct FileDialogRequest {
+  bool Save = false;
+  std::string Title;
+  std::string Filter;
+  std::string DefaultSuffix;
+  std::string Folder;
+};
+// Returns the chosen path, empty when cancelled.
+using FileChooser = std::function<std::string(const FileDialogRequest& request)>;
 
 // What the later parts of the program plug into the window. Each is
 // optional; an unset hook does nothing.
@@ -50,6 +74,14 @@ struct WindowHooks {
   std::function<void()> ViewChanged;
   // The layout pass moved the glyph area: recompute the view.
   std::function<void()> ViewResized;
+  // An encoding slot was edited: the undo record (the "Encoding " record of
+  // the old name, the slot as the line -1) and the Undo entry's caption.
+  std::function<void(const std::string& record, int line, const std::string& caption)> RecordUndo;
+  // The encoding changed as a whole or in one slot: refresh the kern pair
+  // list and bring the metric data's character mapping up to date.
+  std::function<void()> EncodingChanged;
+  // The metric data's character set byte (dfCharSet) while metric data is held.
+  std::function<std::optional<uint8_t>()> MetricCharSet;
 };
 
 class MainWindow : public QMainWindow {
@@ -66,8 +98,19 @@ class MainWindow : public QMainWindow {
   // --- commands ----------------------------------------------------------------
   // Attaches a command to a menu entry id (replacing the one there).
   void RegisterCommand(const std::string& id, std::function<void()> run);
+  // A command of the listing's key table that takes the key's argument.
+  void RegisterKeyCommand(const std::string& id, std::function<void(int argument)> run);
+  bool HasCommand(std::string_view id) const;
   // Runs a command; while a long operation runs, only E&xit takes effect.
+  // The pop-up entries run the Edit entries' commands of the same name.
   void RunCommand(std::string_view id);
+  // Holds an entry disabled (or releases it) whatever else would enable
+  // it: Undo without an undo record, for instance.
+  void HoldEntryDisabled(const std::string& id, bool held);
+  // Recomputes every entry's enabled state: a command must exist, the
+  // start state's condition (a font, metric data) must hold, and the menu
+  // groups and the mode must allow it.
+  void UpdateEntryStates();
 
   // Opens a font file (or reads the current one again) and does the
   // window's part of reading: the font editor, the listing, the entries.
@@ -93,7 +136,39 @@ class MainWindow : public QMainWindow {
   // Selects a listing line and shows it.
   void SelectLine(int line);
   void ShowLine(int line);
+  // Shows whatever is selected again (after an option toggle, a zoom, an edit).
+  void Redisplay();
   void StartCodeTimer();
+
+  // --- keys ------------------------------------------------------------------------
+  // Runs the listing's key combination; false for keys it leaves to the list.
+  bool ListingKey(int keyCombination);
+  // A typed character in the listing (Latin-1 code).
+  void ListingCharacter(int code);
+  // The pop-up menu's entries enabled for a line, as before it opens.
+  void UpdatePopupEntries(int line);
+
+  // --- the encoding list ------------------------------------------------------------
+  void RefreshEncodingList();
+  // Selecting slot k shows its charstring; EditEncodingSlot asks for a name.
+  void EncodingSlotSelected(int code);
+  void EditEncodingSlot(int code);
+  bool EncodingListActive() const { return encodingListActive_; }
+
+  // --- commands of this window ---------------------------------------------------
+  void ImportEncodingCommand();
+  bool ExportEncodingCommand();
+  void ExportCharStringsCommand();
+  void SettingsCommand();
+  void SavingOptionsCommand();
+  bool SaveFontCommand();
+  void SaveFontAsCommand();
+  // How commands choose files (Qt's dialogs unless replaced).
+  void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+  std::string ChooseFile(const FileDialogRequest& request);
+  // The modal dialogs run through this, so that tests can fill them in; the
+  // default runs exec().
+  void SetDialogRunner(std::function<int(QDialog& dialog)> runner) { dialogRunner_ = std::move(runner); }
 
   void SetHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
   WindowHooks& Hooks() { return hooks_; }
@@ -114,7 +189,8 @@ class MainWindow : public QMainWindow {
   QListWidget* KernPairList() const { return kernPairList_; }
   QLabel* StatusLine() const { return statusLine_; }
   QLabel* CaptionLabel() const { return captionLabel_; }
-  GlyphArea* Glyph() const { return glyph_; }
+  GlyphWidget* Glyph() const { return glyph_; }
+  Interpreter& Machine() { return *interpreter_; }
   ProgressWindow* Progress() const { return progress_; }
   AboutWindow* About() const { return about_; }
   QTimer* CodeTimer() const { return codeTimer_; }
@@ -131,6 +207,7 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  friend class WindowGlyphOwner;
   void BuildControls();
   void BuildMenus();
   void RegisterBuiltInCommands();
@@ -143,7 +220,19 @@ class MainWindow : public QMainWindow {
   void EnterMetricsEditor();
   void LeaveMetricsEditor();
   void ShowImportEntriesForMode();
-  bool ListingKey(int keyCombination);
+  void RunListingKey(const vorn::ListingKey& key);
+  void RegisterKeyCommands();
+  void RegisterEncodingAndDialogCommands();
+  void MoveCodeCursor(bool forward, bool extend);
+  void ShowCharBoundingBox();
+  void ZoomToCharacter();
+  int ShownCharStringIndex() const;
+  void ToggleView(int ViewSettings::*flag, const std::string& id);
+  void UpdateViewChecks();
+  void EncodingListEntered();
+  void EncodingListLeft();
+  void PlaceEncodingList();
+  int RunDialog(QDialog& dialog);
   void ListingContextMenu(const QPoint& position);
   void OpenCommand();
   ReadOutcome ReadIntoWindow(const std::function<ReadOutcome()>& read);
@@ -152,10 +241,20 @@ class MainWindow : public QMainWindow {
 
   EditorSession session_;
   std::unique_ptr<QtHost> host_;
+  std::unique_ptr<Interpreter> interpreter_;
+  std::unique_ptr<WindowGlyphOwner> glyphOwner_;
   MainMenu menu_;
   WindowHooks hooks_;
   SaveCheckActions saveActions_;
   std::map<std::string, std::function<void()>, std::less<>> commands_;
+  std::map<std::string, std::function<void(int)>, std::less<>> keyCommands_;
+  std::set<std::string, std::less<>> heldDisabled_;
+  bool fontCommands_ = false;
+  bool metricsCommands_ = false;
+  // "&Export Encoding..." also follows an imported encoding without a font.
+  bool encodingAvailable_ = false;
+  FileChooser fileChooser_;
+  std::function<int(QDialog&)> dialogRunner_;
 
   QWidget* client_ = nullptr;
   ListingModel* listingModel_ = nullptr;
@@ -166,7 +265,7 @@ class MainWindow : public QMainWindow {
   QListWidget* kernPairList_ = nullptr;
   QLabel* statusLine_ = nullptr;
   QLabel* captionLabel_ = nullptr;
-  GlyphArea* glyph_ = nullptr;
+  GlyphWidget* glyph_ = nullptr;
   QTimer* codeTimer_ = nullptr;
   ProgressWindow* progress_ = nullptr;
   AboutWindow* about_ = nullptr;
@@ -176,6 +275,19 @@ class MainWindow : public QMainWindow {
   int listingLineHeight_ = 13;
   // The code box height from the settings, in pixels.
   int codeBoxHeight_ = 0;
+  // A size the user gave the code box by dragging (empty: the layout's).
+  QSize codeBoxDragged_;
+  // The free drawing area of the last layout pass (client pixels).
+  QRect freeArea_;
+  // The encoding list has the focus; the slot shown and the one before.
+  bool encodingListActive_ = false;
+  int encodingSlot_ = -1;
+  int previousEncodingSlot_ = -1;
+  // The charstring line shown last, whose code the Encoding line selects.
+  int lastCharStringLine_ = -1;
+  bool fillingEncodingList_ = false;
+  // Where a Shift+arrow selection of the code cursor began (start, end).
+  std::pair<int, int> extendFrom_{-1, -1};
 };
 
 }  // namespace vorn::ui

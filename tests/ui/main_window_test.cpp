@@ -16,7 +16,7 @@
 #include "app/paths.h"
 #include "app/ui/about_window.h"
 #include "app/ui/code_box.h"
-#include "app/ui/glyph_area.h"
+#include "glyph/ui/glyph_widget.h"
 #include "app/ui/listing_model.h"
 #include "app/ui/main_window.h"
 #include "app/ui/progress_window.h"
@@ -70,6 +70,12 @@ class MainWindowTest : public QObject {
     auto w = std::make_unique<MainWindow>();
     w->StartUp(tail);
     return w;
+  }
+
+  // Commands of later parts, so that the group rules can be seen on their
+  // entries (an entry without a command stays disabled).
+  static void StubCommands(MainWindow& w, std::initializer_list<const char*> ids) {
+    for (const char* id : ids) w.RegisterCommand(id, [] {});
   }
 
   static void Activate(MainWindow& w) {
@@ -202,6 +208,7 @@ class MainWindowTest : public QObject {
 
   void focusProtocolSwitchesTheGroups() {
     auto w = Start();
+    StubCommands(*w, {"edit.cut", "edit.copy", "edit.paste", "edit.copyUnbound"});
     Activate(*w);
     const char* groupEntries[] = {"edit.cut", "edit.copy", "edit.paste", "file.importEncoding"};
 
@@ -237,6 +244,7 @@ class MainWindowTest : public QObject {
 
   void modeSwitchChangesTheMenus() {
     auto w = Start();
+    StubCommands(*w, {"file.importKerning"});
     Activate(*w);
     w->EnableMetricsCommands(true);
     w->Session().Config().View.Hinting = 1;
@@ -427,5 +435,8 @@ class MainWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(MainWindowTest)
+int RunMainWindowTest(int argc, char** argv) {
+  MainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "main_window_test.moc"

@@ -1,0 +1,15 @@
+// The window tests: each test class runs in turn in one application.
+#include <QApplication>
+#include <QTest>
+
+int RunMainWindowTest(int argc, char** argv);
+int RunMenusKeysTest(int argc, char** argv);
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QTEST_SET_MAIN_SOURCE_PATH
+  int failed = 0;
+  failed += RunMainWindowTest(argc, argv);
+  failed += RunMenusKeysTest(argc, argv);
+  return failed;
+}
