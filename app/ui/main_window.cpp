@@ -99,6 +99,7 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   RegisterKeyCommands();
   RegisterEncodingAndDialogCommands();
   host_->Attach(statusLine_, progress_);
+  RegisterFileCommands();
   setWindowTitle(FromEngine(AppTitle));
   // Key-down and key-up anywhere in the window keep the shift state, and the
   // listing's keys go through the program's own key table.

@@ -16,8 +16,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/bridge.h"
+#include "app/file_commands.h"
 #include "app/save_check.h"
 #include "app/session.h"
+#include "app/ui/file_dialogs.h"
 #include "app/ui/main_menu.h"
 
 class QDialog;
@@ -223,6 +226,7 @@ class MainWindow : public QMainWindow {
   void RunListingKey(const vorn::ListingKey& key);
   void RegisterKeyCommands();
   void RegisterEncodingAndDialogCommands();
+  void RegisterFileCommands();
   void MoveCodeCursor(bool forward, bool extend);
   void ShowCharBoundingBox();
   void ZoomToCharacter();
@@ -246,6 +250,12 @@ class MainWindow : public QMainWindow {
   MainMenu menu_;
   WindowHooks hooks_;
   SaveCheckActions saveActions_;
+  // "&Open...", "&Save", "Save &As..." and "&Reopen" through the dialogs and
+  // the dialog bridge.
+  std::unique_ptr<QProcessRunner> bridgeRunner_;
+  std::unique_ptr<Bridge> bridge_;
+  std::unique_ptr<QtFileDialogs> fileDialogs_;
+  std::unique_ptr<FileCommands> fileCommands_;
   std::map<std::string, std::function<void()>, std::less<>> commands_;
   std::map<std::string, std::function<void(int)>, std::less<>> keyCommands_;
   std::set<std::string, std::less<>> heldDisabled_;

@@ -1,0 +1,49 @@
+// The File menu's open and save commands, through the dialogs and the
+// dialog bridge.
+#include <QGuiApplication>
+
+#include "app/menu_groups.h"
+#include "app/paths.h"
+#include "app/ui/main_window.h"
+#include "app/ui/qt_host.h"
+
+namespace vorn::ui {
+
+void MainWindow::RegisterFileCommands() {
+  bridgeRunner_ = std::make_unique<QProcessRunner>(this);
+  bridge_ = std::make_unique<Bridge>(*bridgeRunner_, *host_, BridgeProgramPath(), session_.Platform().OnWin31);
+  session_.SetBridge(bridge_.get());
+  fileDialogs_ = std::make_unique<QtFileDialogs>(this, session_.Config());
+
+  FileCommandHooks hooks;
+  hooks.SaveCheck = [this] { return SaveCheck(); };
+  hooks.OpenFont = [this](const std::string& path) { OpenFontFile(path); };
+  hooks.ReopenFont = [this] { ReopenFontFile(); };
+  hooks.FontSaved = [this] {
+    if (hooks_.ClearUndo) hooks_.ClearUndo();
+    RefreshCaption();
+  };
+  hooks.SetEditGroupsEnabled = [this](bool on) {
+    if (on)
+      EnableGroup(menu_group::DialogEdit);
+    else
+      DisableGroup(menu_group::DialogEdit);
+  };
+  fileCommands_ = std::make_unique<FileCommands>(session_, *host_, *bridge_, *fileDialogs_, hooks);
+
+  RegisterCommand("file.open", [this] {
+    // Shift, Ctrl or Alt held: "&Launch new" in the enhanced dialog.
+    const auto modifiers = QGuiApplication::queryKeyboardModifiers();
+    fileCommands_->Open((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
+  });
+  RegisterCommand("file.save", [this] { fileCommands_->Save(); });
+  RegisterCommand("file.saveAs", [this] { fileCommands_->SaveAs(); });
+  RegisterCommand("file.reopen", [this] { fileCommands_->Reopen(); });
+  saveActions_.ShowSaveWindow = [this](int mode) { return fileCommands_->ShowSaveWindow(mode); };
+  saveActions_.SaveFont = [this] {
+    const FontModel& font = session_.Font();
+    fileCommands_->WriteFontTo(JoinPath(font.FontFolder.empty() ? "." : font.FontFolder, font.FontFileName));
+  };
+}
+
+}  // namespace vorn::ui
