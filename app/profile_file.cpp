@@ -295,7 +295,9 @@ bool ProfileFile::SetString(std::string_view section, std::string_view key, std:
       if (!lines[i].IsBlankLine(text_)) last = i;
     const std::size_t at = lines[last].end;
     std::string insert = keyLine + newLine;
-    if (lines[last].end == lines[last].contentEnd) insert = newLine + insert;  // the file ended without a line end
+    // The file ended without a line end, or its last line ends in a lone CR
+    // that a reader does not take as a line end.
+    if (at == 0 || text_[at - 1] != '\n') insert = newLine + insert;
     text_.insert(at, insert);
   }
   if (text_ != before) dirty_ = true;

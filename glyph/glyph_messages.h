@@ -20,6 +20,9 @@ inline std::string EmptySubroutine(long long n) { return " Empty subroutine " + 
 
 // Calls nested beyond the interpreter's depth limit (a subroutine or a seac
 // chain that reaches itself); the run stops.
+inline std::string TooManyCalls(int limit) {
+  return " More than " + std::to_string(limit) + " subroutine calls in one run";
+}
 inline std::string NestingLimit(int limit) {
   return " Subroutines nested deeper than " + std::to_string(limit) + " levels";
 }

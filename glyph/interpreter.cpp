@@ -135,6 +135,7 @@ void Interpreter::BeginRun(RunKind kind, int mode, GlyphSink& sink) {
   stop_ = false;
   repeatRequested_ = false;
   callDepth_ = 0;
+  callsThisRun_ = 0;
   hsbwSeen_ = false;
   hintOrigin_ = CurrentPoint;
   codeText_.clear();
@@ -483,6 +484,11 @@ bool Interpreter::EnterCall() {
 }
 
 void Interpreter::CallSubr(int32_t n, const Frame& frame) {
+  if (++callsThisRun_ > MaxCallsPerRun) {
+    if (!stop_) host_.SetStatus(msg::TooManyCalls(MaxCallsPerRun));
+    stop_ = true;
+    return;
+  }
   if (n < 0 || n >= font_.SubrCount || static_cast<std::size_t>(n) >= font_.SubrBodies.size()) {
     switch (kind_) {
       case RunKind::Outline:

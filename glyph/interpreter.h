@@ -93,6 +93,9 @@ class Interpreter {
   // Calls (subroutines and seac components) nest at most this deep; a
   // subroutine that reaches itself stops the run with a message there.
   static constexpr int MaxCallDepth = 64;
+  // Calls one run may make in all: the depth limit alone still lets a
+  // subroutine that calls itself twice run for millions of calls.
+  static constexpr int MaxCallsPerRun = 20000;
   // The bounding box warns about nesting deeper than this.
   static constexpr int DeepNesting = 10;
   // The bytes of a body that the width measurement runs over.
@@ -227,6 +230,7 @@ class Interpreter {
   bool repeatRequested_ = false;
   bool cursorPending_ = false;
   int callDepth_ = 0;
+  int callsThisRun_ = 0;
   bool hsbwSeen_ = false;
   GlyphPoint hintOrigin_;  // origin + sbx of the character being run
   std::string codeText_;

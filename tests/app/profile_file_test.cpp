@@ -116,12 +116,15 @@ TEST_F(ProfileFixture, WritesLikeTheSystemFunction) {
       {"same value changes nothing", "[A]\nx = 1 ; not a comment\n", "A", "x", "1 ; not a comment",
        "[A]\nx = 1 ; not a comment\n"},
       {"empty value", "[A]\nx=1\n", "A", "x", "", "[A]\nx=\n"},
+      {"last line ends in a lone CR", "[B]\r", "B", "4", "", "[B]\r\r\n4=\r\n"},
   };
   for (const auto& c : cases) {
     ProfileFile f = Open(c.before);
     EXPECT_TRUE(f.SetString(c.section, c.key, c.value)) << c.name;
     EXPECT_TRUE(f.Flush()) << c.name;
     EXPECT_EQ(ReadFileBytes(path), c.after) << c.name;
+    EXPECT_EQ(ProfileFile(path).GetString(c.section, c.key, "<none>"), std::string(c.value).substr(0, std::string(c.value).find('\n')))
+        << c.name;
   }
 }
 

@@ -187,6 +187,22 @@ TEST_F(MachineTest, ASubroutineThatCallsItselfEndsWithAMessage) {
   }
 }
 
+TEST_F(MachineTest, AShallowButBushyCallTreeEndsWithAMessage) {
+  // Subroutine k calls k + 1 four times: 4^8 calls, none deeper than 9.
+  std::vector<std::string> subrs;
+  for (int k = 0; k < 8; ++k) {
+    std::string body;
+    for (int i = 0; i < 4; ++i) body += std::to_string(k + 1) + " callsubr ";
+    subrs.push_back(body + "return");
+  }
+  subrs.push_back("return");
+  Font(subrs, {{"/B", "0 500 hsbw 0 callsubr endchar"}});
+  Show("/B");
+  EXPECT_TRUE(StatusSeen(msg::TooManyCalls(Interpreter::MaxCallsPerRun)));
+  EXPECT_FALSE(StatusSeen(msg::NestingLimit(Interpreter::MaxCallDepth)));
+  EXPECT_EQ(Machine().Nesting, 0);
+}
+
 TEST_F(MachineTest, ASeacChainThatReachesItselfEndsWithAMessage) {
   // 88 is X in StandardEncoding: X's base character is X again.
   Font({}, {{"/X", "0 500 hsbw 0 0 0 88 65 seac"}, {"/A", "0 500 hsbw 0 0 rmoveto 10 0 rlineto endchar"}});
