@@ -85,7 +85,8 @@ void FileCommands::Open(bool shiftHeld) {
 
   std::string path;
   if (session_.Config().OpenDlg.EnhancedOpenDialog != 0 && !shiftHeld) {
-    const EnhancedOpenResult result = dialogs_.EnhancedOpen(folder);
+    const EnhancedOpenResult result =
+        dialogs_.EnhancedOpen(folder, [this](const std::string& listed) { return LongNameOf(listed); });
     if (!result.Ok) return;
     if (result.LaunchNew) {
       dialogs_.LaunchNew(result.Path);
@@ -113,6 +114,42 @@ void FileCommands::Open(bool shiftHeld) {
   }
   // Names keep the case the file system has; folder and name are split by OpenFont.
   if (hooks_.OpenFont) hooks_.OpenFont(path);
+}
+
+std::string FileCommands::LongNameOf(const std::string& path) {
+  if (!bridge_.Available()) return {};
+  return bridge_.RunBridge({path}, false) > 0 ? bridge_.BridgeLongName() : std::string();
+}
+
+std::string FileCommands::PickFile(const SystemDialogRequest& request) { return dialogs_.SystemDialog(request); }
+
+SystemDialogRequest ImportEncodingRequest(const std::string& folder) {
+  SystemDialogRequest request;
+  request.Title = Titled(file_msg::TitleImportEncoding);
+  request.Filter = std::string(file_msg::FilterPfbPart) + std::string(AppTitle) + std::string(file_msg::FilterVrePart) +
+                   std::string(file_msg::FilterAllPart);
+  request.InitialFolder = folder;
+  return request;
+}
+
+SystemDialogRequest ExportEncodingRequest(const std::string& folder) {
+  SystemDialogRequest request;
+  request.Save = true;
+  request.Title = Titled(file_msg::TitleExportEncoding);
+  request.Filter = std::string(AppTitle) + std::string(file_msg::FilterVrePart) + std::string(file_msg::FilterAllPart);
+  request.DefaultExtension = "VRE";
+  request.InitialFolder = folder;
+  return request;
+}
+
+SystemDialogRequest ExportCharStringsRequest(const std::string& folder) {
+  SystemDialogRequest request;
+  request.Save = true;
+  request.Title = Titled(file_msg::TitleExportCharStrings);
+  request.Filter = std::string(file_msg::FilterCslPart) + std::string(file_msg::FilterAllPart);
+  request.DefaultExtension = "CSL";
+  request.InitialFolder = folder;
+  return request;
 }
 
 void FileCommands::Reopen() {

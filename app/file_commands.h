@@ -35,13 +35,17 @@ struct EnhancedOpenResult {
   std::string Path;
 };
 
+// The long name of a file by its path; empty when it is not known.
+using LongNameQuery = std::function<std::string(const std::string& path)>;
+
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
   // The chosen path; empty after Cancel.
   virtual std::string SystemDialog(const SystemDialogRequest& request) = 0;
-  // The enhanced Open dialog, shown modally, starting in folder.
-  virtual EnhancedOpenResult EnhancedOpen(const std::string& folder) = 0;
+  // The enhanced Open dialog, shown modally, starting in folder. longName
+  // answers for a listed name with "~" in it.
+  virtual EnhancedOpenResult EnhancedOpen(const std::string& folder, const LongNameQuery& longName) = 0;
   // The combined Save window, modal. browse runs a frame's ">>" (it changes
   // window, which the dialog shows again). Returns 6, 8, 9, 7 or 2.
   virtual int SaveWindow(save_window_rules::Window& window, const std::string& title,
@@ -76,7 +80,21 @@ inline constexpr std::string_view TitleSaveFontAs = " - Save font as...";
 inline constexpr std::string_view TitleSaveMetricAs = " - Save metric file as...";
 inline constexpr std::string_view FilterSaveFont = "PS Type 1 Fonts (*.PFB)|*.PFB";
 inline constexpr std::string_view FilterSaveMetric = "Font Metric Files (*.PFM)|*.PFM";
+// The encoding list's files; AppTitle stands before each "encodings".
+inline constexpr std::string_view TitleImportEncoding = " - Import encoding table";
+inline constexpr std::string_view TitleExportEncoding = " - Export encoding table";
+inline constexpr std::string_view TitleExportCharStrings = " - Export list of charstring names";
+inline constexpr std::string_view FilterPfbPart = "PS Type 1 fonts (*.PFB)|*.PFB|";
+inline constexpr std::string_view FilterVrePart = " encodings (*.VRE)|*.VRE|";
+inline constexpr std::string_view FilterAllPart = "All Files (*.*)|*.*";
+inline constexpr std::string_view FilterCslPart = "CharString Lists (*.CSL)|*.csl|";
 }  // namespace file_msg
+
+// The dialogs of "&Import Encoding...", "&Export Encoding..." and
+// "Expor&t CharStrings list...", starting in folder.
+SystemDialogRequest ImportEncodingRequest(const std::string& folder);
+SystemDialogRequest ExportEncodingRequest(const std::string& folder);
+SystemDialogRequest ExportCharStringsRequest(const std::string& folder);
 
 class FileCommands {
  public:
@@ -94,6 +112,16 @@ class FileCommands {
   bool BridgeDialogs() const;
   // Writes the font to path, with the bridge's copy for the backup; true when saved.
   bool WriteFontTo(const std::string& path);
+
+  // A file for a command outside the font and metric files (the encoding
+  // list's import and export). Always the in-process dialog: the bridge's
+  // dialog jobs carry neither a title nor filters, know only fonts and
+  // metric files, and its Save jobs would add ".PFB" or ".PFM" to a bare
+  // name and leave an empty file behind. The chosen path; empty: cancelled.
+  std::string PickFile(const SystemDialogRequest& request);
+  // The bridge's name query for the enhanced Open dialog: the file's long
+  // name, empty when the bridge is not available or the file is missing.
+  std::string LongNameOf(const std::string& path);
 
   // The metric file's long name (the metrics part reads and sets it).
   std::string MetricDisplayName;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
@@ -267,6 +268,145 @@ int FirstFileStartingWith(const std::vector<std::string>& files, std::string_vie
   for (std::size_t i = 0; i < files.size(); ++i)
     if (Lower(files[i]).rfind(want, 0) == 0) return static_cast<int>(i);
   return -1;
+}
+
+int TopRowForFourth(int row) { return row > 3 ? row - 3 : 0; }
+
+bool WantsLongName(std::string_view listedName) { return listedName.find('~') != std::string_view::npos; }
+
+std::string NameLabelFor(std::string_view longName) {
+  std::string label = std::string(NameLabel) + " ";
+  // The name is shown as it is: a "&" in it is no mnemonic.
+  for (char c : longName) {
+    if (c == '&') label += '&';
+    label += c;
+  }
+  return label;
+}
+
+std::vector<FolderEntry> FolderTree(const std::string& folder) {
+  std::vector<FolderEntry> tree;
+  tree.push_back({"/", "/", 0, false});
+  std::string path;
+  std::size_t at = 0;
+  while (at < folder.size()) {
+    const std::size_t slash = folder.find('/', at);
+    const std::size_t end = slash == std::string::npos ? folder.size() : slash;
+    if (end > at) {
+      const std::string part = folder.substr(at, end - at);
+      path += "/" + part;
+      tree.push_back({path, part, static_cast<int>(tree.size()), false});
+    }
+    at = end + 1;
+  }
+  const int depth = static_cast<int>(tree.size());
+  tree.back().Current = true;
+  const std::string current = tree.back().Path;
+  for (const std::string& sub :
+       ListFolder(current, [](const std::string&, const struct stat& info) { return S_ISDIR(info.st_mode); }))
+    tree.push_back({current == "/" ? "/" + sub : current + "/" + sub, sub, depth, false});
+  return tree;
+}
+
+int CurrentInTree(const std::vector<FolderEntry>& tree) {
+  for (std::size_t i = 0; i < tree.size(); ++i)
+    if (tree[i].Current) return static_cast<int>(i);
+  return 0;
+}
+
+namespace {
+
+// A mount point as the mount table writes it: blanks, tabs, newlines and
+// backslashes as three octal digits after a backslash.
+std::string Unescaped(std::string_view field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size()) {
+      const std::string_view digits = field.substr(i + 1, 3);
+      if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '7'; })) {
+        out += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
+        i += 3;
+        continue;
+      }
+    }
+    out += field[i];
+  }
+  return out;
+}
+
+bool Under(std::string_view path, std::string_view folder) {
+  if (folder == "/") return !path.empty() && path.front() == '/';
+  return path.size() >= folder.size() && path.substr(0, folder.size()) == folder &&
+         (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+bool KernelFileSystem(std::string_view type) {
+  static constexpr std::string_view kTypes[] = {
+      "proc",     "sysfs",       "devtmpfs",   "devpts", "tmpfs",    "ramfs",     "cgroup",   "cgroup2",
+      "mqueue",   "securityfs",  "pstore",     "bpf",    "debugfs",  "tracefs",   "hugetlbfs", "configfs",
+      "fusectl",  "autofs",      "binfmt_misc", "efivarfs", "nsfs",  "rpc_pipefs", "squashfs", "selinuxfs"};
+  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+}  // namespace
+
+std::vector<Place> Places(const std::string& home, std::string_view mounts) {
+  std::vector<Place> places{{"/", "/"}};
+  if (!home.empty() && home != "/") places.push_back({home, "~"});
+  std::vector<Place> mounted;
+  std::size_t at = 0;
+  while (at < mounts.size()) {
+    std::size_t end = mounts.find('\n', at);
+    if (end == std::string_view::npos) end = mounts.size();
+    const std::string_view line = mounts.substr(at, end - at);
+    at = end + 1;
+    // device, mount point, type, ...
+    std::string_view fields[3];
+    std::size_t pos = 0;
+    int n = 0;
+    while (n < 3 && pos < line.size()) {
+      while (pos < line.size() && line[pos] == ' ') ++pos;
+      const std::size_t stop = std::min(line.find(' ', pos), line.size());
+      if (stop > pos) fields[n++] = line.substr(pos, stop - pos);
+      pos = stop;
+    }
+    if (n < 3 || KernelFileSystem(fields[2])) continue;
+    const std::string point = Unescaped(fields[1]);
+    if (point.empty() || point.front() != '/' || point == "/" || point == home) continue;
+    if ((Under(point, "/run") && !Under(point, "/run/media")) || Under(point, "/proc") || Under(point, "/sys") ||
+        Under(point, "/dev"))
+      continue;
+    if (std::none_of(mounted.begin(), mounted.end(), [&](const Place& p) { return p.Path == point; }))
+      mounted.push_back({point, point});
+  }
+  std::sort(mounted.begin(), mounted.end(), [](const Place& a, const Place& b) { return a.Path < b.Path; });
+  places.insert(places.end(), mounted.begin(), mounted.end());
+  return places;
+}
+
+std::string ReadMounts() {
+  constexpr std::size_t kLimit = 1 << 20;
+  std::string text;
+  FileDescriptor file(::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC));
+  if (!file) return text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() >= kLimit) break;
+  }
+  return text;
+}
+
+int PlaceOf(const std::vector<Place>& places, const std::string& folder) {
+  int best = -1;
+  for (std::size_t i = 0; i < places.size(); ++i)
+    if (Under(folder, places[i].Path) &&
+        (best < 0 || places[i].Path.size() > places[static_cast<std::size_t>(best)].Path.size()))
+      best = static_cast<int>(i);
+  return best;
 }
 
 }  // namespace vorn::open_dialog

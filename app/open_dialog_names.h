@@ -73,4 +73,43 @@ std::string FolderLabel(std::string_view path, std::size_t limit);
 // ignored); -1 when none.
 int FirstFileStartingWith(const std::vector<std::string>& files, std::string_view typed);
 
+// A chosen entry is scrolled so that it is the fourth visible row: the
+// row to put at the top.
+int TopRowForFourth(int row);
+
+// The "File &Name:" label; a listed name with "~" in it may stand for a
+// longer one, which the label then shows after the caption.
+inline constexpr std::string_view NameLabel = "File &Name:";
+bool WantsLongName(std::string_view listedName);
+std::string NameLabelFor(std::string_view longName);
+
+// "&Folders:" as a tree: the root, each folder down to the current one
+// (Depth 0, 1, ...), then the current folder's subfolders one level deeper.
+struct FolderEntry {
+  std::string Path;
+  std::string Label;  // the last part of Path, "/" for the root
+  int Depth = 0;
+  bool Current = false;  // the folder the tree was made for
+};
+std::vector<FolderEntry> FolderTree(const std::string& folder);
+// The index of the current folder in its tree.
+int CurrentInTree(const std::vector<FolderEntry>& tree);
+
+// "Dri&ves:" has no drives to list here; it lists the places a folder can
+// start from instead: the file system root, the home folder, and each
+// mounted file system that holds files (kernel and memory file systems
+// and the folders under /proc, /sys, /dev and /run are left out; removable
+// media under /run/media stay).
+struct Place {
+  std::string Path;
+  std::string Label;
+};
+// mounts: the text of /proc/self/mounts (mount points with octal escapes).
+std::vector<Place> Places(const std::string& home, std::string_view mounts);
+// The mount table of this process, at most 1 MB of it.
+std::string ReadMounts();
+// The place folder lies in: the longest place path that is folder or one
+// of its parents; -1 when none.
+int PlaceOf(const std::vector<Place>& places, const std::string& folder);
+
 }  // namespace vorn::open_dialog

@@ -12,26 +12,9 @@
 #include "core/host.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
+#include "core/quiet_host.h"
 
 namespace {
-
-class QuietHost : public vorn::Host {
- public:
-  int MessageBox(std::string_view, int, std::string_view) override { return vorn::answer::No; }
-  std::optional<std::string> InputBox(std::string_view, std::string_view, std::string_view) override { return {}; }
-  void SetStatus(std::string_view text) override { status_ = text; }
-  std::string Status() const override { return status_; }
-  void SetCaption(std::string_view) override {}
-  void ShowProgress(std::string_view) override {}
-  void SetProgress(std::string_view, std::string_view) override {}
-  void HideProgress() override {}
-  void Beep() override {}
-  void SetHourglass(bool) override {}
-  void Wait(int) override {}
-
- private:
-  std::string status_;
-};
 
 std::vector<std::filesystem::path> Fonts() {
   std::vector<std::filesystem::path> fonts;
@@ -48,7 +31,7 @@ void ReadAllFonts(benchmark::State& state) {
     state.SkipWithError("no fonts in /usr/share/fonts/X11/Type1");
     return;
   }
-  QuietHost host;
+  vorn::QuietHost host;
   vorn::VornDll library;
   if (!library.Load(host)) {
     state.SkipWithError("libvorndll.so not found beside the program");

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "core/app_title.h"
+#include "core/quiet_host.h"
 
 namespace vorn::cli {
 
@@ -42,24 +43,25 @@ int CliHost::MessageBox(std::string_view text, int style, std::string_view title
   sawMessage_ = true;
   std::string prefix = title.empty() ? std::string() : std::string(title) + ": ";
   std::cerr << prefix << OneLine(text) << '\n';
-  switch (style & mb::ButtonMask) {
+  const int buttons = style & mb::ButtonMask;
+  if (buttons == mb::Ok) return answer::Ok;
+  if (answering_ == Answering::Safe) {
+    const int result = SafeAnswer(style);
+    std::cerr << "  (answered " << (result == answer::Cancel ? "Cancel" : result == answer::Abort ? "Abort" : "No")
+              << "; use --yes or --no)\n";
+    return result;
+  }
+  const bool yes = answering_ == Answering::Yes;
+  switch (buttons) {
     case mb::YesNo:
-    case mb::YesNoCancel: {
-      const bool cancel = (style & mb::ButtonMask) == mb::YesNoCancel;
-      int result = answering_ == Answering::Yes   ? answer::Yes
-                   : answering_ == Answering::No  ? answer::No
-                   : cancel                       ? answer::Cancel
-                                                  : answer::No;
-      if (answering_ == Answering::Safe)
-        std::cerr << "  (answered " << (result == answer::Cancel ? "Cancel" : "No") << "; use --yes or --no)\n";
-      return result;
-    }
+    case mb::YesNoCancel:
+      return yes ? answer::Yes : answer::No;
     case mb::OkCancel:
+      return yes ? answer::Ok : answer::Cancel;
     case mb::RetryCancel:
-      return answering_ == Answering::Yes ? (style & mb::ButtonMask) == mb::OkCancel ? answer::Ok : answer::Retry
-                                          : answer::Cancel;
+      return yes ? answer::Retry : answer::Cancel;
     case mb::AbortRetryIgnore:
-      return answering_ == Answering::Yes ? answer::Ignore : answer::Abort;
+      return yes ? answer::Ignore : answer::Abort;
     default:
       return answer::Ok;
   }

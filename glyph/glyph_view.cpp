@@ -1,5 +1,7 @@
 #include "glyph/glyph_view.h"
 
+#include "core/quiet_host.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,28 +23,6 @@ long long RoundDown(double v) { return static_cast<long long>(std::floor(v)); }
 long long IntegerPart(double v) { return static_cast<long long>(std::trunc(v)); }
 
 std::string Pair(long long a, long long b) { return std::to_string(a) + " " + std::to_string(b); }
-
-// A host that swallows everything: a run repeated only for its command text
-// must not show its diagnostics a second time.
-class QuietHost : public Host {
- public:
-  int MessageBox(std::string_view, int, std::string_view) override { return answer::Ok; }
-  std::optional<std::string> InputBox(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  void SetStatus(std::string_view text) override { status_ = std::string(text); }
-  std::string Status() const override { return status_; }
-  void SetCaption(std::string_view) override {}
-  void ShowProgress(std::string_view) override {}
-  void SetProgress(std::string_view, std::string_view) override {}
-  void HideProgress() override {}
-  void Beep() override {}
-  void SetHourglass(bool) override {}
-  void Wait(int) override {}
-
- private:
-  std::string status_;
-};
 
 // Collects the command text of an outline run and nothing else.
 class CodeTextSink : public GlyphSink {

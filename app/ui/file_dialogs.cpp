@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -34,23 +36,28 @@ namespace {
 QString Local(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// "desc|pattern|desc|pattern" to Qt's "desc (pattern);;...".
-QStringList QtFilters(const std::string& windowsFilter) {
-  const QStringList parts = QString::fromStdString(windowsFilter).split(QLatin1Char('|'));
+}  // namespace
+
+QStringList QtNameFilters(const std::string& windowsFilter) {
+  const QStringList parts = FromEngine(windowsFilter).split(QLatin1Char('|'));
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString desc = parts[i];
-    const QString pattern = parts[i + 1];
-    // The description may already name the pattern; Qt reads the last parentheses.
-    if (!desc.contains(QLatin1Char('('))) desc += QStringLiteral(" (") + pattern + QLatin1Char(')');
-    // Both cases, as the file system keeps them.
-    desc.replace(pattern, pattern.toLower() + QLatin1Char(' ') + pattern.toUpper());
-    out << desc;
+    QString desc = parts[i].trimmed();
+    // The description names its patterns; they are written anew below.
+    if (desc.endsWith(QLatin1Char(')')) && desc.contains(QLatin1Char('(')))
+      desc = desc.left(desc.lastIndexOf(QLatin1Char('('))).trimmed();
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      const QString pattern = p.trimmed();
+      for (const QString& form : pattern == QStringLiteral("*.*")
+                                     ? QStringList{QStringLiteral("*")}
+                                     : QStringList{pattern.toUpper(), pattern.toLower()})
+        if (!patterns.contains(form)) patterns << form;
+    }
+    out << desc + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return out;
 }
-
-}  // namespace
 
 std::string BridgeProgramPath() { return Local(QCoreApplication::applicationDirPath() + QStringLiteral("/dlgprx32")); }
 
@@ -83,7 +90,7 @@ void QProcessRunner::SetCallerEnabled(bool enabled) {
 
 std::string QtFileDialogs::SystemDialog(const SystemDialogRequest& request) {
   QFileDialog dialog(window_, FromEngine(request.Title), Local(request.InitialFolder));
-  dialog.setNameFilters(QtFilters(request.Filter));
+  dialog.setNameFilters(QtNameFilters(request.Filter));
   if (request.Save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -108,15 +115,34 @@ int QtFileDialogs::SaveWindow(rules::Window& window, const std::string& title,
   return dialog.Answer();
 }
 
-EnhancedOpenResult QtFileDialogs::EnhancedOpen(const std::string& folder) {
-  if (!open_) open_ = std::make_unique<OpenFontDialog>(settings_.OpenDlg.AutoListFilesMax, settings_.OpenDlg.FontNames, window_);
-  if (open_->Folder().empty()) open_->SetFolder(folder);
+EnhancedOpenResult QtFileDialogs::EnhancedOpen(const std::string& folder, const LongNameQuery& longName) {
+  const bool fresh = !open_;
+  if (fresh) open_ = std::make_unique<OpenFontDialog>(settings_.OpenDlg.AutoListFilesMax, settings_.OpenDlg.FontNames, window_);
+  open_->SetAutoListFilesMax(settings_.OpenDlg.AutoListFilesMax);
+  open_->SetLongNameQuery(longName);
+  if (fresh || open_->Folder().empty())
+    open_->SetFolder(folder);
+  else
+    open_->Reshow();
   EnhancedOpenResult result;
-  if (Run(*open_) != QDialog::Accepted) return result;
+  const int shown = Run(*open_);
+  // A drop while it was shown (no caller does) leaves nothing to read.
+  if (!open_ || shown != QDialog::Accepted) return result;
   result.Path = open_->ChosenPath();
   result.Ok = !result.Path.empty();
   result.LaunchNew = open_->LaunchNew();
   return result;
+}
+
+void QtFileDialogs::DropEnhancedOpenDialog() {
+  if (!open_) return;
+  if (open_->isVisible()) {
+    // Still in its event loop: end it and let the loop unwind first.
+    open_->reject();
+    open_.release()->deleteLater();
+    return;
+  }
+  open_.reset();
 }
 
 // --- the combined Save window -------------------------------------------------------------
@@ -231,81 +257,169 @@ void SaveWindow::keyPressEvent(QKeyEvent* event) {
 
 // --- the enhanced Open dialog ------------------------------------------------------------------
 
+namespace {
+
+// The folder list shows the tree by indenting.
+QString TreeText(const od::FolderEntry& entry) {
+  return QString(entry.Depth * 2, QLatin1Char(' ')) + FromEngine(entry.Label);
+}
+
+constexpr std::size_t kFolderLabelLimit = 40;  // characters of the current-folder label
+constexpr int kFrameOffset = 2;                 // the focus frame's shift right and down
+
+}  // namespace
+
 OpenFontDialog::OpenFontDialog(int autoListFilesMax, int nameKind, QWidget* parent)
     : QDialog(parent), autoListFilesMax_(autoListFilesMax), kind_(nameKind >= 0 && nameKind < 4 ? nameKind : 0) {
   setWindowTitle(FromEngine(std::string(AppTitle) + std::string(od::TitleOpenFont)));
+  // The focus frame first, so that it lies under every control.
+  focusFrame_ = new QFrame(this);
+  focusFrame_->setObjectName(QStringLiteral("focusFrame"));
+  focusFrame_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  focusFrame_->setLineWidth(kFrameOffset);
+  focusFrame_->setFocusPolicy(Qt::NoFocus);
+  focusFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  {
+    QPalette palette = focusFrame_->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
+    focusFrame_->setPalette(palette);
+  }
+  focusFrame_->hide();
+
   auto* grid = new QGridLayout(this);
   nameField_ = new QLineEdit(this);
   files_ = new QListWidget(this);
   folders_ = new QListWidget(this);
+  drives_ = new QComboBox(this);
   folderLabel_ = new QLabel(this);
   count_ = new QLabel(this);
   progress_ = new QLabel(this);
   types_ = new QComboBox(this);
   names_ = new QListWidget(this);
   ok_ = new QPushButton(QStringLiteral("OK"), this);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  ok_->setDefault(true);
   for (std::string_view t : od::FileTypes) types_->addItem(FromEngine(t));
-  auto* nameLabel = new QLabel(QStringLiteral("File &Name:"), this);
-  nameLabel->setBuddy(nameField_);
-  grid->addWidget(nameLabel, 0, 0);
+  nameLabel_ = new QLabel(FromEngine(od::NameLabel), this);
+  nameLabel_->setBuddy(nameField_);
+  auto* foldersLabel = new QLabel(QStringLiteral("&Folders:"), this);
+  foldersLabel->setBuddy(folders_);
+  auto* drivesLabel = new QLabel(QStringLiteral("Dri&ves:"), this);
+  drivesLabel->setBuddy(drives_);
+  auto* typesLabel = new QLabel(QStringLiteral("List Files of &Type:"), this);
+  typesLabel->setBuddy(types_);
+  namesLabel_ = new QLabel(QStringLiteral("Font N&ames:"), this);
+  namesLabel_->setBuddy(names_);
+  namesLabel_->installEventFilter(this);  // Alt+A reads the names
+
+  grid->addWidget(nameLabel_, 0, 0);
   grid->addWidget(nameField_, 1, 0);
-  grid->addWidget(files_, 2, 0);
-  grid->addWidget(count_, 3, 0);
-  grid->addWidget(new QLabel(QStringLiteral("&Folders:"), this), 0, 1);
+  grid->addWidget(files_, 2, 0, 4, 1);
+  grid->addWidget(count_, 6, 0);
+  grid->addWidget(typesLabel, 7, 0);
+  grid->addWidget(types_, 8, 0);
+  grid->addWidget(foldersLabel, 0, 1);
   grid->addWidget(folderLabel_, 1, 1);
-  grid->addWidget(folders_, 2, 1);
-  grid->addWidget(new QLabel(QStringLiteral("List Files of &Type:"), this), 4, 0);
-  grid->addWidget(types_, 5, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Font N&ames:"), this), 0, 2);
-  grid->addWidget(names_, 1, 2, 2, 1);
+  grid->addWidget(folders_, 2, 1, 5, 1);
+  grid->addWidget(drivesLabel, 7, 1);
+  grid->addWidget(drives_, 8, 1);
+  grid->addWidget(namesLabel_, 0, 2);
+  grid->addWidget(names_, 1, 2, 4, 1);
   for (int i = 0; i < 4; ++i) {
     kinds_[i] = new QRadioButton(FromEngine(od::NameKindCaptions[i]), this);
-    grid->addWidget(kinds_[i], 3 + i, 2);
+    grid->addWidget(kinds_[i], 5 + i, 2);
     connect(kinds_[i], &QRadioButton::clicked, this, [this, i] {
       kind_ = i;
       ReadNames();
     });
   }
-  grid->addWidget(progress_, 7, 0);
-  grid->addWidget(ok_, 0, 3);
-  grid->addWidget(cancel, 1, 3);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  grid->addWidget(progress_, 9, 0);
+  grid->addWidget(ok_, 1, 3);
+  grid->addWidget(cancel_, 2, 3, Qt::AlignTop);
+  grid->setColumnStretch(0, 3);
+  grid->setColumnStretch(1, 3);
+  grid->setColumnStretch(2, 4);
+  folderLabel_->setMinimumWidth(fontMetrics().averageCharWidth() * static_cast<int>(kFolderLabelLimit) / 2);
+
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(ok_, &QPushButton::clicked, this, &OpenFontDialog::Accept);
   connect(types_, &QComboBox::currentIndexChanged, this, &OpenFontDialog::SetFileType);
-  connect(files_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row < 0 || row >= static_cast<int>(fileNames_.size())) return;
-    nameField_->setText(FromEngine(fileNames_[static_cast<std::size_t>(row)]));
-    for (int i = 0; i < names_->count(); ++i)
-      if (names_->item(i)->data(Qt::UserRole).toInt() == row) {
-        QSignalBlocker block(names_);
-        names_->setCurrentRow(i);
-        break;
-      }
-  });
+  connect(files_, &QListWidget::currentRowChanged, this, &OpenFontDialog::FileChosen);
   connect(names_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0) return;
-    files_->setCurrentRow(names_->item(row)->data(Qt::UserRole).toInt());
-    files_->scrollToItem(files_->currentItem(), QAbstractItemView::PositionAtCenter);
+    const int file = names_->item(row)->data(Qt::UserRole).toInt();
+    files_->setCurrentRow(file);
+    files_->scrollToItem(files_->item(od::TopRowForFourth(file)), QAbstractItemView::PositionAtTop);
   });
   connect(files_, &QListWidget::itemDoubleClicked, this, [this] { Accept(); });
   connect(folders_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    SetFolder(Local(QDir(Local(folder_)).absoluteFilePath(item->text()).append(QString())));
+    const int row = folders_->row(item);
+    if (row >= 0 && row < static_cast<int>(tree_.size())) SetFolder(tree_[static_cast<std::size_t>(row)].Path);
+  });
+  connect(drives_, &QComboBox::activated, this, [this](int index) {
+    if (index >= 0 && index < static_cast<int>(places_.size())) SetFolder(places_[static_cast<std::size_t>(index)].Path);
   });
   connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
     const int at = od::FirstFileStartingWith(fileNames_, ToLatin1(text));
     if (at >= 0) files_->scrollToItem(files_->item(at), QAbstractItemView::PositionAtTop);
   });
+  for (QWidget* control : std::initializer_list<QWidget*>{nameField_, files_, folders_, drives_, types_, names_, ok_,
+                                                          cancel_, kinds_[0], kinds_[1], kinds_[2], kinds_[3]})
+    control->installEventFilter(this);
   qApp->installEventFilter(this);
   UpdateKinds();
 }
 
+void OpenFontDialog::FillPlaces() {
+  places_ = od::Places(Local(QDir::homePath()), od::ReadMounts());
+  QSignalBlocker block(drives_);
+  drives_->clear();
+  for (const od::Place& p : places_) {
+    drives_->addItem(FromEngine(p.Label));
+    drives_->setItemData(drives_->count() - 1, Local(p.Path), Qt::ToolTipRole);
+  }
+}
+
 void OpenFontDialog::SetFolder(const std::string& folder) {
   folder_ = Local(QDir::cleanPath(QDir(Local(folder)).absolutePath()));
-  folders_->clear();
-  for (const std::string& f : od::SubFolders(folder_)) folders_->addItem(FromEngine(f));
-  folderLabel_->setText(FromEngine(od::FolderLabel(folder_, 40)));
+  tree_ = od::FolderTree(folder_);
+  {
+    QSignalBlocker block(folders_);
+    folders_->clear();
+    for (const od::FolderEntry& e : tree_) folders_->addItem(TreeText(e));
+    folders_->setCurrentRow(od::CurrentInTree(tree_));
+  }
+  folderLabel_->setText(FromEngine(od::FolderLabel(folder_, kFolderLabelLimit)));
+  folderLabel_->setToolTip(Local(folder_));
+  FillPlaces();
+  {
+    QSignalBlocker block(drives_);
+    drives_->setCurrentIndex(od::PlaceOf(places_, folder_));
+  }
   Refill();
+}
+
+void OpenFontDialog::Reshow() {
+  if (od::MatchingFiles(folder_, pattern_) != fileNames_) {
+    SetFolder(folder_);
+    return;
+  }
+  // The same files: the names read before still hold.
+  {
+    QSignalBlocker block(folders_);
+    tree_ = od::FolderTree(folder_);
+    folders_->clear();
+    for (const od::FolderEntry& e : tree_) folders_->addItem(TreeText(e));
+    folders_->setCurrentRow(od::CurrentInTree(tree_));
+  }
+  QSignalBlocker blockFiles(files_), blockNames(names_);
+  files_->setCurrentRow(-1);
+  names_->setCurrentRow(-1);
+  files_->clearSelection();
+  names_->clearSelection();
+  nameField_->setText(QString::fromStdString(pattern_));
+  nameLabel_->setText(FromEngine(od::NameLabel));
+  chosen_.clear();
 }
 
 void OpenFontDialog::SetFileType(int index) {
@@ -326,16 +440,41 @@ void OpenFontDialog::UpdateKinds() {
 
 void OpenFontDialog::Refill() {
   fileNames_ = od::MatchingFiles(folder_, pattern_);
-  files_->clear();
-  names_->clear();
-  for (const std::string& f : fileNames_) files_->addItem(FromEngine(f));
+  {
+    QSignalBlocker blockFiles(files_), blockNames(names_);
+    files_->clear();
+    names_->clear();
+    for (const std::string& f : fileNames_) files_->addItem(FromEngine(f));
+  }
   count_->setText(QString::number(fileNames_.size()) + FromEngine(od::FilesSuffix));
   nameField_->setText(QString::fromStdString(pattern_));
+  nameLabel_->setText(FromEngine(od::NameLabel));
+  chosen_.clear();
   if (od::ListAtOnce(fileNames_.size(), autoListFilesMax_)) ReadNames();
 }
 
+void OpenFontDialog::FileChosen(int row) {
+  if (row < 0 || row >= static_cast<int>(fileNames_.size())) return;
+  const std::string& name = fileNames_[static_cast<std::size_t>(row)];
+  nameField_->setText(FromEngine(name));
+  // A "~" in a listed name may hide a longer one; the bridge knows it.
+  std::string longName;
+  if (longName_ && od::WantsLongName(name)) longName = longName_(JoinPath(folder_, name));
+  nameLabel_->setText(FromEngine(longName.empty() ? std::string(od::NameLabel) : od::NameLabelFor(longName)));
+  for (int i = 0; i < names_->count(); ++i)
+    if (names_->item(i)->data(Qt::UserRole).toInt() == row) {
+      QSignalBlocker block(names_);
+      names_->setCurrentRow(i);
+      names_->scrollToItem(names_->item(od::TopRowForFourth(i)), QAbstractItemView::PositionAtTop);
+      break;
+    }
+}
+
 void OpenFontDialog::ReadNames() {
-  names_->clear();
+  {
+    QSignalBlocker block(names_);
+    names_->clear();
+  }
   const int total = static_cast<int>(fileNames_.size());
   const od::NameList list = od::ReadNames(folder_, fileNames_, static_cast<od::NameKind>(kind_), [&](int count) {
     progress_->setText(FromEngine(std::string(od::Reading) + std::to_string(count) + std::string(od::ReadingOf)) +
@@ -344,20 +483,26 @@ void OpenFontDialog::ReadNames() {
     return true;
   });
   progress_->clear();
+  QSignalBlocker block(names_);
   for (const od::NameEntry& e : list.Names) {
     auto* item = new QListWidgetItem(FromLatin1(e.Name), names_);
     item->setData(Qt::UserRole, e.FileIndex);
   }
+  // The selected file keeps its name selected.
+  const int file = files_->currentRow();
+  for (int i = 0; file >= 0 && i < names_->count(); ++i)
+    if (names_->item(i)->data(Qt::UserRole).toInt() == file) names_->setCurrentRow(i);
   if (list.TooMuch) QMessageBox::information(this, FromEngine(AppTitle), FromEngine(list.Message));
 }
 
-std::string OpenFontDialog::ChosenPath() const {
-  const int row = files_->currentRow();
-  if (row < 0 || row >= static_cast<int>(fileNames_.size())) return {};
-  return JoinPath(folder_, fileNames_[static_cast<std::size_t>(row)]);
-}
-
 void OpenFontDialog::Accept() {
+  // A folder chosen in the list is opened first.
+  const int folderRow = folders_->currentRow();
+  if (folderRow >= 0 && folderRow < static_cast<int>(tree_.size()) &&
+      tree_[static_cast<std::size_t>(folderRow)].Path != folder_) {
+    SetFolder(tree_[static_cast<std::size_t>(folderRow)].Path);
+    return;
+  }
   const std::string name = ToLatin1(nameField_->text());
   if (name.find('*') != std::string::npos) {
     pattern_ = name;
@@ -365,18 +510,60 @@ void OpenFontDialog::Accept() {
     return;
   }
   const auto it = std::find(fileNames_.begin(), fileNames_.end(), name);
-  if (it == fileNames_.end()) {
+  std::string path;
+  if (it != fileNames_.end()) {
+    files_->setCurrentRow(static_cast<int>(it - fileNames_.begin()));
+    path = JoinPath(folder_, name);
+  } else if (!name.empty()) {
+    // Named but not listed (another type): the file named is opened, not
+    // whatever the list has selected.
+    const QFileInfo info(QDir(Local(folder_)), nameField_->text());
+    if (info.isFile()) path = Local(info.absoluteFilePath());
+  }
+  if (path.empty()) {
     QMessageBox::warning(this, FromEngine(AppTitle),
                          FromEngine(std::string(od::NotFoundStart) + name + std::string(od::NotFoundEnd)));
     nameField_->setFocus();
     return;
   }
-  files_->setCurrentRow(static_cast<int>(it - fileNames_.begin()));
+  chosen_ = path;
   launchNew_ = ok_->text() != QStringLiteral("OK");
   accept();
 }
 
+void OpenFontDialog::PlaceFocusFrame(QWidget* control) {
+  framed_ = control;
+  // Under the control and shifted, it shows as a border on the right and below.
+  focusFrame_->setGeometry(control->geometry().translated(kFrameOffset, kFrameOffset));
+  focusFrame_->stackUnder(control);
+  focusFrame_->show();
+}
+
 bool OpenFontDialog::eventFilter(QObject* watched, QEvent* event) {
+  auto* control = qobject_cast<QWidget*>(watched);
+  if (control && control != this && control->parentWidget() == this) {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        PlaceFocusFrame(control);
+        break;
+      case QEvent::FocusOut:
+        if (framed_ == control) {
+          focusFrame_->hide();
+          framed_ = nullptr;
+        }
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (framed_ == control) PlaceFocusFrame(control);
+        break;
+      case QEvent::Shortcut:
+        // Alt+A: the names are read when they are not listed yet.
+        if (watched == namesLabel_ && names_->count() == 0 && !fileNames_.empty()) ReadNames();
+        break;
+      default:
+        break;
+    }
+  }
   // Shift, Ctrl or Alt held: "OK" becomes "&Launch new".
   if (isVisible() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     const auto mods = static_cast<QKeyEvent*>(event)->modifiers();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QProcess>
+#include <QStringList>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/settings.h"
 
 class QCheckBox;
+class QFrame;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +28,11 @@ namespace vorn::ui {
 
 // dlgprx32 beside the editor's own program.
 std::string BridgeProgramPath();
+
+// A filter in the Windows form ("description|pattern|...", patterns
+// separated by ";") as Qt's name filters; each pattern in both cases, as
+// the file system keeps them, and "*.*" as "*" (names without a dot too).
+QStringList QtNameFilters(const std::string& windowsFilter);
 
 class QProcessRunner : public ProcessRunner {
  public:
@@ -80,17 +87,28 @@ class OpenFontDialog : public QDialog {
   OpenFontDialog(int autoListFilesMax, int nameKind, QWidget* parent = nullptr);
   // Moves to folder (on first use or when it changed outside).
   void SetFolder(const std::string& folder);
+  // Shown again: the files are listed anew (the names stay when the files
+  // are the same), the name field shows the pattern, nothing is selected.
+  void Reshow();
+  void SetAutoListFilesMax(int value) { autoListFilesMax_ = value; }
+  // Answers the "~" label; unset, the label keeps its caption.
+  void SetLongNameQuery(LongNameQuery query) { longName_ = std::move(query); }
   std::string Folder() const { return folder_; }
-  std::string ChosenPath() const;
+  std::string ChosenPath() const { return chosen_; }
   bool LaunchNew() const { return launchNew_; }
   void SetFileType(int index);
   void ReadNames();
   QListWidget* Files() const { return files_; }
   QListWidget* Names() const { return names_; }
+  QListWidget* Folders() const { return folders_; }
+  QComboBox* Drives() const { return drives_; }
   QLineEdit* NameField() const { return nameField_; }
+  QLabel* NameFieldLabel() const { return nameLabel_; }
   QPushButton* OkButton() const { return ok_; }
   QLabel* CountLabel() const { return count_; }
+  QLabel* FolderLabel() const { return folderLabel_; }
   QRadioButton* Kind(int i) const { return kinds_[i]; }
+  QFrame* FocusFrame() const { return focusFrame_; }
   void Accept();
 
  protected:
@@ -99,15 +117,25 @@ class OpenFontDialog : public QDialog {
  private:
   void Refill();
   void UpdateKinds();
+  void FillPlaces();
+  void FileChosen(int row);
+  void PlaceFocusFrame(QWidget* control);
   std::string folder_;
   std::string pattern_ = "*.pfb";
   std::vector<std::string> fileNames_;
+  std::vector<open_dialog::FolderEntry> tree_;
+  std::vector<open_dialog::Place> places_;
+  std::string chosen_;
   int autoListFilesMax_;
   int kind_;
   bool launchNew_ = false;
+  LongNameQuery longName_;
+  QLabel* nameLabel_;
+  QLabel* namesLabel_;
   QLineEdit* nameField_;
   QListWidget* files_;
   QListWidget* folders_;
+  QComboBox* drives_;
   QLabel* folderLabel_;
   QLabel* count_;
   QLabel* progress_;
@@ -115,16 +143,24 @@ class OpenFontDialog : public QDialog {
   QListWidget* names_;
   QRadioButton* kinds_[4];
   QPushButton* ok_;
+  QPushButton* cancel_;
+  QFrame* focusFrame_;
+  QWidget* framed_ = nullptr;  // the control the frame follows
 };
 
 class QtFileDialogs : public FileDialogs {
  public:
   QtFileDialogs(QWidget* window, const Settings& settings) : window_(window), settings_(settings) {}
   std::string SystemDialog(const SystemDialogRequest& request) override;
-  EnhancedOpenResult EnhancedOpen(const std::string& folder) override;
+  EnhancedOpenResult EnhancedOpen(const std::string& folder, const LongNameQuery& longName) override;
   int SaveWindow(save_window_rules::Window& window, const std::string& title,
                  const std::function<void(save_window_rules::Which)>& browse) override;
   void LaunchNew(const std::string& path) override;
+  // Unloads the enhanced Open dialog (EnhancedOpenDialog was switched off
+  // in the Settings dialog); the next use builds it anew.
+  void DropEnhancedOpenDialog();
+  bool EnhancedOpenDialogLoaded() const { return open_ != nullptr; }
+  OpenFontDialog* EnhancedOpenDialog() const { return open_.get(); }
   // Tests fill the modal dialogs in through this; the default runs exec().
   std::function<int(QDialog&)> Runner;
 

@@ -20,6 +20,7 @@ void MainWindow::RegisterFileCommands() {
   hooks.OpenFont = [this](const std::string& path) { OpenFontFile(path); };
   hooks.ReopenFont = [this] { ReopenFontFile(); };
   hooks.FontSaved = [this] {
+    ClearEditUndo();
     if (hooks_.ClearUndo) hooks_.ClearUndo();
     RefreshCaption();
   };
@@ -32,9 +33,9 @@ void MainWindow::RegisterFileCommands() {
   fileCommands_ = std::make_unique<FileCommands>(session_, *host_, *bridge_, *fileDialogs_, hooks);
 
   RegisterCommand("file.open", [this] {
-    // Shift, Ctrl or Alt held: "&Launch new" in the enhanced dialog.
-    const auto modifiers = QGuiApplication::queryKeyboardModifiers();
-    fileCommands_->Open((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
+    // Ctrl is held for Ctrl+O itself; the enhanced dialog reads the keys
+    // for "&Launch new" on its own.
+    fileCommands_->Open((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0);
   });
   RegisterCommand("file.save", [this] { fileCommands_->Save(); });
   RegisterCommand("file.saveAs", [this] { fileCommands_->SaveAs(); });

@@ -13,32 +13,13 @@
 #include "fontfile/vorndll_binding.h"
 #include "glyph/interpreter.h"
 #include "glyph/outline_text_sink.h"
+#include "core/quiet_host.h"
 
 namespace {
 
-class QuietHost : public vorn::Host {
- public:
-  int MessageBox(std::string_view, int, std::string_view) override { return vorn::answer::Ok; }
-  std::optional<std::string> InputBox(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  void SetStatus(std::string_view text) override { status_ = std::string(text); }
-  std::string Status() const override { return status_; }
-  void SetCaption(std::string_view) override {}
-  void ShowProgress(std::string_view) override {}
-  void SetProgress(std::string_view, std::string_view) override {}
-  void HideProgress() override {}
-  void Beep() override {}
-  void SetHourglass(bool) override {}
-  void Wait(int) override {}
-
- private:
-  std::string status_;
-};
-
 struct LoadedFont {
   vorn::FontModel model;
-  QuietHost host;
+  vorn::QuietHost host;
   vorn::Settings settings;
   bool ok = false;
 };

@@ -1,5 +1,7 @@
 #include "glyph/ui/render_png.h"
 
+#include "core/quiet_host.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
@@ -44,49 +46,6 @@ int Stopped(const std::string& text) {
   std::cerr << "vorn: " << text << "\n";
   return ExitStopped;
 }
-
-// Messages on stderr; questions get the safe answer; no window, no waits.
-class RenderHost : public Host {
- public:
-  int MessageBox(std::string_view text, int style, std::string_view title) override {
-    (void)title;
-    std::cerr << text << "\n";
-    switch (style & mb::ButtonMask) {
-      case mb::YesNo:
-        return answer::No;
-      case mb::YesNoCancel:
-      case mb::OkCancel:
-      case mb::RetryCancel:
-        return answer::Cancel;
-      case mb::AbortRetryIgnore:
-        return answer::Abort;
-      default:
-        return answer::Ok;
-    }
-  }
-  std::optional<std::string> InputBox(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  void SetStatus(std::string_view text) override {
-    status_ = std::string(text);
-    if (!status_.empty() && status_.front() == ' ') diagnostics_ += status_ + "\n";
-  }
-  std::string Status() const override { return status_; }
-  void SetCaption(std::string_view) override {}
-  void ShowProgress(std::string_view) override {}
-  void SetProgress(std::string_view, std::string_view) override {}
-  void HideProgress() override {}
-  void Beep() override {}
-  void SetHourglass(bool) override {}
-  void Wait(int) override {}
-
-  // The diagnostics of the drawing, once each as they came.
-  std::string TakeDiagnostics() { return std::exchange(diagnostics_, {}); }
-
- private:
-  std::string status_;
-  std::string diagnostics_;
-};
 
 // The render has no code box, listing or timer: the defaults do.
 class RenderOwner : public GlyphViewOwner {};
@@ -185,7 +144,7 @@ int Render(const RenderArgs& args) {
   for (const auto& [name, value] : args.Overrides)
     if (!SetSettingByName(settings, name, value)) return UsageError("unknown setting " + name);
 
-  RenderHost host;
+  QuietHost host;
   FontModel font;
   const std::string fontPath = ToLocal(args.Font);
   std::string folder, file;

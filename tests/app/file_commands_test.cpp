@@ -29,8 +29,9 @@ class FakeDialogs : public FileDialogs {
     requests.push_back(request);
     return systemChoice;
   }
-  EnhancedOpenResult EnhancedOpen(const std::string& folder) override {
+  EnhancedOpenResult EnhancedOpen(const std::string& folder, const LongNameQuery& longName) override {
     enhancedFolders.push_back(folder);
+    if (longName && !askLongName.empty()) longNames.push_back(longName(askLongName));
     return enhancedResult;
   }
   int SaveWindow(rules::Window& window, const std::string& title,
@@ -49,6 +50,8 @@ class FakeDialogs : public FileDialogs {
   std::function<void(rules::Window&, const std::function<void(rules::Which)>&)> beforeAnswer;
   std::vector<SystemDialogRequest> requests;
   std::vector<std::string> enhancedFolders;
+  std::string askLongName;  // asked from inside the enhanced dialog
+  std::vector<std::string> longNames;
   std::vector<std::string> titles;
   std::vector<rules::Window> shown;
   std::vector<std::string> launched;
@@ -277,6 +280,60 @@ TEST_F(FileCommandsTest, SaveWindowCancelAndDontSaveWriteNothing) {
     EXPECT_EQ(commands_.ShowSaveWindow(save_window::FontChanged | save_window::FromSaveCheck), a);
     EXPECT_EQ(Font().FontChanged, 1);
   }
+}
+
+
+TEST_F(FileCommandsTest, EnhancedDialogAsksTheBridgeForLongNames) {
+  session_.Config().OpenDlg.EnhancedOpenDialog = 1;
+  files_.Write("Long Name~1.pfb", "x");
+  dialogs_.askLongName = files_.File("Long Name~1.pfb");
+  commands_.Open(false);
+  ASSERT_EQ(runner_.starts.size(), 1u);
+  EXPECT_EQ(runner_.starts[0].arguments, std::vector<std::string>{files_.File("Long Name~1.pfb")});
+  EXPECT_FALSE(runner_.starts[0].dialog);
+  EXPECT_EQ(dialogs_.longNames, std::vector<std::string>{"Long Name~1.pfb"});
+
+  // A missing file has no long name.
+  dialogs_.askLongName = files_.File("gone~.pfb");
+  commands_.Open(false);
+  EXPECT_EQ(dialogs_.longNames.back(), "");
+}
+
+// The encoding list's dialogs, with the bridge on or off: always in
+// process, with their own titles, filters and extensions.
+TEST_F(FileCommandsTest, EncodingFilesArePickedInProcess) {
+  struct Case {
+    SystemDialogRequest request;
+    bool save;
+    const char* title;
+    const char* filter;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {ImportEncodingRequest("/f"), false, "Vorn(TM) - Import encoding table",
+       "PS Type 1 fonts (*.PFB)|*.PFB|Vorn(TM) encodings (*.VRE)|*.VRE|All Files (*.*)|*.*", ""},
+      {ExportEncodingRequest("/f"), true, "Vorn(TM) - Export encoding table",
+       "Vorn(TM) encodings (*.VRE)|*.VRE|All Files (*.*)|*.*", "VRE"},
+      {ExportCharStringsRequest("/f"), true, "Vorn(TM) - Export list of charstring names",
+       "CharString Lists (*.CSL)|*.csl|All Files (*.*)|*.*", "CSL"},
+  };
+  for (int useBridge : {1, 0}) {
+    session_.Config().Main.UseComDlg32 = useBridge;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.title);
+      dialogs_.requests.clear();
+      dialogs_.systemChoice = files_.File("picked");
+      EXPECT_EQ(commands_.PickFile(c.request), files_.File("picked"));
+      ASSERT_EQ(dialogs_.requests.size(), 1u);
+      const SystemDialogRequest& asked = dialogs_.requests[0];
+      EXPECT_EQ(asked.Save, c.save);
+      EXPECT_EQ(asked.Title, c.title);
+      EXPECT_EQ(asked.Filter, c.filter);
+      EXPECT_EQ(asked.DefaultExtension, c.extension);
+      EXPECT_EQ(asked.InitialFolder, "/f");
+    }
+  }
+  EXPECT_TRUE(runner_.starts.empty());
 }
 
 }  // namespace

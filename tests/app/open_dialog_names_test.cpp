@@ -170,3 +170,80 @@ TEST(OpenDialogNamesTest, RealFontFolder) {
 
 }  // namespace
 }  // namespace vorn::open_dialog
+
+namespace vorn::open_dialog {
+namespace {
+
+TEST(OpenDialogNamesTest, ChosenEntryIsTheFourthRow) {
+  const std::pair<int, int> cases[] = {{0, 0}, {2, 0}, {3, 0}, {4, 1}, {40, 37}};
+  for (const auto& [row, top] : cases) EXPECT_EQ(TopRowForFourth(row), top) << row;
+}
+
+TEST(OpenDialogNamesTest, LongNameLabel) {
+  EXPECT_FALSE(WantsLongName("TIMES.PFB"));
+  EXPECT_TRUE(WantsLongName("TIMESN~1.PFB"));
+  EXPECT_EQ(NameLabelFor("Times New Roman.pfb"), "File &Name: Times New Roman.pfb");
+  EXPECT_EQ(NameLabelFor("A&B.pfb"), "File &Name: A&&B.pfb");
+}
+
+TEST(OpenDialogNamesTest, FolderTreeFromTheRootDown) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() + "/fonts/b");
+  fs::create_directories(dir.path() + "/fonts/A");
+  dir.Write("fonts/file.pfb", "x");
+  const std::string folder = dir.path() + "/fonts";
+  const std::vector<FolderEntry> tree = FolderTree(folder);
+  ASSERT_GE(tree.size(), 4u);
+  EXPECT_EQ(tree[0].Path, "/");
+  EXPECT_EQ(tree[0].Label, "/");
+  const int current = CurrentInTree(tree);
+  EXPECT_EQ(tree[static_cast<std::size_t>(current)].Path, folder);
+  EXPECT_EQ(tree[static_cast<std::size_t>(current)].Label, "fonts");
+  for (int i = 0; i <= current; ++i) EXPECT_EQ(tree[static_cast<std::size_t>(i)].Depth, i);
+  // The subfolders follow, one level deeper, sorted; no files.
+  ASSERT_EQ(tree.size(), static_cast<std::size_t>(current) + 3);
+  EXPECT_EQ(tree[static_cast<std::size_t>(current) + 1].Path, folder + "/A");
+  EXPECT_EQ(tree[static_cast<std::size_t>(current) + 2].Label, "b");
+  EXPECT_EQ(tree[static_cast<std::size_t>(current) + 2].Depth, current + 1);
+
+  const std::vector<FolderEntry> root = FolderTree("/");
+  EXPECT_EQ(CurrentInTree(root), 0);
+  ASSERT_GT(root.size(), 1u);
+  EXPECT_EQ(root[1].Depth, 1);
+  EXPECT_EQ(root[1].Path.rfind("/", 0), 0u);
+  EXPECT_EQ(root[1].Path.find("//"), std::string::npos);
+}
+
+TEST(OpenDialogNamesTest, PlacesStandInForDrives) {
+  const std::string mounts =
+      "proc /proc proc rw 0 0\n"
+      "/dev/vda / ext4 rw 0 0\n"
+      "tmpfs /dev/shm tmpfs rw 0 0\n"
+      "cgroup /sys/fs/cgroup/cpu cgroup rw 0 0\n"
+      "/dev/vdb /work ext4 rw 0 0\n"
+      "/dev/sdc1 /run/media/ann/USB\\040STICK vfat rw 0 0\n"
+      "/dev/vdc /run/user/1000/doc fuse rw 0 0\n"
+      "/dev/vdb /work ext4 rw 0 0\n"
+      "/dev/vdd /home/ann ext4 rw 0 0\n"
+      "/dev/vde /data xfs rw 0 0\n"
+      "broken line\n";
+  const std::vector<Place> places = Places("/home/ann", mounts);
+  std::vector<std::string> paths, labels;
+  for (const Place& p : places) {
+    paths.push_back(p.Path);
+    labels.push_back(p.Label);
+  }
+  EXPECT_EQ(paths, (std::vector<std::string>{"/", "/home/ann", "/data", "/run/media/ann/USB STICK", "/work"}));
+  EXPECT_EQ(labels[1], "~");
+
+  EXPECT_EQ(PlaceOf(places, "/usr/share/fonts"), 0);
+  EXPECT_EQ(PlaceOf(places, "/home/ann/fonts"), 1);
+  EXPECT_EQ(PlaceOf(places, "/work"), 4);
+  EXPECT_EQ(PlaceOf(places, "/workshop"), 0);  // a prefix only at a "/"
+  EXPECT_EQ(PlaceOf({}, "/x"), -1);
+  // This machine's own table gives at least the root.
+  EXPECT_EQ(Places("/root", ReadMounts()).front().Path, "/");
+}
+
+}  // namespace
+}  // namespace vorn::open_dialog

@@ -1,4 +1,11 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -7,14 +14,219 @@
 #include <QtTest>
 
 #include "app/save_check.h"
+#include "app/settings.h"
 #include "app/ui/file_dialogs.h"
 
 using namespace vorn;
 namespace rules = vorn::save_window_rules;
 
+namespace {
+
+// A folder of small PFB heads with their names in them.
+void WriteFonts(const QString& folder, int count, const QString& prefix = QStringLiteral("f")) {
+  for (int i = 0; i < count; ++i) {
+    QFile file(QStringLiteral("%1/%2%3.pfb").arg(folder, prefix).arg(i, 3, 10, QLatin1Char('0')));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x80\x01\x00\x01\x00\x00", 6) + "/FontName /Font" + QByteArray::number(i) + " def\r");
+  }
+}
+
+void Touch(const QString& path) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// The dialog on screen and active, so that focus and shortcuts work.
+void ShowActive(QWidget& w) {
+  w.show();
+  QApplication::setActiveWindow(&w);
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+}  // namespace
+
 class FileDialogsTest : public QObject {
   Q_OBJECT
  private slots:
+  void WindowsFiltersBecomeQtFilters() {
+    const std::pair<const char*, QStringList> cases[] = {
+        {"PS Type 1 fonts (*.PFB)|*.pfb|All Files (*.*)|*.*",
+         {QStringLiteral("PS Type 1 fonts (*.PFB *.pfb)"), QStringLiteral("All Files (*)")}},
+        {"Vorn(TM) encodings (*.VRE)|*.VRE", {QStringLiteral("Vorn(TM) encodings (*.VRE *.vre)")}},
+        {"Both|*.PFB;*.PFM", {QStringLiteral("Both (*.PFB *.pfb *.PFM *.pfm)")}},
+        {"", {}},
+    };
+    for (const auto& [windows, qt] : cases) QCOMPARE(ui::QtNameFilters(windows), qt);
+  }
+
+  void FocusFrameFollowsTheFocusedControl() {
+    QTemporaryDir dir;
+    WriteFonts(dir.path(), 3);
+    ui::OpenFontDialog dialog(100, 1);
+    dialog.SetFolder(dir.path().toStdString());
+    ShowActive(dialog);
+    for (QWidget* control : std::initializer_list<QWidget*>{dialog.NameField(), dialog.Files(), dialog.Names(),
+                                                            dialog.Drives(), dialog.OkButton()}) {
+      control->setFocus(Qt::TabFocusReason);
+      QVERIFY(control->hasFocus());
+      QVERIFY(dialog.FocusFrame()->isVisible());
+      QCOMPARE(dialog.FocusFrame()->geometry(), control->geometry().translated(2, 2));
+    }
+    // Nothing of the dialog focused: no frame.
+    QWidget other;
+    ShowActive(other);
+    QVERIFY(!dialog.FocusFrame()->isVisible());
+  }
+
+  void DrivesAndFoldersMoveToTheCurrentFolder() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub/deeper")));
+    WriteFonts(dir.path(), 2);
+    WriteFonts(dir.path() + QStringLiteral("/sub"), 5, QStringLiteral("s"));
+    ui::OpenFontDialog dialog(100, 1);
+    dialog.SetFolder(dir.path().toStdString());
+    ShowActive(dialog);
+    QCOMPARE(dialog.Files()->count(), 2);
+    // The current folder is selected in its tree, its subfolder after it.
+    QListWidget* folders = dialog.Folders();
+    const int current = folders->currentRow();
+    QCOMPARE(folders->item(current)->text().trimmed(), QDir(dir.path()).dirName());
+    QCOMPARE(folders->item(current + 1)->text().trimmed(), QStringLiteral("sub"));
+    QCOMPARE(dialog.Drives()->itemText(0), QStringLiteral("/"));
+    QVERIFY(dialog.Drives()->currentIndex() >= 0);
+
+    // A folder chosen in the list opens on OK instead of a file.
+    folders->setCurrentRow(current + 1);
+    dialog.OkButton()->click();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(QString::fromStdString(dialog.Folder()), dir.path() + QStringLiteral("/sub"));
+    QCOMPARE(dialog.Files()->count(), 5);
+    QCOMPARE(dialog.Names()->count(), 5);
+    QCOMPARE(dialog.NameField()->text(), QStringLiteral("*.pfb"));
+
+    // The root entry of the drive list moves to the root.
+    dialog.Drives()->setCurrentIndex(0);
+    emit dialog.Drives()->activated(0);
+    QCOMPARE(QString::fromStdString(dialog.Folder()), QStringLiteral("/"));
+    QCOMPARE(dialog.FolderLabel()->text(), QStringLiteral("/"));
+  }
+
+  void ChosenFileIsTheFourthRowAndNamesFollow() {
+    QTemporaryDir dir;
+    WriteFonts(dir.path(), 60);
+    ui::OpenFontDialog dialog(100, 1);
+    dialog.SetFolder(dir.path().toStdString());
+    dialog.resize(600, 400);
+    ShowActive(dialog);
+    QCOMPARE(dialog.Names()->count(), 60);
+    dialog.Names()->setCurrentRow(30);
+    QCOMPARE(dialog.Files()->currentRow(), 30);
+    QCOMPARE(dialog.NameField()->text(), QStringLiteral("f030.pfb"));
+    QCOMPARE(dialog.Files()->indexAt(QPoint(1, 1)).row(), 27);
+    // And the other way round.
+    dialog.Files()->setCurrentRow(40);
+    QCOMPARE(dialog.Names()->currentItem()->text(), QStringLiteral("Font40"));
+    QCOMPARE(dialog.Names()->indexAt(QPoint(1, 1)).row(), 37);
+  }
+
+  void TildeNamesShowTheirLongName() {
+    QTemporaryDir dir;
+    Touch(dir.path() + QStringLiteral("/LONGNA~1.PFB"));
+    Touch(dir.path() + QStringLiteral("/plain.pfb"));
+    ui::OpenFontDialog dialog(100, 1);
+    std::vector<std::string> asked;
+    dialog.SetLongNameQuery([&](const std::string& path) {
+      asked.push_back(path);
+      return std::string("Long Name & Co.pfb");
+    });
+    dialog.SetFolder(dir.path().toStdString());
+    dialog.Files()->setCurrentRow(0);
+    QCOMPARE(dialog.NameFieldLabel()->text(), QStringLiteral("File &Name: Long Name && Co.pfb"));
+    QCOMPARE(asked, std::vector<std::string>{(dir.path() + QStringLiteral("/LONGNA~1.PFB")).toStdString()});
+    dialog.Files()->setCurrentRow(1);
+    QCOMPARE(dialog.NameFieldLabel()->text(), QStringLiteral("File &Name:"));
+    QCOMPARE(asked.size(), std::size_t{1});
+  }
+
+  void AltAReadsTheNames() {
+    QTemporaryDir dir;
+    WriteFonts(dir.path(), 4);
+    ui::OpenFontDialog dialog(2, 1);
+    dialog.SetFolder(dir.path().toStdString());
+    ShowActive(dialog);
+    QCOMPARE(dialog.Names()->count(), 0);
+    QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(dialog.Names()->count(), 4);
+    QVERIFY(dialog.Names()->hasFocus());
+    QCOMPARE(dialog.Names()->item(2)->text(), QStringLiteral("Font2"));
+  }
+
+  void OkOpensTheNamedFile() {
+    QTemporaryDir dir;
+    WriteFonts(dir.path(), 2);
+    Touch(dir.path() + QStringLiteral("/metric.pfm"));
+    ui::OpenFontDialog dialog(100, 1);
+    dialog.SetFolder(dir.path().toStdString());
+    ShowActive(dialog);
+    dialog.Files()->setCurrentRow(0);
+    // Named but of another type: that file, not the selected one.
+    dialog.NameField()->setText(QStringLiteral("metric.pfm"));
+    dialog.OkButton()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(QString::fromStdString(dialog.ChosenPath()), dir.path() + QStringLiteral("/metric.pfm"));
+
+    // A missing name: the message, and the dialog stays.
+    ShowActive(dialog);
+    dialog.setResult(QDialog::Rejected);
+    QString message;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        message = box->text();
+        box->accept();
+      }
+    });
+    dialog.NameField()->setText(QStringLiteral("gone.pfb"));
+    dialog.OkButton()->click();
+    QCOMPARE(message, QStringLiteral("File 'gone.pfb' not found"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+  }
+
+  void DialogStaysLoadedUntilDropped() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("a")));
+    WriteFonts(dir.path() + QStringLiteral("/a"), 3);
+    WriteFonts(dir.path(), 1);
+    Settings settings;
+    settings.OpenDlg.EnhancedOpenDialog = 1;
+    ui::QtFileDialogs dialogs(nullptr, settings);
+    int shown = 0;
+    QString field;
+    dialogs.Runner = [&](QDialog& d) {
+      ++shown;
+      auto& open = static_cast<ui::OpenFontDialog&>(d);
+      field = open.NameField()->text();
+      if (shown == 1) open.SetFolder((dir.path() + QStringLiteral("/a")).toStdString());
+      open.Files()->setCurrentRow(0);
+      open.Accept();
+      return open.result();
+    };
+    EnhancedOpenResult r = dialogs.EnhancedOpen(dir.path().toStdString(), {});
+    QVERIFY(r.Ok);
+    QCOMPARE(QString::fromStdString(r.Path), dir.path() + QStringLiteral("/a/f000.pfb"));
+    // Again: the folder it was left in, the pattern in the name field.
+    r = dialogs.EnhancedOpen(dir.path().toStdString(), {});
+    QCOMPARE(field, QStringLiteral("*.pfb"));
+    QCOMPARE(QString::fromStdString(r.Path), dir.path() + QStringLiteral("/a/f000.pfb"));
+    QVERIFY(dialogs.EnhancedOpenDialogLoaded());
+    // Switched off in the Settings dialog: unloaded; the next use starts afresh.
+    dialogs.DropEnhancedOpenDialog();
+    QVERIFY(!dialogs.EnhancedOpenDialogLoaded());
+    r = dialogs.EnhancedOpen(dir.path().toStdString(), {});
+    QCOMPARE(QString::fromStdString(r.Path), dir.path() + QStringLiteral("/f000.pfb"));
+    QCOMPARE(shown, 3);
+  }
+
   void TypingIntoANameFieldChangesNothing() {
     rules::Window w = rules::Open(save_window::FontChanged | save_window::FromSaveCheck, "a.pfb", "/f", "a.pfm", "/f");
     ui::SaveWindow dialog(w, "Vorn(TM) - Save", {});
