@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "tests/app/fake_bridge.h"
-#include "tests/dlgprx32/scoped_env.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 

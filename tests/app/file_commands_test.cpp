@@ -13,7 +13,7 @@
 #include "core/font_model.h"
 #include "fontfile/new_font.h"
 #include "tests/app/fake_bridge.h"
-#include "tests/dlgprx32/scoped_env.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 

@@ -11,6 +11,7 @@
 
 #include "app/paths.h"
 #include "tests/support/scripted_host.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorn {
@@ -18,34 +19,15 @@ namespace {
 
 using test::ReadFileBytes;
 using test::ScriptedHost;
+using test::ScopedEnv;
 using test::TempDir;
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_.c_str(), old_->c_str(), 1);
-    else
-      unsetenv(name_.c_str());
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 // The program folder and the private temporary folder inside a fresh
 // folder, so that no test touches the real home.
 struct SettingsFixture : ::testing::Test {
   TempDir dir;
-  ScopedEnv home{"VORN_HOME", dir.File("home")};
-  ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.path()};
+  ScopedEnv home{"VORN_HOME", dir.File("home").c_str()};
+  ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.path().c_str()};
   std::string path = dir.File("home/VORN(TM).INI");
 
   void SetUp() override { std::filesystem::create_directories(dir.File("home")); }

@@ -10,7 +10,7 @@
 
 #include "dlgprx32/bridge_answer.h"
 #include "dlgprx32/bridge_job.h"
-#include "tests/dlgprx32/scoped_env.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorn::bridge {
