@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "app/app_messages.h"
 #include "app/clip_tags.h"
+#include "core/app_title.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
 #include "core/host.h"
@@ -87,6 +89,23 @@ int AppendSubroutine(FontModel& model, Host& host, std::string_view data) {
   return at;
 }
 
+// An unbound record's data ("name text" or "number text") compiled into the
+// data of the bound record ("name hex"); nullopt when it does not compile.
+// The subroutine calls stay as they are written.
+std::optional<std::string> CompileUnbound(Host& host, std::string_view data) {
+  const auto [head, text] = FirstWord(data);
+  if (text.size() > UnboundTextLimit) {
+    host.MessageBox(app_msg::UnboundTooLong, mb::IconExclamation, AppTitle);
+    return std::nullopt;
+  }
+  std::string code(text);
+  host.SetHourglass(true);
+  const CharStringEncoding encoded = EncodeCharString(code, 0, 0, host);
+  host.SetHourglass(false);
+  if (!encoded.Ok) return std::nullopt;
+  return std::string(head) + " " + ToHex(encoded.Body);
+}
+
 int InsertTextLine(FontModel& model, Host& host, int line, std::string_view data) {
   // Line 0 is the header comment; nothing goes before it.
   if (line <= 0 || line > model.LineCount()) {
@@ -133,9 +152,17 @@ InsertResult InsertRecords(FontModel& model, Host& host, int line, std::string_v
     const bool inSubrs = line > model.SubrsLine && line <= model.LastSubrLine + 1;
     int added = -1;
     if (inCharStrings) {
-      if (record.Tag == clip_tag::CharString) added = InsertCharString(model, host, line, record.Data);
+      if (record.Tag == clip_tag::CharString) {
+        added = InsertCharString(model, host, line, record.Data);
+      } else if (record.Tag == clip_tag::UnboundChr) {
+        if (const auto bound = CompileUnbound(host, record.Data)) added = InsertCharString(model, host, line, *bound);
+      }
     } else if (inSubrs) {
-      if (record.Tag == clip_tag::Subroutine) added = AppendSubroutine(model, host, record.Data);
+      if (record.Tag == clip_tag::Subroutine) {
+        added = AppendSubroutine(model, host, record.Data);
+      } else if (record.Tag == clip_tag::UnboundSub) {
+        if (const auto bound = CompileUnbound(host, record.Data)) added = AppendSubroutine(model, host, *bound);
+      }
     } else if (record.Tag == clip_tag::Textline) {
       added = InsertTextLine(model, host, line, record.Data);
     }

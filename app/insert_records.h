@@ -1,15 +1,20 @@
 // The one path through which lines, subroutines and charstrings are added
 // to the listing: clipboard records ("Textline ", "Subroutine ",
-// "CharString ", each ending with CR LF) inserted at a listing line. The
+// "CharString ", "UnboundSub ", "UnboundChr ", each ending with CR LF)
+// inserted at a listing line. The
 // counts, the numbers written in the /Subrs and /CharStrings lines, the body
 // arrays and the landmarks are kept right.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorn {
+
+// The longest command text of an unbound record that is compiled.
+inline constexpr std::size_t UnboundTextLimit = 20000;
 
 class FontModel;
 class Host;
@@ -36,6 +41,9 @@ struct InsertResult {
 //   as a new last subroutine, numbered SubrCount, whatever number they carry;
 // - elsewhere, "Textline " records at line (line 0, before the header
 //   comment, and lines outside the listing are refused with a beep).
+// "UnboundChr " and "UnboundSub " records carry command text: it is compiled
+// as it stands (a text longer than UnboundTextLimit is refused with its
+// message) and inserted as a "CharString " or "Subroutine " record would be.
 // Records of another kind, or with a body that is no hexadecimal or longer
 // than a body slot, add nothing (the latter with a beep). Every insertion
 // adds 1 to FontChanged; the caller clears the undo record when anything

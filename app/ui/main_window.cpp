@@ -33,8 +33,10 @@
 #include "app/ui/key_map.h"
 #include "app/ui/listing_model.h"
 #include "app/ui/progress_window.h"
+#include "app/ui/qt_clipboard.h"
 #include "app/ui/qt_host.h"
 #include "app/ui/text_codec.h"
+#include "app/ui/window_edit_view.h"
 #include "app/ui/window_glyph_owner.h"
 #include "core/app_title.h"
 #include "core/encoding.h"
@@ -100,6 +102,7 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   RegisterEncodingAndDialogCommands();
   host_->Attach(statusLine_, progress_);
   RegisterFileCommands();
+  RegisterEditCommands();
   setWindowTitle(FromEngine(AppTitle));
   // Key-down and key-up anywhere in the window keep the shift state, and the
   // listing's keys go through the program's own key table.
@@ -435,6 +438,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A window that the system never activated (no window manager) gets its
+  // keys without focus events: the key itself tells which control has the
+  // keyboard, before the menu shortcuts are looked up.
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    if (watched == codeBox_ && !session_.CodeBoxHasFocus()) CodeBoxEntered();
+    if (watched == listing_ && session_.CodeBoxHasFocus()) ListingEntered();
+  }
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -598,10 +608,12 @@ void MainWindow::Redisplay() {
 void MainWindow::StartCodeTimer() { codeTimer_->start(); }
 
 void MainWindow::ApplyCodeBox() {
+  changeButton_->setEnabled(false);
   changeButton_->setText(FromEngine(app_msg::ChangeButtonBusy));
   changeButton_->repaint();
   RunCommand("code.change");
   changeButton_->setText(FromEngine(app_msg::ChangeButton));
+  changeButton_->setEnabled(true);
 }
 
 bool MainWindow::SwitchMode() {
@@ -636,6 +648,7 @@ void MainWindow::EnterMetricsEditor() {
   for (const char* id : kFontOnlyEntries) Action(id)->setVisible(false);
   Menu("menu.metrics")->menuAction()->setVisible(true);
   ShowImportEntriesForMode();
+  ClearEditUndo();
   if (hooks_.ClearUndo) hooks_.ClearUndo();
 
   kernPairList_->show();
@@ -771,6 +784,9 @@ ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read)
   glyph_->View().ForgetShownLine();
   lastCharStringLine_ = -1;
   const ReadOutcome outcome = read();
+  // The record belongs to the font that was open (a read that did not
+  // happen leaves the listing, and the record, as they were).
+  if (outcome.kind != ReadOutcome::NotRead && outcome.kind != ReadOutcome::OpenDotMatrix) ClearEditUndo();
   listingModel_->SetFrozen(false);
   encodingList_->clear();
 
@@ -796,6 +812,8 @@ ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read)
     SelectLine(outcome.selectLine);
   else
     Redisplay();
+  // The progress window had the activation; the window takes it back.
+  if (isVisible()) activateWindow();
   listing_->setFocus(Qt::OtherFocusReason);
   RefreshCaption();
   return outcome;

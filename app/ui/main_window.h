@@ -18,6 +18,7 @@
 
 #include "app/bridge.h"
 #include "app/file_commands.h"
+#include "app/edit_context.h"
 #include "app/save_check.h"
 #include "app/session.h"
 #include "app/ui/file_dialogs.h"
@@ -42,7 +43,9 @@ class AboutWindow;
 class CodeBox;
 class ListingModel;
 class ProgressWindow;
+class QtClipboard;
 class QtHost;
+class WindowEditView;
 class WindowGlyphOwner;
 
 // A file to choose for a command: the title, the filters (Qt's form,
@@ -77,9 +80,6 @@ struct WindowHooks {
   std::function<void()> ViewChanged;
   // The layout pass moved the glyph area: recompute the view.
   std::function<void()> ViewResized;
-  // An encoding slot was edited: the undo record (the "Encoding " record of
-  // the old name, the slot as the line -1) and the Undo entry's caption.
-  std::function<void(const std::string& record, int line, const std::string& caption)> RecordUndo;
   // The encoding changed as a whole or in one slot: refresh the kern pair
   // list and bring the metric data's character mapping up to date.
   std::function<void()> EncodingChanged;
@@ -181,6 +181,15 @@ class MainWindow : public QMainWindow {
   int SaveCheck();
   SaveCheckActions& SaveActions() { return saveActions_; }
 
+  // --- the editing commands ---------------------------------------------------------
+  // The context the editing commands run in: the undo record, the delete
+  // buffers, the search texts and the clipboard.
+  EditContext& Editing() { return *editContext_; }
+  EditState& EditingState() { return editState_; }
+  // Insertions, deletions, saving, reading and the mode switch clear the
+  // undo record (and the Undo entry with it).
+  void ClearEditUndo();
+
   // --- parts ---------------------------------------------------------------------
   EditorSession& Session() { return session_; }
   QtHost& Host() { return *host_; }
@@ -211,6 +220,7 @@ class MainWindow : public QMainWindow {
 
  private:
   friend class WindowGlyphOwner;
+  friend class WindowEditView;
   void BuildControls();
   void BuildMenus();
   void RegisterBuiltInCommands();
@@ -227,6 +237,9 @@ class MainWindow : public QMainWindow {
   void RegisterKeyCommands();
   void RegisterEncodingAndDialogCommands();
   void RegisterFileCommands();
+  void RegisterEditCommands();
+  // Runs an editing command on the window's context.
+  void RunEdit(const std::function<void(EditContext&)>& command);
   void MoveCodeCursor(bool forward, bool extend);
   void ShowCharBoundingBox();
   void ZoomToCharacter();
@@ -256,6 +269,11 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<QtFileDialogs> fileDialogs_;
   std::unique_ptr<FileCommands> fileCommands_;
+  // The editing commands' state and the window as they see it.
+  EditState editState_;
+  std::unique_ptr<QtClipboard> clipboard_;
+  std::unique_ptr<WindowEditView> editView_;
+  std::unique_ptr<EditContext> editContext_;
   std::map<std::string, std::function<void()>, std::less<>> commands_;
   std::map<std::string, std::function<void(int)>, std::less<>> keyCommands_;
   std::set<std::string, std::less<>> heldDisabled_;

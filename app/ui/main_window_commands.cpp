@@ -11,6 +11,7 @@
 #include "app/clip_tags.h"
 #include "app/menu_groups.h"
 #include "app/paths.h"
+#include "app/rename.h"
 #include "app/saving_options.h"
 #include "app/settings_dialog_rules.h"
 #include "app/ui/code_box.h"
@@ -119,20 +120,8 @@ void MainWindow::EncodingSlotSelected(int code) {
 
 void MainWindow::EditEncodingSlot(int code) {
   if (code < 0 || code > 255) return;
-  FontModel& font = session_.Font();
-  const std::string prompt =
-      std::string(app_msg::EditEncodingPrompt) + std::to_string(code) + std::string(app_msg::EditEncodingPromptEnd);
-  const auto answer =
-      host_->InputBox(prompt, app_msg::EditEncodingTitle, font.EncodingVector[static_cast<std::size_t>(code)]);
-  if (!answer || answer->empty()) return;
-  const std::string old = SetEncodingEntry(font, *answer, code);
-  if (old.empty()) return;
-  if (hooks_.RecordUndo)
-    hooks_.RecordUndo(std::string(ClipTags[clip_tag::Encoding]) + std::to_string(code) + " " + old, -1,
-                      std::string(app_msg::UndoEncodingCaption));
-  if (hooks_.EncodingChanged) hooks_.EncodingChanged();
-  if (encodingList_->count() == 256)
-    encodingList_->item(code)->setText(FromLatin1(EncodingListEntry(font, code)));
+  // An imported encoding is edited in the list even before a font is open.
+  vorn::EditEncodingSlot(Editing(), code);
   EncodingSlotSelected(code);
 }
 
@@ -148,14 +137,28 @@ void MainWindow::EncodingListLeft() {
 
 // --- File menu: encodings ----------------------------------------------------------
 
+namespace {
+
+// The encoding list's files come through the file commands' in-process
+// dialog; a chooser that the window tests set answers in its place.
+std::string PickEncodingFile(const FileChooser& chooser, FileCommands& commands, const SystemDialogRequest& request) {
+  if (!chooser) return commands.PickFile(request);
+  FileDialogRequest asked;
+  asked.Save = request.Save;
+  asked.Title = request.Title;
+  asked.Filter = ToLatin1(QtNameFilters(request.Filter).join(QStringLiteral(";;")));
+  asked.DefaultSuffix = request.DefaultExtension;
+  asked.Folder = request.InitialFolder;
+  return chooser(asked);
+}
+
+}  // namespace
+
 void MainWindow::ImportEncodingCommand() {
   FontModel& font = session_.Font();
-  FileDialogRequest request;
-  request.Title = Titled(app_msg::TitleImportEncoding);
-  request.Filter = Filters({std::string(app_msg::FilterPfb), Titled(app_msg::FilterVreSuffix),
-                            std::string(app_msg::FilterAll)});
-  request.Folder = font.FontFolder.empty() ? Local(QDir::currentPath()) : font.FontFolder;
-  const std::string path = ChooseFile(request);
+  const std::string path = PickEncodingFile(
+      fileChooser_, *fileCommands_,
+      ImportEncodingRequest(font.FontFolder.empty() ? Local(QDir::currentPath()) : font.FontFolder));
   // A name this short names no file.
   if (path.size() < 5) return;
 
@@ -178,13 +181,7 @@ void MainWindow::ImportEncodingCommand() {
 
 bool MainWindow::ExportEncodingCommand() {
   const FontModel& font = session_.Font();
-  FileDialogRequest request;
-  request.Save = true;
-  request.Title = Titled(app_msg::TitleExportEncoding);
-  request.Filter = Filters({Titled(app_msg::FilterVreSuffix), std::string(app_msg::FilterAll)});
-  request.DefaultSuffix = "VRE";
-  request.Folder = font.FontFolder;
-  const std::string path = ChooseFile(request);
+  const std::string path = PickEncodingFile(fileChooser_, *fileCommands_, ExportEncodingRequest(font.FontFolder));
   if (path.empty()) return false;
   host_->SetHourglass(true);
   const bool written = ExportEncoding(font, path, *host_);
@@ -194,13 +191,7 @@ bool MainWindow::ExportEncodingCommand() {
 
 void MainWindow::ExportCharStringsCommand() {
   const FontModel& font = session_.Font();
-  FileDialogRequest request;
-  request.Save = true;
-  request.Title = Titled(app_msg::TitleExportCharStrings);
-  request.Filter = Filters({std::string(app_msg::FilterCsl), std::string(app_msg::FilterAll)});
-  request.DefaultSuffix = "CSL";
-  request.Folder = font.FontFolder;
-  const std::string path = ChooseFile(request);
+  const std::string path = PickEncodingFile(fileChooser_, *fileCommands_, ExportCharStringsRequest(font.FontFolder));
   if (path.empty()) return;
   ExportCharStringsList(font, path, *host_);
 }
@@ -212,6 +203,7 @@ bool MainWindow::SaveFontCommand() {
   if (!session_.FontLoaded() || font.FontFileName.empty()) return false;
   const std::string path = JoinPath(font.FontFolder.empty() ? "." : font.FontFolder, font.FontFileName);
   if (!WriteFont(font, session_.Config(), *host_, path)) return false;
+  ClearEditUndo();
   if (hooks_.ClearUndo) hooks_.ClearUndo();
   RefreshCaption();
   return true;
@@ -234,6 +226,7 @@ void MainWindow::SaveFontAsCommand() {
   font.FontFolder = folder.empty() ? "." : folder;
   font.FontFileName = name;
   font.DisplayName = name;
+  ClearEditUndo();
   if (hooks_.ClearUndo) hooks_.ClearUndo();
   RefreshCaption();
 }
@@ -251,6 +244,7 @@ void MainWindow::SettingsCommand() {
   const bool accepted = RunDialog(dialog) == QDialog::Accepted;
   if (!accepted) return;
   settings_dialog::StoreOnOk(dialog.Result(), session_.Config(), view.Transform(), font);
+  if (session_.Config().OpenDlg.EnhancedOpenDialog == 0) fileDialogs_->DropEnhancedOpenDialog();
   // The new transform, laid out for the client again; the flatness tables
   // follow at the next drawing.
   view.Layout(glyph_->width(), glyph_->height(), isMinimized());

@@ -14,6 +14,7 @@
 #include "app/ui/code_box.h"
 #include "app/ui/listing_model.h"
 #include "app/ui/main_window.h"
+#include "core/quiet_host.h"
 #include "app/ui/qt_host.h"
 #include "app/ui/text_codec.h"
 #include "core/charstring_codec.h"
@@ -33,24 +34,6 @@ namespace lc = listing_command;
 constexpr Colour kCharBoxColour = PaletteColour(8);
 // Ctrl+0 leaves this much room around the character.
 constexpr double kZoomMargin = 20;
-
-// Messages of a compile that only locates the caret are not the user's.
-class SilentHost : public Host {
- public:
-  int MessageBox(std::string_view, int, std::string_view) override { return answer::Ok; }
-  std::optional<std::string> InputBox(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  void SetStatus(std::string_view) override {}
-  std::string Status() const override { return {}; }
-  void SetCaption(std::string_view) override {}
-  void ShowProgress(std::string_view) override {}
-  void SetProgress(std::string_view, std::string_view) override {}
-  void HideProgress() override {}
-  void Beep() override {}
-  void SetHourglass(bool) override {}
-  void Wait(int) override {}
-};
 
 }  // namespace
 
@@ -165,7 +148,7 @@ void MainWindow::MoveCodeCursor(bool forward, bool extend) {
   }
   const int caret = forward ? NextWordStart(text, from) : PreviousWordStart(text, from);
 
-  SilentHost silent;
+  QuietHost silent;
   const CharStringEncoding located = EncodeCharString(text, caret, 1, silent);
   if (!located.Ok) return;
   code.Caret = located.Caret;

@@ -134,7 +134,8 @@ TEST_F(InsertRecordsTest, RecordsThatDoNotFitTheirPlaceAddNothing) {
       {"text line among subroutines", subrs, "Textline x\r\n", 0},
       {"text line among charstrings", chars, "Textline x\r\n", 0},
       {"kern pair anywhere", header, "KernPair A V -50\r\n", 0},
-      {"unbound records are not bound here", chars, "UnboundChr /A 0 500 hsbw endchar\r\n", 0},
+      {"an unbound charstring among subroutines", subrs, "UnboundChr /A 0 500 hsbw endchar\r\n", 0},
+      {"an unbound subroutine in the header", header, "UnboundSub 3 1 2 return\r\n", 0},
       {"no hexadecimal body", chars, "CharString /A 8BZZ\r\n", 1},
       {"odd digits", subrs, "Subroutine 0 8B0\r\n", 1},
       {"a name without slash", chars, "CharString A 8B0E\r\n", 1},
@@ -155,6 +156,39 @@ TEST_F(InsertRecordsTest, RecordsThatDoNotFitTheirPlaceAddNothing) {
     EXPECT_EQ(m.FontChanged, 0);
     EXPECT_EQ(h.beeps, c.beeps);
   }
+}
+
+TEST_F(InsertRecordsTest, UnboundRecordsAreCompiledAsTheyStand) {
+  InsertResult result =
+      InsertRecords(model, host, model.LastCharStringLine + 1, "UnboundChr /A 0 500 hsbw 0 callsubr endchar\r\n");
+  ASSERT_EQ(result.Inserted, 1);
+  EXPECT_EQ(model.LineText(result.LastInsertedLine), "/A");
+  EXPECT_EQ(DecodeCharString(*model.BodyOfLine(result.LastInsertedLine)), "0 500 hsbw 0 callsubr endchar ");
+  result = InsertRecords(model, host, model.SubrsLine + 1, "UnboundSub 7 1 2 return\r\n");
+  ASSERT_EQ(result.Inserted, 1);
+  EXPECT_EQ(model.LineText(result.LastInsertedLine), "1");
+  EXPECT_EQ(DecodeCharString(model.SubrBodies[1]), "1 2 return ");
+  EXPECT_FALSE(host.hourglass);
+  ExpectConsistent(model);
+}
+
+TEST_F(InsertRecordsTest, UnboundRecordsThatDoNotCompileAddNothing) {
+  const auto before = model.FontListing.size();
+  InsertResult result = InsertRecords(model, host, model.CharStringsLine + 1, "UnboundChr /A 0 500 hsbw bogus\r\n");
+  EXPECT_EQ(result.Inserted, 0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "Unknown charstring command: 'bogus'");
+  host.messages.clear();
+  std::string longText = "UnboundChr /A ";
+  while (longText.size() < 20100) longText += "0 ";
+  result = InsertRecords(model, host, model.CharStringsLine + 1, longText + "\r\n");
+  EXPECT_EQ(result.Inserted, 0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "Unbound charstring too long to paste");
+  EXPECT_EQ(host.messages[0].style, mb::IconExclamation);
+  EXPECT_EQ(host.messages[0].title, "Vorn(TM)");
+  EXPECT_EQ(model.FontListing.size(), before);
+  EXPECT_EQ(model.FontChanged, 0);
 }
 
 TEST_F(InsertRecordsTest, AnEmptyBodyMakesAnEmptySubroutine) {

@@ -440,10 +440,8 @@ class MenusKeysTest : public QObject {
     Activate(*w);
     w->Listing()->setFocus();
     const char* later[] = {
-        "edit.undo",          "edit.cut",           "edit.copy",          "edit.copyUnbound",
-        "edit.paste",         "edit.duplicate",     "edit.delete",        "edit.insertTextLine",
-        "edit.expoundSubrs",  "edit.subroutinize",  "edit.decompose",     "edit.find",
-        "edit.findNext",      "edit.findPrevious",  "edit.rename",        "edit.pfmInfo",
+        "edit.undo",          "edit.copyUnbound",   "edit.expoundSubrs",  "edit.subroutinize",
+        "edit.decompose",     "edit.pfmInfo",
         "file.importKerning", "metrics.editKernPair", "metrics.sortFirst", "metrics.deleteAllPairs",
         "tools.fontInfo",     "tools.checkBoundingBox", "tools.removeJunkSubrs", "tools.manualExport",
         "tools.manualImport", "tools.packFont",     "tools.generateFromDotMatrix",
@@ -453,11 +451,12 @@ class MenusKeysTest : public QObject {
         "file.open",          "file.save",        "file.saveAs",     "file.reopen",        "file.createPsFile",
         "file.importEncoding", "file.exportEncoding", "file.exportCharStrings", "file.exit", "edit.savingOptions",
         "edit.settings",      "edit.saveSettings", "view.zoomIn",    "view.zoomOut",       "view.resetView",
+        "edit.cut",           "edit.copy",         "edit.paste",     "edit.duplicate",     "edit.delete",
+        "edit.insertTextLine", "edit.find",        "edit.findNext",  "edit.findPrevious",  "edit.rename",
         "view.Grid",          "view.Hinting",      "help.help",      "help.about",
     };
     for (const char* id : now) QVERIFY2(w->Action(id)->isEnabled(), id);
-    // A command that arrives enables its entry, within its menu group.
-    w->RegisterCommand("edit.cut", [] {});
+    // An entry with its command follows its menu group.
     QVERIFY(w->Action("edit.cut")->isEnabled());
     w->DisableGroup(vorn::menu_group::Cut);
     QVERIFY(!w->Action("edit.cut")->isEnabled());
@@ -552,10 +551,6 @@ class MenusKeysTest : public QObject {
     if (!w) QSKIP("fonts-urw-base35 is not installed");
     Activate(*w);
     auto& font = w->Session().Font();
-    std::vector<std::string> undo;
-    w->Hooks().RecordUndo = [&](const std::string& record, int line, const std::string& caption) {
-      undo.push_back(record + "|" + std::to_string(line) + "|" + caption);
-    };
     w->SelectLine(Line(*w, "/A"));
     w->SelectLine(font.EncodingLine);
     QListWidget* list = w->EncodingList();
@@ -591,13 +586,16 @@ class MenusKeysTest : public QObject {
     QCOMPARE(list->item(66)->text(), QStringLiteral("66 /A"));
     QCOMPARE(font.FontChanged, 1);
     QCOMPARE(font.EncodingChanged, 1);
-    QCOMPARE(undo.size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(undo[0]), QStringLiteral("Encoding 66 /B|-1|&Undo Encoding change"));
+    const vorn::UndoRecord& undo = w->EditingState().Undo;
+    QCOMPARE(QString::fromStdString(undo.Text), QStringLiteral("Encoding 66 /B"));
+    QCOMPARE(undo.Line, -1);
+    QCOMPARE(w->Action("edit.undo")->text(), QStringLiteral("&Undo Encoding change"));
+    QVERIFY(w->Action("edit.undo")->isEnabled());
 
     // The same name again changes nothing and records nothing.
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(66)).center());
     QCOMPARE(font.FontChanged, 1);
-    QCOMPARE(undo.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(w->EditingState().Undo.Text), QStringLiteral("Encoding 66 /B"));
 
     // Esc goes back to the listing without quitting.
     QTest::keyClick(list, Qt::Key_Escape);

@@ -4,6 +4,7 @@
 
 int RunMainWindowTest(int argc, char** argv);
 int RunMenusKeysTest(int argc, char** argv);
+int RunEditCommandsTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   int failed = 0;
   failed += RunMainWindowTest(argc, argv);
   failed += RunMenusKeysTest(argc, argv);
+  failed += RunEditCommandsTest(argc, argv);
   return failed;
 }

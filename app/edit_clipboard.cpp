@@ -1,0 +1,302 @@
+#include "app/edit_clipboard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/clip_tags.h"
+#include "app/rename.h"
+#include "core/encoding.h"
+#include "core/font_model.h"
+#include "core/host.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int kSubrsCountColumn = 1;
+constexpr int kCharStringsCountColumn = 4;
+constexpr int kLastSlot = 255;
+
+std::size_t Index(ClipList list) { return static_cast<std::size_t>(list); }
+
+void PutRecord(EditContext& ctx, ClipList list, const std::string& record, bool copy, bool append) {
+  if (copy)
+    ctx.Clip.SetText(ClipboardTextWith(ctx.Clip.Text(), record, append));
+  else
+    ctx.State.DeleteBuffer[Index(list)] = record;
+}
+
+// The previously selected line (F9) moves up with the lines after a removed one.
+void LineRemoved(FontModel& font, int line) {
+  if (font.ReturnLine > line) --font.ReturnLine;
+  if (font.CurrentLine > line) --font.CurrentLine;
+}
+
+void RemoveCharString(EditContext& ctx, int line) {
+  FontModel& font = ctx.Font;
+  const auto ordinal = static_cast<std::size_t>(line - font.CharStringsLine - 1);
+  if (ordinal < font.CharStringBodies.size()) font.CharStringBodies.erase(font.CharStringBodies.begin() + static_cast<std::ptrdiff_t>(ordinal));
+  font.FontListing.erase(font.FontListing.begin() + line);
+  LineRemoved(font, line);
+  const int oldCount = font.CharStringCount;
+  --font.LastCharStringLine;
+  font.RecountFromLandmarks();
+  font.SizeCharStringArrays(font.CharStringCount);
+  font.UpdateDeclaredCount(font.CharStringsLine, oldCount, font.CharStringCount, kCharStringsCountColumn, ctx.Ui);
+}
+
+// False when the line holds no number and so refers to no subroutine.
+bool RemoveSubroutine(EditContext& ctx, int line) {
+  FontModel& font = ctx.Font;
+  const int number = font.SubrNumberOfLine(line);
+  if (number < 0) return false;
+  if (static_cast<std::size_t>(number) < font.SubrBodies.size()) font.SubrBodies[static_cast<std::size_t>(number)].clear();
+  // Only the last one really goes: renumbering would break the calls of
+  // every later subroutine.
+  if (number != font.SubrCount - 1) return true;
+  font.FontListing.erase(font.FontListing.begin() + line);
+  LineRemoved(font, line);
+  const int oldCount = font.SubrCount;
+  --font.LastSubrLine;
+  --font.CharStringsLine;
+  --font.LastCharStringLine;
+  font.RecountFromLandmarks();
+  font.UpdateDeclaredCount(font.SubrsLine, oldCount, font.SubrCount, kSubrsCountColumn, ctx.Ui);
+  return true;
+}
+
+// False when the landmarks refuse the deletion.
+bool RemoveTextLine(EditContext& ctx, int line) {
+  FontModel& font = ctx.Font;
+  if (font.ShiftLandmarks(line, -1) == 0) return false;
+  font.FontListing.erase(font.FontListing.begin() + line);
+  if (font.CurrentLine > line) --font.CurrentLine;
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// The value of a kern amount as the program reads numbers: the leading
+// numeric part, rounded to a whole number; 0 when there is none.
+int AmountOf(const std::string& text) {
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int>(std::nearbyint(std::fmax(std::fmin(value, 32767.0), -32768.0)));
+}
+
+std::string WithSlash(const std::string& name) { return !name.empty() && name.front() == '/' ? name : "/" + name; }
+
+}  // namespace
+
+// --- the listing -------------------------------------------------------------
+
+std::string CutCopyDelete(EditContext& ctx, int line, bool remove, bool copy, bool reselect, bool append) {
+  FontModel& font = ctx.Font;
+  if (line < 0 || line >= font.LineCount()) return {};
+  const std::string record = LineRecord(font, line);
+  PutRecord(ctx, ClipList::Listing, record, copy, append);
+  if (!remove) return record;
+
+  const int linesBefore = font.LineCount();
+  bool removed = true;
+  if (font.IsCharStringLine(line)) {
+    RemoveCharString(ctx, line);
+  } else if (font.IsSubrLine(line)) {
+    removed = RemoveSubroutine(ctx, line);
+  } else {
+    removed = RemoveTextLine(ctx, line);
+  }
+  if (!removed) {
+    ctx.Ui.Beep();
+    return record;
+  }
+  ClearUndo(ctx);
+  ++font.FontChanged;
+  ctx.View.ListingChanged();
+  if (reselect) {
+    const bool wasLast = line == linesBefore - 1 && font.LineCount() < linesBefore;
+    ctx.View.SelectLine(wasLast ? line - 1 : line);
+  }
+  return record;
+}
+
+InsertResult InsertAtLine(EditContext& ctx, int line, std::string_view text, bool reselect) {
+  const InsertResult result = InsertRecords(ctx.Font, ctx.Ui, line, text);
+  if (result.Inserted == 0) return result;
+  ClearUndo(ctx);
+  ctx.View.ListingChanged();
+  if (reselect) ctx.View.SelectLine(line);
+  return result;
+}
+
+InsertResult PasteAtLine(EditContext& ctx, int line) {
+  std::string text = ctx.Clip.Text();
+  if (text.empty()) text = ctx.Clip.ForeignRecord();
+  if (text.empty()) return {};
+  return InsertAtLine(ctx, line, text, true);
+}
+
+InsertResult DuplicateLine(EditContext& ctx, int line) {
+  FontModel& font = ctx.Font;
+  if (line < 0 || line >= font.LineCount()) return {};
+  const bool entry = font.IsCharStringLine(line) || font.IsSubrLine(line);
+  const InsertResult result = InsertAtLine(ctx, line, LineRecord(font, line), false);
+  if (result.Inserted > 0) ctx.View.SelectLine(entry ? result.LastInsertedLine : line + 1);
+  return result;
+}
+
+bool TextLineInsertAllowed(const FontModel& font, int line) {
+  return (line >= 1 && line <= font.SubrsLine) || (line >= font.LastCharStringLine + 2 && line < font.LineCount());
+}
+
+void InsertTextLineCommand(EditContext& ctx) {
+  const int line = ctx.Font.CurrentLine;
+  if (!TextLineInsertAllowed(ctx.Font, line)) {
+    ctx.Ui.Beep();
+    return;
+  }
+  InsertAtLine(ctx, line, std::string(ClipTags[clip_tag::Textline]) + std::string(RecordEnd), true);
+}
+
+// --- the encoding list ----------------------------------------------------------
+
+std::string EncodingCutCopyDelete(EditContext& ctx, int code, bool remove, bool copy, bool append) {
+  if (code < 0 || code > kLastSlot) return {};
+  const std::string record = EncodingRecord(ctx.Font, code);
+  PutRecord(ctx, ClipList::Encoding, record, copy, append);
+  if (remove) StoreEncodingSlot(ctx, code, NotDefName);
+  return record;
+}
+
+void PasteEncoding(EditContext& ctx, int code, std::string_view text) {
+  if (code < 0 || code > kLastSlot) return;
+  for (const ClipRecord& record : SplitRecords(text)) {
+    if (record.Tag != clip_tag::Encoding) {
+      ctx.Ui.Beep();
+      return;
+    }
+    StoreEncodingSlot(ctx, code, TrimBlanks(record.Data));
+    if (code < kLastSlot) ++code;
+  }
+}
+
+void DuplicateEncodingSlot(EditContext& ctx, int code) {
+  if (code < 0 || code >= kLastSlot) return;
+  StoreEncodingSlot(ctx, code + 1, ctx.Font.EncodingVector[static_cast<std::size_t>(code)]);
+  ctx.View.SelectEncodingSlot(code + 1);
+}
+
+// --- the kern pair list -----------------------------------------------------------
+
+std::string KernCutCopyDelete(EditContext& ctx, int index, bool remove, bool copy, bool append) {
+  KernPairItems* pairs = ctx.State.KernPairs;
+  if (!pairs || index < 0 || static_cast<std::size_t>(index) >= pairs->size()) return {};
+  const std::string record = KernPairRecord((*pairs)[static_cast<std::size_t>(index)]);
+  PutRecord(ctx, ClipList::KernPairs, record, copy, append);
+  if (remove) {
+    pairs->erase(pairs->begin() + index);
+    ++ctx.Font.MetricsChanged;
+  }
+  ctx.View.KernPairsChanged();
+  if (remove && !pairs->empty())
+    ctx.View.SelectKernPair(static_cast<std::size_t>(index) < pairs->size() ? index : index - 1);
+  return record;
+}
+
+void PasteKernPairs(EditContext& ctx, int index, std::string_view text) {
+  KernPairItems* pairs = ctx.State.KernPairs;
+  if (!pairs) return;
+  FontModel& font = ctx.Font;
+  int at = std::min(std::max(index, -1), static_cast<int>(pairs->size()) - 1);
+  int inserted = 0;
+  for (const ClipRecord& record : SplitRecords(text)) {
+    if (record.Tag != clip_tag::KernPair) continue;
+    KernPairFields fields;
+    if (!SplitKernPairData(record.Data, fields)) {
+      ctx.Ui.Beep();
+      continue;
+    }
+    const int first = FindEncodingCode(font, WithSlash(fields.First));
+    const int second = FindEncodingCode(font, WithSlash(fields.Second));
+    if (first < 0 || second < 0) {
+      ctx.Ui.Beep();
+      continue;
+    }
+    const int amount = AmountOf(fields.Value);
+    KernPairItem item;
+    item.Text = font.EncodingVector[static_cast<std::size_t>(first)] + " " +
+                font.EncodingVector[static_cast<std::size_t>(second)] + " " + std::to_string(amount);
+    item.Packed = PackKernPair(amount, first, second);
+    pairs->insert(pairs->begin() + (at + 1), std::move(item));
+    ++at;
+    ++inserted;
+  }
+  if (inserted > 0) ++font.MetricsChanged;
+  ctx.View.KernPairsChanged();
+  if (inserted > 0) ctx.View.SelectKernPair(at);
+}
+
+void DuplicateKernPair(EditContext& ctx, int index) {
+  KernPairItems* pairs = ctx.State.KernPairs;
+  if (!pairs || index < 0 || static_cast<std::size_t>(index) >= pairs->size()) return;
+  PasteKernPairs(ctx, index, KernPairRecord((*pairs)[static_cast<std::size_t>(index)]));
+}
+
+// --- the Edit menu ------------------------------------------------------------------
+
+namespace {
+
+void ListCommand(EditContext& ctx, bool remove, bool copy, bool append) {
+  switch (ctx.View.ActiveList()) {
+    case ClipList::KernPairs:
+      KernCutCopyDelete(ctx, ctx.View.SelectedKernPair(), remove, copy, append);
+      break;
+    case ClipList::Encoding:
+      EncodingCutCopyDelete(ctx, ctx.View.SelectedEncodingSlot(), remove, copy, append);
+      break;
+    case ClipList::Listing:
+      CutCopyDelete(ctx, ctx.Font.CurrentLine, remove, copy, true, append);
+      break;
+  }
+}
+
+}  // namespace
+
+void CutCommand(EditContext& ctx) { ListCommand(ctx, true, true, false); }
+void CopyCommand(EditContext& ctx, bool append) { ListCommand(ctx, false, true, append); }
+void DeleteCommand(EditContext& ctx) { ListCommand(ctx, true, false, false); }
+
+void PasteCommand(EditContext& ctx) {
+  switch (ctx.View.ActiveList()) {
+    case ClipList::KernPairs:
+      PasteKernPairs(ctx, ctx.View.SelectedKernPair(), ctx.Clip.Text());
+      break;
+    case ClipList::Encoding:
+      PasteEncoding(ctx, ctx.View.SelectedEncodingSlot(), ctx.Clip.Text());
+      break;
+    case ClipList::Listing:
+      if (ctx.Font.CurrentLine >= 0) PasteAtLine(ctx, ctx.Font.CurrentLine);
+      break;
+  }
+}
+
+void DuplicateCommand(EditContext& ctx) {
+  switch (ctx.View.ActiveList()) {
+    case ClipList::KernPairs:
+      DuplicateKernPair(ctx, ctx.View.SelectedKernPair());
+      break;
+    case ClipList::Encoding:
+      DuplicateEncodingSlot(ctx, ctx.View.SelectedEncodingSlot());
+      break;
+    case ClipList::Listing:
+      DuplicateLine(ctx, ctx.Font.CurrentLine);
+      break;
+  }
+}
+
+}  // namespace vorn
