@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_messages.h"
+#include "app/ui/dialog_buttons.h"
 #include "app/ui/text_codec.h"
 #include "core/app_title.h"
 
@@ -134,13 +135,7 @@ SavingOptionsDialog::SavingOptionsDialog(const so::Values& v, QWidget* parent) :
   }
   top->addLayout(tokens);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(Text(app_msg::OkButton), QDialogButtonBox::AcceptRole);
-  buttons->addButton(Text(app_msg::CancelButton), QDialogButtonBox::RejectRole);
-  ok->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  top->addWidget(buttons);
+  AddOkCancelButtons(this, top);
 }
 
 QPushButton* SavingOptionsDialog::TargetButton(int target) const {

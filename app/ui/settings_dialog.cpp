@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_messages.h"
+#include "app/ui/dialog_buttons.h"
 #include "app/ui/text_codec.h"
 #include "core/app_title.h"
 
@@ -166,13 +167,7 @@ SettingsDialog::SettingsDialog(const sd::Values& v, double heightToWidth, QWidge
   axesFrame->setVisible(axisCount_ > 0);
   top->addWidget(axesFrame);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(Text(app_msg::OkButton), QDialogButtonBox::AcceptRole);
-  buttons->addButton(Text(app_msg::CancelButton), QDialogButtonBox::RejectRole);
-  ok->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  top->addWidget(buttons);
+  AddOkCancelButtons(this, top);
 
   connect(zoomX_, &QSlider::valueChanged, this, [this] { ZoomChanged(true); });
   connect(zoomY_, &QSlider::valueChanged, this, [this] { ZoomChanged(false); });

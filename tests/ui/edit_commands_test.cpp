@@ -17,6 +17,7 @@
 #include "app/ui/listing_model.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_host.h"
+#include "core/quiet_host.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
 #include "core/host.h"
@@ -45,29 +46,11 @@ struct Answers {
   }
 };
 
-// A host for reading the saved file back without a window.
-class QuietHost : public vorn::Host {
- public:
-  int MessageBox(std::string_view, int, std::string_view) override { return vorn::answer::No; }
-  std::optional<std::string> InputBox(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  void SetStatus(std::string_view) override {}
-  std::string Status() const override { return {}; }
-  void SetCaption(std::string_view) override {}
-  void ShowProgress(std::string_view) override {}
-  void SetProgress(std::string_view, std::string_view) override {}
-  void HideProgress() override {}
-  void Beep() override {}
-  void SetHourglass(bool) override {}
-  void Wait(int) override {}
-};
-
 bool ReadBack(const QString& folder, const QString& name, vorn::FontModel& model) {
   model.FontFolder = folder.toStdString();
   model.FontFileName = name.toStdString();
   model.DisplayName = model.FontFileName;
-  QuietHost host;
+  vorn::QuietHost host;
   vorn::VornDll library;
   vorn::Settings settings;
   settings.Main.FixAnswer = 0;
