@@ -91,3 +91,7 @@ else
     printf 'vorn-cli dump takes %.0f%% of t1disasm'"'"'s time\n' "$(echo "100 * $a / $t" | bc -l)"
   fi
 fi
+
+# Outlining every glyph, against FreeType.
+echo
+BUILD=$build bash "$here/outline/run_outline_bench.sh" "${fonts[@]}"
