@@ -285,22 +285,22 @@ TEST_F(DamagedFonts, BytesFlipped) {
 
 TEST_F(DamagedFonts, LengthsAndCountsOutOfAllRange) {
   // Plain-text edits of the numbers the reader trusts.
-  pfbfix::FontSpec spec = pfbfix::SmallFont();
+  pfbfix::FontSpec fontSpec = pfbfix::SmallFont();
   for (const char* subrs : {"/Subrs -3 array", "/Subrs 99999 array", "/Subrs", "/Subrs 0 array"}) {
-    pfbfix::FontSpec s = spec;
+    pfbfix::FontSpec s = fontSpec;
     s.PrivateLines.back() = subrs;
     Check(pfbfix::BuildPfb(s), subrs);
   }
   for (const int declared : {-5, 0, 3, 70000, 1 << 30}) {
-    pfbfix::FontSpec s = spec;
+    pfbfix::FontSpec s = fontSpec;
     s.DeclaredLength["/A"] = declared;
     s.DeclaredLength["subr 1"] = declared;
     Check(pfbfix::BuildPfb(s), "declared " + std::to_string(declared));
   }
-  pfbfix::FontSpec s = spec;
+  pfbfix::FontSpec s = fontSpec;
   s.CharStringsLine = "2 index /CharStrings 123456789012 dict dup begin";
   Check(pfbfix::BuildPfb(s), "huge charstring count");
-  s = spec;
+  s = fontSpec;
   s.Subrs.push_back({40, "\x0B"});
   Check(pfbfix::BuildPfb(s), "subroutine number beyond the array");
 }

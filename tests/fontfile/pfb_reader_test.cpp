@@ -34,8 +34,8 @@ Settings WithFixAnswer(int fixAnswer) {
 
 class PfbReaderTest : public ::testing::Test {
  protected:
-  ReadOutcome Read(const FontSpec& spec, const Settings& settings = Settings{}) {
-    return ReadBytes(dir, "test.pfb", BuildPfb(spec), model, host, settings);
+  ReadOutcome Read(const FontSpec& fontSpec, const Settings& settings = Settings{}) {
+    return ReadBytes(dir, "test.pfb", BuildPfb(fontSpec), model, host, settings);
   }
   ReadOutcome ReadRaw(const std::string& bytes, const Settings& settings = Settings{}) {
     return ReadBytes(dir, "test.pfb", bytes, model, host, settings);
@@ -50,18 +50,18 @@ TEST_F(PfbReaderTest, SmallFontGivesListingLandmarksBodiesAndTokens) {
   model.MetricsChanged = 2;
   model.EncodingChanged = 1;
   model.CharStringOrder = 2;
-  const FontSpec spec = SmallFont();
-  const ReadOutcome outcome = Read(spec);
+  const FontSpec fontSpec = SmallFont();
+  const ReadOutcome outcome = Read(fontSpec);
   ASSERT_EQ(outcome.kind, ReadOutcome::Done) << testing::PrintToString(host.MessageTexts());
   EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.MessageTexts());
 
-  std::vector<std::string> expected = spec.ClearText;
-  for (const auto& l : spec.PrivateLines) expected.push_back(l);
+  std::vector<std::string> expected = fontSpec.ClearText;
+  for (const auto& l : fontSpec.PrivateLines) expected.push_back(l);
   for (const auto& l : {"0", "1", "2", "ND", "2 index /CharStrings 3 dict dup begin", "/.notdef", "/A", "/B", "end",
                         "end", "readonly put", "noaccess put", "dup /FontName get exch definefont pop",
                         "mark currentfile closefile"})
     expected.push_back(l);
-  for (const auto& l : spec.Trailer) expected.push_back(l);
+  for (const auto& l : fontSpec.Trailer) expected.push_back(l);
   EXPECT_EQ(ListingTexts(model), expected);
 
   EXPECT_EQ(model.EncodingLine, 9);
@@ -76,8 +76,8 @@ TEST_F(PfbReaderTest, SmallFontGivesListingLandmarksBodiesAndTokens) {
   EXPECT_EQ(model.CharStringCount, 3);
   EXPECT_EQ(model.LastCharStringLine, 35);
 
-  for (const auto& s : spec.Subrs) EXPECT_EQ(model.SubrBodies.at(static_cast<std::size_t>(s.Number)), s.Body);
-  for (std::size_t k = 0; k < spec.Glyphs.size(); ++k) EXPECT_EQ(model.CharStringBodies.at(k), spec.Glyphs[k].Body);
+  for (const auto& s : fontSpec.Subrs) EXPECT_EQ(model.SubrBodies.at(static_cast<std::size_t>(s.Number)), s.Body);
+  for (std::size_t k = 0; k < fontSpec.Glyphs.size(); ++k) EXPECT_EQ(model.CharStringBodies.at(k), fontSpec.Glyphs[k].Body);
   EXPECT_GE(model.SubrBodies.size(), 13u);
   EXPECT_GE(model.CharStringBodies.size(), 13u);
 
@@ -131,20 +131,20 @@ struct LineEndCase {
 class LineEnds : public PfbReaderTest, public ::testing::WithParamInterface<LineEndCase> {};
 
 TEST_P(LineEnds, EveryLineEndReadsTheSameProgram) {
-  FontSpec spec = SmallFont();
-  spec.ClearLineEnd = GetParam().clear;
-  spec.EexecLineEnd = GetParam().eexec;
-  spec.TrailerLineEnd = GetParam().clear;
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done) << testing::PrintToString(host.MessageTexts());
+  FontSpec fontSpec = SmallFont();
+  fontSpec.ClearLineEnd = GetParam().clear;
+  fontSpec.EexecLineEnd = GetParam().eexec;
+  fontSpec.TrailerLineEnd = GetParam().clear;
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done) << testing::PrintToString(host.MessageTexts());
   EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.MessageTexts());
 
   const bool clearCrLf = std::string(GetParam().clear) == "\r\n";
   // CR LF gives an empty line after each clear-text line (not after the
   // eexec line, which ends the segment).
   const int step = clearCrLf ? 2 : 1;
-  for (std::size_t i = 0; i < spec.ClearText.size(); ++i) {
-    EXPECT_EQ(model.LineText(static_cast<int>(i) * step), spec.ClearText[i]);
-    if (clearCrLf && i + 1 < spec.ClearText.size()) {
+  for (std::size_t i = 0; i < fontSpec.ClearText.size(); ++i) {
+    EXPECT_EQ(model.LineText(static_cast<int>(i) * step), fontSpec.ClearText[i]);
+    if (clearCrLf && i + 1 < fontSpec.ClearText.size()) {
       EXPECT_EQ(model.LineText(static_cast<int>(i) * 2 + 1), "");
     }
   }
@@ -154,10 +154,10 @@ TEST_P(LineEnds, EveryLineEndReadsTheSameProgram) {
   EXPECT_EQ(model.LineText(model.SubrsLine), "/Subrs 3 array");
   EXPECT_EQ(model.LastSubrLine, model.SubrsLine + 3);
   for (int n = 0; n < 3; ++n) EXPECT_EQ(model.LineText(model.SubrsLine + 1 + n), std::to_string(n));
-  EXPECT_EQ(model.LineText(model.CharStringsLine), spec.CharStringsLine);
+  EXPECT_EQ(model.LineText(model.CharStringsLine), fontSpec.CharStringsLine);
   EXPECT_EQ(model.LineText(model.LastCharStringLine), "/B");
-  for (std::size_t k = 0; k < spec.Glyphs.size(); ++k) EXPECT_EQ(model.CharStringBodies.at(k), spec.Glyphs[k].Body);
-  EXPECT_EQ(model.SubrBodies.at(0), spec.Subrs[0].Body);
+  for (std::size_t k = 0; k < fontSpec.Glyphs.size(); ++k) EXPECT_EQ(model.CharStringBodies.at(k), fontSpec.Glyphs[k].Body);
+  EXPECT_EQ(model.SubrBodies.at(0), fontSpec.Subrs[0].Body);
   EXPECT_EQ(model.RdToken, "RD");
   // A CR LF pair after cleartomark gives the empty line after it, too.
   EXPECT_EQ(model.LineText(model.LineCount() - (clearCrLf ? 2 : 1)), "cleartomark");
@@ -171,10 +171,10 @@ INSTANTIATE_TEST_SUITE_P(PfbReader, LineEnds,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PfbReaderTest, UndefinedSubroutineGetsItsLineBeforeTheClosingLine) {
-  FontSpec spec = SmallFont();
-  spec.PrivateLines.back() = "/Subrs 5 array";
-  spec.Subrs = {{0, "\x0B"}, {1, "\x8B\x0B"}, {2, "\x8C\x0B"}, {4, "\x8D\x0B"}};
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.PrivateLines.back() = "/Subrs 5 array";
+  fontSpec.Subrs = {{0, "\x0B"}, {1, "\x8B\x0B"}, {2, "\x8C\x0B"}, {4, "\x8D\x0B"}};
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   EXPECT_EQ(model.SubrCount, 5);
   EXPECT_EQ(model.LastSubrLine, model.SubrsLine + 5);
   const std::vector<std::string> all = ListingTexts(model);
@@ -187,20 +187,20 @@ TEST_F(PfbReaderTest, UndefinedSubroutineGetsItsLineBeforeTheClosingLine) {
 }
 
 TEST_F(PfbReaderTest, UndefinedLastSubroutineWithoutClosingLine) {
-  FontSpec spec = SmallFont();
-  spec.PrivateLines.back() = "/Subrs 4 array";
-  spec.SubrsClose.clear();
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.PrivateLines.back() = "/Subrs 4 array";
+  fontSpec.SubrsClose.clear();
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   EXPECT_EQ(model.LastSubrLine, model.SubrsLine + 4);
   EXPECT_EQ(model.CharStringsLine, model.LastSubrLine + 1);
   EXPECT_NE(model.FindSubrLine(3), 0);
 }
 
 TEST_F(PfbReaderTest, SubroutinesBeyondTheDeclaredCountStayInsideTheArray) {
-  FontSpec spec = SmallFont();
-  spec.PrivateLines.back() = "/Subrs 2 array";
-  spec.Subrs = {{0, "\x0B"}, {1, "\x8B\x0B"}, {2, "\x8C\x0B"}, {4, "\x8D\x0B"}};
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.PrivateLines.back() = "/Subrs 2 array";
+  fontSpec.Subrs = {{0, "\x0B"}, {1, "\x8B\x0B"}, {2, "\x8C\x0B"}, {4, "\x8D\x0B"}};
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   EXPECT_EQ(model.SubrCount, 5);
   EXPECT_EQ(model.LastSubrLine, model.SubrsLine + 5);
   EXPECT_EQ(model.LineText(model.SubrsLine), "/Subrs 5 array");
@@ -209,19 +209,19 @@ TEST_F(PfbReaderTest, SubroutinesBeyondTheDeclaredCountStayInsideTheArray) {
 }
 
 TEST_F(PfbReaderTest, BodyLengthIsTheDeclaredNumberLessTheLeadIn) {
-  FontSpec spec = SmallFont();
-  spec.Glyphs[1].Body = std::string("\x8B\xF8\x88\x0D\x8B\x8B\x15\x0E", 8);  // 12 encrypted bytes
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.Glyphs[1].Body = std::string("\x8B\xF8\x88\x0D\x8B\x8B\x15\x0E", 8);  // 12 encrypted bytes
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   EXPECT_EQ(model.CharStringBodies.at(1).size(), 8u);
-  EXPECT_EQ(model.CharStringBodies.at(1), spec.Glyphs[1].Body);
+  EXPECT_EQ(model.CharStringBodies.at(1), fontSpec.Glyphs[1].Body);
 }
 
 TEST_F(PfbReaderTest, ShortDeclaredLengthsGiveEmptyBodies) {
-  FontSpec spec = SmallFont();
-  spec.Glyphs[1].Body.clear();  // the lead-in alone
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.Glyphs[1].Body.clear();  // the lead-in alone
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   EXPECT_TRUE(model.CharStringBodies.at(1).empty());
-  EXPECT_EQ(model.CharStringBodies.at(2), spec.Glyphs[2].Body);
+  EXPECT_EQ(model.CharStringBodies.at(2), fontSpec.Glyphs[2].Body);
 }
 
 // Declared and found charstring counts, by FixAnswer and the answer.
@@ -234,11 +234,11 @@ struct CountCase {
 class CharStringCount : public PfbReaderTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CharStringCount, CountFollowsTheCharStringsReadAndTheLineOnlyOnYes) {
-  FontSpec spec = SmallFont();
-  spec.Glyphs.push_back({"/C", "\x8B\xF8\x88\x0D\x0E"});
-  spec.CharStringsLine = "2 index /CharStrings 3 dict dup begin";
+  FontSpec fontSpec = SmallFont();
+  fontSpec.Glyphs.push_back({"/C", "\x8B\xF8\x88\x0D\x0E"});
+  fontSpec.CharStringsLine = "2 index /CharStrings 3 dict dup begin";
   if (GetParam().answer != 0) host.answers.push_back(GetParam().answer);
-  ASSERT_EQ(Read(spec, WithFixAnswer(GetParam().fixAnswer)).kind, ReadOutcome::Done);
+  ASSERT_EQ(Read(fontSpec, WithFixAnswer(GetParam().fixAnswer)).kind, ReadOutcome::Done);
   EXPECT_EQ(model.CharStringCount, 4);
   EXPECT_EQ(model.LastCharStringLine, model.CharStringsLine + 4);
   EXPECT_EQ(model.LineText(model.CharStringsLine),
@@ -261,9 +261,9 @@ INSTANTIATE_TEST_SUITE_P(PfbReader, CharStringCount,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PfbReaderTest, MoreCharStringsThanTheArraysHoldAreKept) {
-  FontSpec spec = SmallFont();
-  for (int i = 0; i < 30; ++i) spec.Glyphs.push_back({"/g" + std::to_string(i), "\x8B\xF8\x88\x0D\x0E"});
-  ASSERT_EQ(Read(spec, WithFixAnswer(0)).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  for (int i = 0; i < 30; ++i) fontSpec.Glyphs.push_back({"/g" + std::to_string(i), "\x8B\xF8\x88\x0D\x0E"});
+  ASSERT_EQ(Read(fontSpec, WithFixAnswer(0)).kind, ReadOutcome::Done);
   EXPECT_EQ(model.CharStringCount, 33);
   EXPECT_EQ(model.LineText(model.LastCharStringLine), "/g29");
   EXPECT_EQ(*model.BodyOfLine(model.LastCharStringLine), "\x8B\xF8\x88\x0D\x0E");
@@ -280,13 +280,13 @@ struct TokenCase {
 class Tokens : public PfbReaderTest, public ::testing::WithParamInterface<TokenCase> {};
 
 TEST_P(Tokens, ProcedureNamesComeFromTheirDefinitions) {
-  FontSpec spec = SmallFont();
-  spec.PrivateLines.erase(spec.PrivateLines.begin() + 1, spec.PrivateLines.begin() + 4);
-  spec.PrivateLines.insert(spec.PrivateLines.begin() + 1, GetParam().definitions.begin(), GetParam().definitions.end());
-  spec.Rd = GetParam().rd;
-  spec.Nd = GetParam().nd.find(' ') == std::string::npos ? GetParam().nd : "ND";
-  spec.Np = GetParam().np.find(' ') == std::string::npos ? GetParam().np : "NP";
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done) << testing::PrintToString(host.MessageTexts());
+  FontSpec fontSpec = SmallFont();
+  fontSpec.PrivateLines.erase(fontSpec.PrivateLines.begin() + 1, fontSpec.PrivateLines.begin() + 4);
+  fontSpec.PrivateLines.insert(fontSpec.PrivateLines.begin() + 1, GetParam().definitions.begin(), GetParam().definitions.end());
+  fontSpec.Rd = GetParam().rd;
+  fontSpec.Nd = GetParam().nd.find(' ') == std::string::npos ? GetParam().nd : "ND";
+  fontSpec.Np = GetParam().np.find(' ') == std::string::npos ? GetParam().np : "NP";
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done) << testing::PrintToString(host.MessageTexts());
   EXPECT_EQ(model.RdToken, GetParam().rd);
   EXPECT_EQ(model.NdToken, GetParam().nd);
   EXPECT_EQ(model.NpToken, GetParam().np);
@@ -298,7 +298,7 @@ TEST_P(Tokens, ProcedureNamesComeFromTheirDefinitions) {
     for (const auto& s : host.statusHistory) EXPECT_EQ(s.find("definition not found"), std::string::npos) << s;
   }
   EXPECT_EQ(host.beeps, GetParam().beeps);
-  EXPECT_EQ(model.CharStringBodies.at(1), spec.Glyphs[1].Body);
+  EXPECT_EQ(model.CharStringBodies.at(1), fontSpec.Glyphs[1].Body);
 }
 
 const std::string NpMissing(msg::NpNotFound);
@@ -328,9 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PfbReaderTest, SpacedBracesAreNormalisedInTheListing) {
-  FontSpec spec = SmallFont();
-  spec.PrivateLines[1] = "/RD { string currentfile exch readstring pop } executeonly def";
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.PrivateLines[1] = "/RD { string currentfile exch readstring pop } executeonly def";
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   EXPECT_EQ(model.LineText(21), "/RD {string currentfile exch readstring pop} executeonly def");
 }
 
@@ -344,10 +344,10 @@ struct MissingCase {
 class MissingPart : public PfbReaderTest, public ::testing::WithParamInterface<MissingCase> {};
 
 TEST_P(MissingPart, EndsWithItsMessage) {
-  FontSpec spec = SmallFont();
-  GetParam().damage(spec);
+  FontSpec fontSpec = SmallFont();
+  GetParam().damage(fontSpec);
   model.FontChanged = 3;
-  const ReadOutcome outcome = Read(spec);
+  const ReadOutcome outcome = Read(fontSpec);
   EXPECT_EQ(outcome.kind, GetParam().kind);
   ASSERT_FALSE(host.messages.empty());
   EXPECT_EQ(host.messages.back().text, GetParam().message) << testing::PrintToString(host.MessageTexts());
@@ -461,67 +461,67 @@ TEST_F(PfbReaderTest, LongCharStringsAreTruncatedWithEndchars) {
   for (const std::size_t length : {5999u, 6000u, 6500u, 15996u, 20000u, 60000u}) {
     SCOPED_TRACE(length);
     ScriptedHost fresh;
-    FontSpec spec = SmallFont();
-    spec.Glyphs[1].Body = pfbfix::CodeBody(length);
-    ASSERT_EQ(ReadBytes(dir, "long.pfb", BuildPfb(spec), model, fresh).kind, ReadOutcome::Done);
+    FontSpec fontSpec = SmallFont();
+    fontSpec.Glyphs[1].Body = pfbfix::CodeBody(length);
+    ASSERT_EQ(ReadBytes(dir, "long.pfb", BuildPfb(fontSpec), model, fresh).kind, ReadOutcome::Done);
     const std::string& body = model.CharStringBodies.at(1);
     if (length < 6000) {
-      EXPECT_EQ(body, spec.Glyphs[1].Body);
+      EXPECT_EQ(body, fontSpec.Glyphs[1].Body);
       EXPECT_EQ(fresh.waitedMs, 0);
       continue;
     }
     ASSERT_EQ(body.size(), 5980u);
-    EXPECT_EQ(body.substr(0, 5975), spec.Glyphs[1].Body.substr(0, 5975));
+    EXPECT_EQ(body.substr(0, 5975), fontSpec.Glyphs[1].Body.substr(0, 5975));
     EXPECT_EQ(body.substr(5975), std::string(5, '\x0E'));
     EXPECT_TRUE(Has(fresh.statusHistory,
                     " CharString '/A' is " + std::to_string(length) + " bytes long, it will be truncated"));
     EXPECT_EQ(fresh.waitedMs, 2000);
     EXPECT_EQ(fresh.beeps, 1);
-    EXPECT_EQ(model.CharStringBodies.at(2), spec.Glyphs[2].Body);  // the stream stays in step
+    EXPECT_EQ(model.CharStringBodies.at(2), fontSpec.Glyphs[2].Body);  // the stream stays in step
   }
 }
 
 TEST_F(PfbReaderTest, LongSubroutineIsCutToItsSlotEndingInReturn) {
-  FontSpec spec = SmallFont();
-  spec.Subrs[1].Body = pfbfix::CodeBody(7000);
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.Subrs[1].Body = pfbfix::CodeBody(7000);
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   const std::string& body = model.SubrBodies.at(1);
   ASSERT_EQ(body.size(), 5996u);
-  EXPECT_EQ(body.substr(0, 5995), spec.Subrs[1].Body.substr(0, 5995));
+  EXPECT_EQ(body.substr(0, 5995), fontSpec.Subrs[1].Body.substr(0, 5995));
   EXPECT_EQ(body.back(), '\x0B');
-  EXPECT_EQ(model.SubrBodies.at(2), spec.Subrs[2].Body);
+  EXPECT_EQ(model.SubrBodies.at(2), fontSpec.Subrs[2].Body);
 }
 
 TEST_F(PfbReaderTest, LongClearTextLineIsCutWithoutOverflow) {
-  FontSpec spec = SmallFont();
-  spec.ClearText.insert(spec.ClearText.begin() + 2, "%" + std::string(3000, 'x'));
-  spec.PrivateLines.insert(spec.PrivateLines.begin() + 4, "/Junk (" + std::string(2000, 'y') + ") def");
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.ClearText.insert(fontSpec.ClearText.begin() + 2, "%" + std::string(3000, 'x'));
+  fontSpec.PrivateLines.insert(fontSpec.PrivateLines.begin() + 4, "/Junk (" + std::string(2000, 'y') + ") def");
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   // 1536 blanks and a NUL: the scratch cell, 1534 characters, the line end.
   EXPECT_EQ(model.LineText(2), "%" + std::string(1533, 'x'));
-  EXPECT_EQ(model.LineText(3), spec.ClearText[3]);
-  EXPECT_EQ(model.LineText(static_cast<int>(spec.ClearText.size()) + 4), "/Junk (" + std::string(1527, 'y'));
-  EXPECT_EQ(model.CharStringBodies.at(2), spec.Glyphs[2].Body);
+  EXPECT_EQ(model.LineText(3), fontSpec.ClearText[3]);
+  EXPECT_EQ(model.LineText(static_cast<int>(fontSpec.ClearText.size()) + 4), "/Junk (" + std::string(1527, 'y'));
+  EXPECT_EQ(model.CharStringBodies.at(2), fontSpec.Glyphs[2].Body);
 }
 
 TEST_F(PfbReaderTest, WeightVectorGivesTheMultipleMasterData) {
-  FontSpec spec = SmallFont();
-  spec.ClearText.insert(spec.ClearText.begin() + 9, "/WeightVector [0.25 0.75] def");
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.ClearText.insert(fontSpec.ClearText.begin() + 9, "/WeightVector [0.25 0.75] def");
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   EXPECT_EQ(model.MasterCount, 2);
   EXPECT_EQ(model.AxisCount, 1);
   EXPECT_EQ(model.AxisPositions[0], 75);
 }
 
 TEST_F(PfbReaderTest, OtildeIsSelectedWithTheHungarumlautSetting) {
-  FontSpec spec = SmallFont();
-  spec.Glyphs.insert(spec.Glyphs.begin() + 1, {"/Otilde", "\x8B\xF8\x88\x0D\x0E"});
-  spec.CharStringsLine = "2 index /CharStrings 4 dict dup begin";
+  FontSpec fontSpec = SmallFont();
+  fontSpec.Glyphs.insert(fontSpec.Glyphs.begin() + 1, {"/Otilde", "\x8B\xF8\x88\x0D\x0E"});
+  fontSpec.CharStringsLine = "2 index /CharStrings 4 dict dup begin";
   Settings settings;
-  const int lastLine = Read(spec, settings).selectLine;
+  const int lastLine = Read(fontSpec, settings).selectLine;
   EXPECT_EQ(lastLine, model.LineCount() - 1);
   settings.Main.hungarumlaut = 1;
-  const ReadOutcome outcome = Read(spec, settings);
+  const ReadOutcome outcome = Read(fontSpec, settings);
   EXPECT_EQ(outcome.selectLine, model.CharStringsLine + 2);
   EXPECT_EQ(model.LineText(outcome.selectLine), "/Otilde");
 }
@@ -541,12 +541,12 @@ TEST_F(PfbReaderTest, EscAtAProgressStepAbortsWithoutAMessage) {
 }
 
 TEST_F(PfbReaderTest, EscLaterInTheFontAbortsThere) {
-  FontSpec spec = SmallFont();
-  for (int i = 0; i < 100; ++i) spec.Glyphs.push_back({"/g" + std::to_string(i), "\x8B\xF8\x88\x0D\x0E"});
+  FontSpec fontSpec = SmallFont();
+  for (int i = 0; i < 100; ++i) fontSpec.Glyphs.push_back({"/g" + std::to_string(i), "\x8B\xF8\x88\x0D\x0E"});
   for (int call = 2; call <= 6; ++call) {
     ScriptedHost fresh;
     fresh.abortOnEventsCall = call;
-    const ReadOutcome outcome = ReadBytes(dir, "esc.pfb", BuildPfb(spec), model, fresh, WithFixAnswer(0));
+    const ReadOutcome outcome = ReadBytes(dir, "esc.pfb", BuildPfb(fontSpec), model, fresh, WithFixAnswer(0));
     EXPECT_EQ(outcome.kind, ReadOutcome::Aborted) << call;
     EXPECT_TRUE(fresh.messages.empty());
   }
@@ -559,11 +559,11 @@ TEST_F(PfbReaderTest, SplitEncryptedPartReadsLikeOneSegment) {
   const std::vector<std::string> subrs = model.SubrBodies;
   for (const std::size_t block : {1u, 5u, 7u, 64u, 100u}) {
     SCOPED_TRACE(block);
-    FontSpec spec = SmallFont();
-    spec.BinaryBlock = block;
+    FontSpec fontSpec = SmallFont();
+    fontSpec.BinaryBlock = block;
     FontModel split;
     ScriptedHost fresh;
-    ASSERT_EQ(ReadBytes(dir, "split.pfb", BuildPfb(spec), split, fresh).kind, ReadOutcome::Done)
+    ASSERT_EQ(ReadBytes(dir, "split.pfb", BuildPfb(fontSpec), split, fresh).kind, ReadOutcome::Done)
         << testing::PrintToString(fresh.MessageTexts());
     EXPECT_TRUE(fresh.messages.empty());
     EXPECT_EQ(ListingTexts(split), whole);
@@ -574,21 +574,21 @@ TEST_F(PfbReaderTest, SplitEncryptedPartReadsLikeOneSegment) {
 }
 
 TEST_F(PfbReaderTest, JunkAfterClosefileAndAMissingEndMarkerAreTolerated) {
-  FontSpec spec = SmallFont();
-  spec.Closing.push_back("");
-  spec.Closing.push_back("junk after closefile");
-  spec.EndMarker = false;
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.Closing.push_back("");
+  fontSpec.Closing.push_back("junk after closefile");
+  fontSpec.EndMarker = false;
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(model.FontListing.back().Text, "cleartomark");
   EXPECT_EQ(model.LineText(model.LineCount() - 10), "mark currentfile closefile");
 }
 
 TEST_F(PfbReaderTest, TrailingSegmentWithoutALineEnd) {
-  FontSpec spec = SmallFont();
-  spec.Trailer = {"cleartomark"};
-  spec.TrailerLineEnd = "";
-  ASSERT_EQ(Read(spec).kind, ReadOutcome::Done);
+  FontSpec fontSpec = SmallFont();
+  fontSpec.Trailer = {"cleartomark"};
+  fontSpec.TrailerLineEnd = "";
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
   EXPECT_EQ(model.FontListing.back().Text, "cleartomark");
   EXPECT_TRUE(host.messages.empty());
 }

@@ -81,8 +81,8 @@ std::string CodeBody(std::size_t n) {
 }
 
 FontSpec SmallFont() {
-  FontSpec spec;
-  spec.ClearText = {
+  FontSpec fontSpec;
+  fontSpec.ClearText = {
       "%!PS-AdobeFont-1.0: VornTest-Small 001.000",
       "%%Title: VornTest-Small",
       "12 dict begin",
@@ -104,7 +104,7 @@ FontSpec SmallFont() {
       "currentdict end",
       "currentfile eexec",
   };
-  spec.PrivateLines = {
+  fontSpec.PrivateLines = {
       "dup /Private 8 dict dup begin",
       "/RD {string currentfile exch readstring pop} executeonly def",
       "/ND {noaccess def} executeonly def",
@@ -114,55 +114,55 @@ FontSpec SmallFont() {
       "/password 5839 def",
       "/Subrs 3 array",
   };
-  spec.Subrs = {
+  fontSpec.Subrs = {
       {0, Number(3) + Number(0) + "\x0C\x10\x0C\x11\x0C\x11\x0C\x21\x0B"},
       {1, Number(0) + Number(1) + "\x0C\x10\x0B"},
       {2, "\x0B"},
   };
-  spec.Glyphs = {
+  fontSpec.Glyphs = {
       {"/.notdef", Number(0) + Number(500) + "\x0D\x0E"},
       {"/A", Number(0) + Number(600) + "\x0D" + Number(100) + Number(0) + "\x15" + Number(400) + "\x06" + Number(0) +
                  Number(700) + "\x05\x09\x0E"},
       {"/B", Number(0) + Number(600) + "\x0D" + Number(1) + "\x0A" + Number(-1200) + Number(5) + "\x15\x09\x0E"},
   };
-  for (int i = 0; i < 8; ++i) spec.Trailer.push_back(std::string(64, '0'));
-  spec.Trailer.push_back("cleartomark");
-  return spec;
+  for (int i = 0; i < 8; ++i) fontSpec.Trailer.push_back(std::string(64, '0'));
+  fontSpec.Trailer.push_back("cleartomark");
+  return fontSpec;
 }
 
-std::string EncryptedPartText(const FontSpec& spec) {
-  const std::string& eol = spec.EexecLineEnd;
-  std::string text = LeadIn + Join(spec.PrivateLines, eol);
-  for (const SubrSpec& s : spec.Subrs) {
+std::string EncryptedPartText(const FontSpec& fontSpec) {
+  const std::string& eol = fontSpec.EexecLineEnd;
+  std::string text = LeadIn + Join(fontSpec.PrivateLines, eol);
+  for (const SubrSpec& s : fontSpec.Subrs) {
     const std::string key = "subr " + std::to_string(s.Number);
     const std::string enc = EncryptedBody(s.Body);
-    const auto declared = spec.DeclaredLength.count(key) ? spec.DeclaredLength.at(key) : static_cast<int>(enc.size());
-    text += "dup " + std::to_string(s.Number) + " " + std::to_string(declared) + " " + spec.Rd + " " + enc + " " +
-            spec.Np + eol;
+    const auto declared = fontSpec.DeclaredLength.count(key) ? fontSpec.DeclaredLength.at(key) : static_cast<int>(enc.size());
+    text += "dup " + std::to_string(s.Number) + " " + std::to_string(declared) + " " + fontSpec.Rd + " " + enc + " " +
+            fontSpec.Np + eol;
   }
-  text += Join(spec.SubrsClose, eol);
-  text += spec.CharStringsLine + eol;
-  for (const GlyphSpec& g : spec.Glyphs) {
+  text += Join(fontSpec.SubrsClose, eol);
+  text += fontSpec.CharStringsLine + eol;
+  for (const GlyphSpec& g : fontSpec.Glyphs) {
     const std::string enc = EncryptedBody(g.Body);
-    const auto declared = spec.DeclaredLength.count(g.Name) ? spec.DeclaredLength.at(g.Name) : static_cast<int>(enc.size());
-    text += g.Name + " " + std::to_string(declared) + " " + spec.Rd + " " + enc + " " + spec.Nd + eol;
+    const auto declared = fontSpec.DeclaredLength.count(g.Name) ? fontSpec.DeclaredLength.at(g.Name) : static_cast<int>(enc.size());
+    text += g.Name + " " + std::to_string(declared) + " " + fontSpec.Rd + " " + enc + " " + fontSpec.Nd + eol;
   }
-  text += Join(spec.Closing, eol);
+  text += Join(fontSpec.Closing, eol);
   return text;
 }
 
-std::string BuildPfb(const FontSpec& spec) {
+std::string BuildPfb(const FontSpec& fontSpec) {
   std::string out;
-  AppendSegment(out, 1, Join(spec.ClearText, spec.ClearLineEnd));
-  const std::string encrypted = Encrypt(EncryptedPartText(spec), EexecKey);
-  if (spec.BinaryBlock == 0) {
+  AppendSegment(out, 1, Join(fontSpec.ClearText, fontSpec.ClearLineEnd));
+  const std::string encrypted = Encrypt(EncryptedPartText(fontSpec), EexecKey);
+  if (fontSpec.BinaryBlock == 0) {
     AppendSegment(out, 2, encrypted);
   } else {
-    for (std::size_t at = 0; at < encrypted.size(); at += spec.BinaryBlock)
-      AppendSegment(out, 2, std::string_view(encrypted).substr(at, spec.BinaryBlock));
+    for (std::size_t at = 0; at < encrypted.size(); at += fontSpec.BinaryBlock)
+      AppendSegment(out, 2, std::string_view(encrypted).substr(at, fontSpec.BinaryBlock));
   }
-  AppendSegment(out, 1, Join(spec.Trailer, spec.TrailerLineEnd));
-  if (spec.EndMarker) out += "\x80\x03";
+  AppendSegment(out, 1, Join(fontSpec.Trailer, fontSpec.TrailerLineEnd));
+  if (fontSpec.EndMarker) out += "\x80\x03";
   return out;
 }
 

@@ -61,9 +61,9 @@ FontSpec SmallFont();
 std::string CodeBody(std::size_t n);
 
 // The decrypted text of the encrypted part (what an eexec decryption gives).
-std::string EncryptedPartText(const FontSpec& spec);
+std::string EncryptedPartText(const FontSpec& fontSpec);
 // The whole PFB file.
-std::string BuildPfb(const FontSpec& spec);
+std::string BuildPfb(const FontSpec& fontSpec);
 
 // The bodies of a PFB as an independent decryption finds them.
 struct Bodies {
