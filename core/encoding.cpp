@@ -1,15 +1,11 @@
 #include "core/encoding.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/core_messages.h"
 #include "core/font_model.h"
 #include "core/host.h"
@@ -90,51 +86,6 @@ class DefinitionScanner {
 
 void FillNotDef(std::array<std::string, 256>& vector) {
   for (auto& name : vector) name = NotDefName;
-}
-
-// Writes bytes to path through a fresh temporary file in the same folder,
-// renamed over the target, so a failed write never leaves a half file.
-bool WriteFileSafely(const std::string& path, std::string_view bytes) {
-  const auto slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return false;
-  std::string temp = folder + "/." + base + ".XXXXXX";
-  std::vector<char> pattern(temp.begin(), temp.end());
-  pattern.push_back('\0');
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) return false;
-  temp.assign(pattern.data());
-
-  // mkstemp makes the file private; give it the mode a plain create would.
-  struct stat existing {};
-  mode_t mode = 0;
-  if (stat(path.c_str(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0;
-
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (ok && left > 0) {
-    const ssize_t written = write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  if (ok) ok = fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
 }
 
 class HourglassScope {
@@ -320,7 +271,7 @@ bool ExportEncoding(const FontModel& model, const std::string& path, Host& host)
   HourglassScope hourglass(host);
   std::string text;
   WriteEncoding(model, &text, true, true);
-  if (!WriteFileSafely(path, text)) {
+  if (!ReplaceFileContents(path, text)) {
     host.MessageBox(std::string(core_msg::CannotWriteFile) + path, mb::IconExclamation);
     return false;
   }
@@ -340,7 +291,7 @@ std::string CharStringsListText(const FontModel& model) {
 
 bool ExportCharStringsList(const FontModel& model, const std::string& path, Host& host) {
   HourglassScope hourglass(host);
-  if (!WriteFileSafely(path, CharStringsListText(model))) {
+  if (!ReplaceFileContents(path, CharStringsListText(model))) {
     host.MessageBox(std::string(core_msg::CannotWriteFile) + path, mb::IconExclamation);
     return false;
   }

@@ -16,7 +16,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/type1_crypt.h"
-#include "fontfile/atomic_file.h"
+#include "core/atomic_file.h"
 #include "fontfile/charstring_order.h"
 #include "fontfile/entry_patterns.h"
 #include "fontfile/fontfile_limits.h"

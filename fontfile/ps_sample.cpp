@@ -13,7 +13,7 @@
 #include "core/encoding.h"
 #include "core/font_model.h"
 #include "core/host.h"
-#include "fontfile/atomic_file.h"
+#include "core/atomic_file.h"
 #include "fontfile/fontfile_limits.h"
 #include "fontfile/fontfile_messages.h"
 #include "fontfile/program_sections.h"

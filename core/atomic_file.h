@@ -45,6 +45,10 @@ class AtomicFile {
 // The permission bits a newly created file gets (0666 less the umask).
 mode_t NewFileMode();
 
+// Replaces the file at path with bytes through an AtomicFile, keeping the old
+// file's permission bits (a new file gets NewFileMode()).
+bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
 // Copies the file from to the file to through an AtomicFile, keeping from's
 // permission bits; an existing file at to is replaced, even a read-only one.
 bool CopyFileReplacing(const std::string& from, const std::string& to);

@@ -1,4 +1,4 @@
-#include "fontfile/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -119,6 +119,13 @@ void AtomicFile::Discard() {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();
   }
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  struct stat existing {};
+  const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+  AtomicFile out;
+  return out.Create(path) && out.Write(bytes) && out.Commit(mode);
 }
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
