@@ -50,6 +50,16 @@ int Stopped(const std::string& text) {
 // The render has no code box, listing or timer: the defaults do.
 class RenderOwner : public GlyphViewOwner {};
 
+// No window to show a message box in: its text goes to stderr, so that a
+// render that stops (the font library missing, a bad subroutine call) says why.
+class RenderHost : public QuietHost {
+ public:
+  int MessageBox(std::string_view text, int style, std::string_view title) override {
+    std::cerr << "vorn: " << text << "\n";
+    return QuietHost::MessageBox(text, style, title);
+  }
+};
+
 std::string ToLocal(const QString& s) { return s.toLocal8Bit().toStdString(); }
 
 std::string FormatUnits(double v) {
@@ -144,7 +154,7 @@ int Render(const RenderArgs& args) {
   for (const auto& [name, value] : args.Overrides)
     if (!SetSettingByName(settings, name, value)) return UsageError("unknown setting " + name);
 
-  QuietHost host;
+  RenderHost host;
   FontModel font;
   const std::string fontPath = ToLocal(args.Font);
   std::string folder, file;
