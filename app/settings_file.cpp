@@ -1,6 +1,7 @@
 #include "app/settings_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -185,7 +186,8 @@ const SettingKey Keys[] = {
     Flag("Settings", "TextBoxFontBold", 0, Keep, MainKey<&MainSettings::TextBoxFontBold>),
     Flag("Settings", "TextBoxFontItalic", 0, Keep, MainKey<&MainSettings::TextBoxFontItalic>),
     Int("Settings", "TextBoxHeight", 5, Keep, Range{1, 15, 5}, MainKey<&MainSettings::TextBoxHeight>, Saved::Never),
-    Text("Settings", "AddKPLanguage", "Hungarian", "Hungarian", MainKey<&MainSettings::AddKPLanguage>),
+    Text("Settings", "AddKPLanguage", "Hungarian", "Hungarian", MainKey<&MainSettings::AddKPLanguage>,
+         Saved::IfNotEmpty),
     SampleText("Settings", "CreatePSFile", MainKey<&MainSettings::CreatePSFile>),
     Text("Settings", "ExecuteRIP", {}, "", MainKey<&MainSettings::ExecuteRIP>, Saved::IfNotEmpty),
     Flag("Settings", "UseComDlg32", 1, 1, MainKey<&MainSettings::UseComDlg32>),
@@ -217,11 +219,45 @@ std::string MissingText(const SettingKey& k, const ProfileFile& file) {
   return std::string(k.missingText);
 }
 
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view Trimmed(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A flag is on for any stored number other than 0, however big: its value is
+// never narrowed to 16 bits, which would turn 65536 into 0.
+bool StoredNumberIsNonZero(std::string_view value) {
+  value = Trimmed(value);
+  if (!value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
+  for (char c : value) {
+    if (c < '0' || c > '9') break;
+    if (c != '0') return true;
+  }
+  return false;
+}
+
+// A stored flag value (the key present): empty takes the missing-key default,
+// as the profile integer function does.
+int FlagValue(const SettingKey& k, std::string_view stored) {
+  if (Trimmed(stored).empty()) return k.missing;
+  return StoredNumberIsNonZero(stored) ? 1 : 0;
+}
+
 // A number as the profile integer function gave it (the missing-key default
-// already applied): 16 bits, flags 0 or 1, then the range check.
+// already applied): flags 0 or 1, other numbers 16 bits, then the range check.
 void AssignNumber(const SettingKey& k, Settings& s, int stored) {
-  int value = ToInt16(stored);
-  if (k.kind == Kind::Flag) value = value != 0 ? 1 : 0;
+  int value = k.kind == Kind::Flag ? (stored != 0 ? 1 : 0) : ToInt16(stored);
   if (k.range && (value < k.range->low || value > k.range->high)) value = k.range->otherwise;
   if (k.kind == Kind::Points)
     k.realRef(s) = value;
@@ -290,22 +326,6 @@ std::string SavedText(const SettingKey& k, const Settings& settings) {
   }
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view Trimmed(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 std::string SettingsPath() { return JoinPath(ProgramFolder(), SettingsFileName); }
@@ -325,7 +345,11 @@ void LoadSettings(Settings& settings, const std::string& path) {
     return;
   }
   for (const SettingKey& k : Keys) {
-    if (k.IsNumber())
+    if (k.kind == Kind::Flag)
+      AssignNumber(k, settings,
+                   file.HasKey(k.section, k.key) ? FlagValue(k, file.GetString(k.section, k.key, {}, std::string::npos))
+                                                 : k.missing);
+    else if (k.IsNumber())
       AssignNumber(k, settings, file.GetInt(k.section, k.key, k.missing));
     else
       AssignText(k, settings, file.GetString(k.section, k.key, MissingText(k, file), limits::StringSetting + 1));
@@ -348,6 +372,9 @@ bool SaveSettings(const Settings& settings, const std::string& path, Host& host)
   std::string folder, name;
   SplitPath(path, folder, name);
   if (folder == ProgramFolder()) EnsureProgramFolder();
+  // A file without its owner's write permission is read-only, even for a
+  // user whom the system would let write it anyway.
+  if (struct stat info {}; ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return cannotWrite();
   // Opening for appending creates the file and tells whether it can be written at all.
   if (!FileDescriptor(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666))) return cannotWrite();
 
@@ -381,7 +408,9 @@ bool SetSettingByName(Settings& settings, std::string_view name, std::string_vie
     // As if the file held the line Key=value: one line, blanks around it dropped.
     if (const auto cut = value.find_first_of("\r\n"); cut != std::string_view::npos) value = value.substr(0, cut);
     value = Trimmed(value);
-    if (k.IsNumber())
+    if (k.kind == Kind::Flag)
+      AssignNumber(k, settings, FlagValue(k, value));
+    else if (k.IsNumber())
       AssignNumber(k, settings, ProfileIntValue(value, k.missing));
     else
       AssignText(k, settings, std::string(value.substr(0, limits::StringSetting)));

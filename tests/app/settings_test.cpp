@@ -168,9 +168,16 @@ TEST_F(SettingsFixture, StoredValuesAreCheckedAsTheyAreRead) {
       {"View", "Grid", "abc", "0"},
       {"View", "Character", "", "1"},  // an empty value takes the missing-key default
       {"View", "Guideline", "1", "1"},
+      // Any stored number other than 0 switches a flag on, however big.
+      {"View", "Grid", "65536", "1"},
+      {"View", "Grid", "4294967296", "1"},
+      {"Settings", "CreateBackup", "-65536", "1"},
+      {"View", "Grid", "0000", "0"},
+      {"View", "Grid", "-0", "0"},
+      {"View", "Grid", " 7abc", "1"},
+      {"Settings", "CreateBackup", "x1", "0"},
       // Integers are 16-bit signed.
       {"OpenDlg", "AutoListFilesMax", "40000", "-25536"},
-      {"View", "Grid", "65536", "0"},
       {"Settings", "Flatness", "65546", "10"},
       {"Settings", "ExecuteRIP", "  gs -q  ", "gs -q"},
       {"PackFont", "NotificationSound", "a.wa", ""},  // 4 characters: ignored
@@ -335,19 +342,37 @@ TEST_F(SettingsFixture, SavingTwiceGivesTheSameFile) {
 }
 
 TEST_F(SettingsFixture, EmptiedTextsLeaveTheirOldLines) {
-  WriteFile("[Settings]\r\nExecuteRIP=gs -q\r\nCreatePSFile=/home/u/s.ps\r\n[Paths]\r\nPFBOpenPath=/old\r\n");
+  WriteFile(
+      "[Settings]\r\nExecuteRIP=gs -q\r\nCreatePSFile=/home/u/s.ps\r\nAddKPLanguage=German\r\n"
+      "[PackFont]\r\nNotificationSound=/home/u/ding.wav\r\n"
+      "[Paths]\r\nPFBOpenPath=/old\r\nPFBSavePath=/o1\r\nPFMOpenPath=/o2\r\nPFMSavePath=/o3\r\n");
   Settings s;
   LoadSettings(s, path);
   s.Main.ExecuteRIP.clear();
   s.Main.CreatePSFile.clear();
-  s.Paths.PFBOpenPath.clear();
+  s.Main.AddKPLanguage.clear();
+  s.PackFont.NotificationSound.clear();
+  s.Paths = {};
   ScriptedHost host;
   ASSERT_TRUE(SaveSettings(s, path, host));
   Settings back;
   LoadSettings(back, path);
   EXPECT_EQ(back.Main.ExecuteRIP, "gs -q");
   EXPECT_EQ(back.Main.CreatePSFile, "/home/u/s.ps");
+  EXPECT_EQ(back.Main.AddKPLanguage, "German");
+  EXPECT_EQ(back.PackFont.NotificationSound, "/home/u/ding.wav");
   EXPECT_EQ(back.Paths.PFBOpenPath, "/old");
+  EXPECT_EQ(back.Paths.PFBSavePath, "/o1");
+  EXPECT_EQ(back.Paths.PFMOpenPath, "/o2");
+  EXPECT_EQ(back.Paths.PFMSavePath, "/o3");
+
+  // Into a new file, the empty texts write no line at all.
+  std::filesystem::remove(path);
+  ASSERT_TRUE(SaveSettings(s, path, host));
+  const std::string text = FileText();
+  for (const char* key : {"ExecuteRIP=", "CreatePSFile=", "AddKPLanguage=", "NotificationSound=", "PFBOpenPath=",
+                          "PFBSavePath=", "PFMOpenPath=", "PFMSavePath=", "[Paths]"})
+    EXPECT_EQ(text.find(key), std::string::npos) << key;
 }
 
 TEST_F(SettingsFixture, ReadOnlyKeysSurviveASave) {
@@ -393,6 +418,19 @@ TEST_F(SettingsFixture, UnwritableFileIsReportedAndNothingIsWritten) {
     EXPECT_EQ(host.messages[0].title, "");
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
+}
+
+TEST_F(SettingsFixture, ReadOnlyFileIsNotWrittenEvenWhereTheSystemWouldAllowIt) {
+  WriteFile("[View]\r\nGrid=1\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  Settings s;
+  s.View.Grid = 0;
+  ScriptedHost host;
+  EXPECT_FALSE(SaveSettings(s, path, host));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "Cannot write " + path);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(FileText(), "[View]\r\nGrid=1\r\n");
 }
 
 TEST_F(SettingsFixture, StartupFolderIsPFBOpenPathAndErrorsAreIgnored) {

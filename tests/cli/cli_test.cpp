@@ -164,6 +164,22 @@ TEST_F(Cli, SaveSettingsTwiceGivesTheSameFileAndKeepsReadOnlyKeys) {
   EXPECT_EQ(SettingValue(run.out, "View.Grid"), "1");
 }
 
+TEST_F(Cli, SaveSettingsRefusesAReadOnlyFile) {
+  home.Write("VORN(TM).INI", "[View]\r\nGrid=65536\r\n[Settings]\r\nAddKPLanguage=German\r\n");
+  EXPECT_EQ(SettingValue(Run({"settings"}).out, "View.Grid"), "1");
+  ASSERT_EQ(Run({"--set", "Settings.AddKPLanguage=", "settings", "--save"}).status, 0);
+  EXPECT_NE(home.Read("VORN(TM).INI").find("AddKPLanguage=German"), std::string::npos);
+
+  const std::string path = home.File("VORN(TM).INI");
+  const std::string before = home.Read("VORN(TM).INI");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  const CliRun run = Run({"--set", "View.Grid=0", "settings", "--save"});
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Cannot write " + path), std::string::npos) << run.err;
+  EXPECT_EQ(home.Read("VORN(TM).INI"), before);
+}
+
 class CliFont : public Cli {
  protected:
   void SetUp() override {
