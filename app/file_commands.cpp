@@ -48,6 +48,25 @@ std::string CurrentFolder() {
   return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
 }
 
+// The caption's file part, as the reader puts it after the font's full name.
+std::string CaptionFilePart(const FontModel& font) {
+  return font.DisplayName.empty() ? std::string() : "  (" + font.FontFolder + "/" + font.DisplayName + ")";
+}
+
+// After a save under another name or folder: the caption names the new file.
+// before is the file part the caption had; a caption without the font's
+// full name (AppTitle alone) gets none.
+void ReplaceCaptionFilePart(FontModel& font, const std::string& before) {
+  std::string& caption = font.Caption;
+  if (caption.empty() || caption == AppTitle) return;
+  if (!before.empty()) {
+    if (caption.size() < before.size() || caption.compare(caption.size() - before.size(), before.size(), before) != 0)
+      return;
+    caption.resize(caption.size() - before.size());
+  }
+  caption += CaptionFilePart(font);
+}
+
 }  // namespace
 
 FileCommands::FileCommands(EditorSession& session, Host& host, Bridge& bridge, FileDialogs& dialogs,
@@ -253,11 +272,16 @@ void FileCommands::SaveAs() {
   const Picked picked =
       PickSaveTarget(false, FontSaveFolder(), BridgeDialogs() ? font.DisplayName : font.FontFileName);
   if (picked.Path.size() <= kShortestPath) return;
+  const std::string captionBefore = CaptionFilePart(font);
   const std::string name = NameOf(picked.Path);
   font.DisplayName = picked.DisplayName.size() <= 1 ? name : picked.DisplayName;
   font.FontFileName = name;
   settings.Paths.PFBSavePath = FolderOf(picked.Path);
-  if (WriteFontTo(picked.Path)) font.FontFolder = settings.Paths.PFBSavePath;
+  if (WriteFontTo(picked.Path)) {
+    font.FontFolder = settings.Paths.PFBSavePath;
+    ReplaceCaptionFilePart(font, captionBefore);
+    if (hooks_.CaptionChanged) hooks_.CaptionChanged();
+  }
 }
 
 void FileCommands::SaveAsMetric() {
@@ -316,6 +340,7 @@ int FileCommands::ShowSaveWindow(int mode, std::string_view titleSuffix) {
 
   const rules::Chosen chosen = rules::Accept(window);
   if (result == answer::Yes || result == save_window::SaveFontOnly) {
+    const std::string captionBefore = CaptionFilePart(font);
     font.DisplayName = chosen.DisplayName;
     font.FontFileName = chosen.FontFileName;
     settings.Paths.PFBSavePath = chosen.PFBSavePath;
@@ -324,6 +349,8 @@ int FileCommands::ShowSaveWindow(int mode, std::string_view titleSuffix) {
     else
       WriteFontTo(JoinPath(chosen.PFBSavePath, chosen.FontFileName));
     font.FontFolder = chosen.PFBSavePath;
+    ReplaceCaptionFilePart(font, captionBefore);
+    if (hooks_.CaptionChanged) hooks_.CaptionChanged();
   }
   if (result == answer::Yes || result == save_window::SaveMetricsOnly) {
     MetricDisplayName = chosen.MetricDisplayName;

@@ -69,6 +69,8 @@ struct FileCommandHooks {
   std::function<bool(const std::string& path)> WriteMetricFile;
   // A font was written: clear the undo history, update the caption.
   std::function<void()> FontSaved;
+  // The font's file part of the caption changed (Save As, the Save window).
+  std::function<void()> CaptionChanged;
   // The Edit menu groups around the bridge's Open dialog.
   std::function<void(bool enabled)> SetEditGroupsEnabled;
 };

@@ -101,7 +101,9 @@ constexpr std::size_t kDefaultDevice = 199, kDefaultFace = 210;
 std::string PfmName(std::string_view head, NameKind kind) {
   std::size_t device = Le32(head, kDfDevice);
   if (device == 0) device = kDefaultDevice;
-  if (ZeroEnded(head, device).rfind("PostScript", 0) != 0) return std::string(NotAvailable);
+  // Metric files made by other tools write "Postscript" as well; the case
+  // does not change what the device is.
+  if (Lower(ZeroEnded(head, device)).rfind("postscript", 0) != 0) return std::string(NotAvailable);
   if (kind == FontName) {
     const std::size_t info = Le32(head, kDfDriverInfo);
     if (info == 0 || info >= head.size()) return std::string(NotAvailable);

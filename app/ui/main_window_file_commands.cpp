@@ -24,6 +24,7 @@ void MainWindow::RegisterFileCommands() {
     if (hooks_.ClearUndo) hooks_.ClearUndo();
     RefreshCaption();
   };
+  hooks.CaptionChanged = [this] { RefreshCaption(); };
   hooks.SetEditGroupsEnabled = [this](bool on) {
     if (on)
       EnableGroup(menu_group::DialogEdit);

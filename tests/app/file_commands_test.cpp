@@ -187,7 +187,13 @@ TEST_F(FileCommandsTest, SaveAsThroughTheBridgeTakesTheLongName) {
   fs::create_directories(files_.File("New Folder"));
   emulation_.dialogChoice = files_.File("New Folder/My Font.pfb");
   Font().FontChanged = 3;
+  Font().Caption = "Vorn(TM) - Test Font  (" + files_.File("NONAME.PFB") + ")";
+  int captionChanges = 0;
+  commands_.Hooks().CaptionChanged = [&] { ++captionChanges; };
   commands_.SaveAs();
+  // The caption names the file the font now lives in.
+  EXPECT_EQ(Font().Caption, "Vorn(TM) - Test Font  (" + files_.File("New Folder/My Font.pfb") + ")");
+  EXPECT_EQ(captionChanges, 1);
   EXPECT_EQ(runner_.starts.at(0).arguments, (std::vector<std::string>{"-s", files_.File("NONAME.PFB")}));
   EXPECT_EQ(Font().DisplayName, "My Font.pfb");
   EXPECT_EQ(Font().FontFileName, "My Font.pfb");
@@ -222,17 +228,20 @@ TEST_F(FileCommandsTest, SaveAsInProcessDialog) {
 TEST_F(FileCommandsTest, SaveWindowWritesAMissingTargetThroughACopy) {
   Font().FontChanged = 1;
   dialogs_.saveAnswer = save_window::SaveFontOnly;
-  session_.Config().Paths.PFBSavePath = files_.path();
   Font().DisplayName = "Brand New Font.pfb";
+  Font().Caption = "Vorn(TM) - Test Font  (" + files_.File("Brand New Font.pfb") + ")";
+  session_.Config().Paths.PFBSavePath = files_.File("Sub");
+  fs::create_directories(files_.File("Sub"));
   dialogs_.beforeAnswer = [&](rules::Window& w, const auto&) {
     EXPECT_FALSE(w.Font.Exists);
     EXPECT_EQ(w.Font.ShortName, "?");
   };
   EXPECT_EQ(commands_.ShowSaveWindow(save_window::FontChanged | save_window::FromSaveCheck),
             save_window::SaveFontOnly);
-  EXPECT_TRUE(fs::exists(files_.File("Brand New Font.pfb")));
+  EXPECT_TRUE(fs::exists(files_.File("Sub/Brand New Font.pfb")));
   EXPECT_EQ(Font().FontFileName, "Brand New Font.pfb");
-  EXPECT_EQ(Font().FontFolder, files_.path());
+  EXPECT_EQ(Font().FontFolder, files_.File("Sub"));
+  EXPECT_EQ(Font().Caption, "Vorn(TM) - Test Font  (" + files_.File("Sub/Brand New Font.pfb") + ")");
   EXPECT_EQ(Font().FontChanged, 0);
   // The temporary file is gone.
   for (const auto& entry : fs::directory_iterator(runtime_.File("vorn")))

@@ -71,6 +71,9 @@ TEST(OpenDialogNamesTest, PfmNames) {
   EXPECT_EQ(NameFromHead(Pfm("Courier", "Courier-BoldOblique", 700, true), FontName), "Courier-BoldOblique");
   EXPECT_EQ(NameFromHead(Pfm("Courier", "Courier", 400, false), FullName), "[N/A]");
   EXPECT_EQ(NameFromHead(Pfm("Courier", "Courier", 400, false, "LaserJet"), FontName), "[N/A]");
+  // Real metric files also spell the device "Postscript" (TeX's Type 1 fonts do).
+  EXPECT_EQ(NameFromHead(Pfm("Computer Modern", "CMR10", 500, false, "Postscript"), MenuName), "Computer Modern, Bold");
+  EXPECT_EQ(NameFromHead(Pfm("Computer Modern", "CMR10", 500, false, "POSTSCRIPT"), FontName), "CMR10");
   // Offsets beyond the head give no name and read nothing outside it.
   std::string broken = Pfm("Courier", "Courier", 400, false);
   broken[139] = '\xff';
