@@ -15,7 +15,9 @@ enum {
   CharStringKey = 4330,
   /* The longest line a result can report, so that VORNDLL_AT_EOF_RESULT(n)
    * still fits an int16_t. */
-  MaxLineBytes = 32766
+  MaxLineBytes = 32766,
+  /* The first pread() of a line routine. */
+  FirstBlockBytes = 256
 };
 
 /* The eexec state: 0 when the library is loaded, then only what SETRDND and
@@ -102,9 +104,13 @@ static int16_t ReadLine(int fd, unsigned char *buffer, int decrypt) {
     }
   }
 
+  /* Most lines of a font program are short: a small first block keeps the
+   * copy out of the page cache small; a long line gets full blocks. */
   unsigned char block[4096];
+  size_t want = FirstBlockBytes;
   for (;;) {
-    const size_t got = PreadSome(fd, block, sizeof block, offset);
+    const size_t got = PreadSome(fd, block, want, offset);
+    want = sizeof block;
     if (got == 0) {
       lseek(fd, offset, SEEK_SET);
       return FinishLine(&sink, lastRaw, sawAny, 0);

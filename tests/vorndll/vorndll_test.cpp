@@ -163,7 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"CutAtEof", std::string(20, 'a'), 10, VORNDLL_AT_EOF_RESULT(8), std::string(8, 'a'), 20},
                       LineCase{"NoRoom", "abc\nx", 1, 0, "", 4},
                       LineCase{"LongerThanABlock", std::string(10000, 'q') + "\r", 1536, 1534,
-                               std::string(1534, 'q'), 10001}),
+                               std::string(1534, 'q'), 10001},
+                      // The first block a line routine reads is a short one.
+                      LineCase{"EndsJustBehindTheFirstBlock", std::string(256, 'r') + "\nx", 1536, 256,
+                               std::string(256, 'r'), 257},
+                      LineCase{"CrossesTheFirstBlock", std::string(300, 's') + "\nx", 1536, 300,
+                               std::string(300, 's'), 301},
+                      LineCase{"CutLongerThanTheFirstBlock", std::string(700, 't') + "\nx", 501, 499,
+                               std::string(499, 't'), 701}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VorndllTest, EncryptedLineEndsAtADecryptedLineEnd) {
