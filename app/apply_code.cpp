@@ -1,9 +1,11 @@
 #include "app/apply_code.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 #include "app/clip_tags.h"
+#include "app/insert_records.h"
 #include "app/rename.h"
 #include "core/charstring_codec.h"
 #include "core/encoding.h"
@@ -105,6 +107,7 @@ bool SetEditedLineText(EditContext& ctx, int line, std::string_view text) {
   if (line == font.CharStringsLine && DeclaresCount(old, "/CharStrings", font.CharStringCount) &&
       !DeclaresCount(text, "/CharStrings", font.CharStringCount))
     return false;
+  if (!TextLineFitsBefore(text, line < font.SubrsLine, line < font.CharStringsLine)) return false;
 
   if (line == font.VersionLine && line > 0) {
     font.SetHeaderLine(line, HeaderKey::Version, text);
@@ -120,11 +123,12 @@ bool SetEditedLineText(EditContext& ctx, int line, std::string_view text) {
   }
   if (line == font.FontBBoxLine && line > 0) font.ParseFontBBox();
   if (line == font.EncodingLine) {
-    // The definition is written from the vector when it counts as changed,
-    // so a line naming another built-in vector must bring that vector along.
+    // An edited Encoding line counts as a changed encoding: the definition
+    // is written from the vector, so a line naming another built-in vector
+    // must bring that vector along.
+    font.EncodingChanged = 1;
     if (const EncodingTable* table = BuiltInReference(font.LineText(line))) {
       AssignEncoding(font, *table);
-      font.EncodingChanged = 1;
       ctx.View.EncodingNamesChanged(false);
     }
   }
@@ -160,6 +164,9 @@ void ApplyCodeEdit(EditContext& ctx, std::string text, int caret) {
     }
     ctx.View.SetCodeCursor(cursor);
   } else {
+    // A listing line holds no line break: text pasted into the code box in
+    // several lines becomes one line, as the box shows it wrapped.
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     const std::string trimmed(TrimText(text));
     if (!trimmed.empty() && trimmed != font.LineText(line)) {
       const std::string old = font.LineText(line);

@@ -18,9 +18,11 @@ void ApplyCodeEdit(EditContext& ctx, std::string text, int caret);
 
 // Sets the text of a line that is no subroutine or charstring as an edit
 // does: the version, FontName, FullName and FontBBox lines' cached values
-// are derived again, and an Encoding line that names a built-in vector
-// takes that vector over. False (nothing changed) for a /Subrs or
-// /CharStrings line that would lose its key or its count.
+// are derived again, and an edited Encoding line makes the encoding count
+// as changed (one that names a built-in vector takes that vector over).
+// False (nothing changed) for a /Subrs or /CharStrings line that would lose
+// its key or its count, and for a line that would open either array ahead
+// of the real one.
 bool SetEditedLineText(EditContext& ctx, int line, std::string_view text);
 
 // The undo record's toggle: the record's state and the current one swap,

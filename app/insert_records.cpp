@@ -108,7 +108,8 @@ std::optional<std::string> CompileUnbound(Host& host, std::string_view data) {
 
 int InsertTextLine(FontModel& model, Host& host, int line, std::string_view data) {
   // Line 0 is the header comment; nothing goes before it.
-  if (line <= 0 || line > model.LineCount()) {
+  if (line <= 0 || line > model.LineCount() ||
+      !TextLineFitsBefore(data, line <= model.SubrsLine, line <= model.CharStringsLine)) {
     host.Beep();
     return -1;
   }
@@ -125,12 +126,23 @@ int InsertTextLine(FontModel& model, Host& host, int line, std::string_view data
 
 }  // namespace
 
+bool TextLineFitsBefore(std::string_view text, bool beforeSubrs, bool beforeCharStrings) {
+  if (beforeSubrs && text.find("/Subrs") != std::string_view::npos) return false;
+  if (beforeCharStrings && text.find("/CharStrings") != std::string_view::npos) return false;
+  return true;
+}
+
 std::vector<ClipRecord> SplitRecords(std::string_view text) {
   std::vector<ClipRecord> records;
   while (!text.empty()) {
-    const auto end = text.find("\r\n");
+    // Records end with CR LF; text that other programs put on the clipboard
+    // ends its lines with LF (or CR) alone, and a line break left inside a
+    // record would split its listing line when the font is saved.
+    const auto end = text.find_first_of("\r\n");
     std::string_view record = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    text.remove_prefix(next);
     ClipRecord parsed;
     for (std::size_t t = 0; t < ClipTags.size(); ++t) {
       if (record.substr(0, ClipTags[t].size()) == ClipTags[t]) {

@@ -26,7 +26,8 @@ struct ClipRecord {
   std::string Data;
 };
 
-// Splits record text at CR LF; a last record without CR LF runs to the end.
+// Splits record text at CR LF (or at LF or CR alone, as other programs end
+// their lines); a last record without a line end runs to the end.
 std::vector<ClipRecord> SplitRecords(std::string_view text);
 
 struct InsertResult {
@@ -34,13 +35,22 @@ struct InsertResult {
   int LastInsertedLine = -1; // the listing index of the last line added
 };
 
+// Whether a text line holding text may stand before the /Subrs line
+// (beforeSubrs) or the /CharStrings line (beforeCharStrings): the font
+// program, and the reader after it, take the first line holding either key
+// as the one that opens that array, so a second one ahead of it breaks the
+// saved font.
+bool TextLineFitsBefore(std::string_view text, bool beforeSubrs, bool beforeCharStrings);
+
 // Inserts the records of text at listing line `line`:
 // - at a charstring line or one past the last, "CharString " records: right
 //   after the charstring of the same name when there is one, else at line;
 // - at a subroutine line or one past the last, "Subroutine " records: always
 //   as a new last subroutine, numbered SubrCount, whatever number they carry;
 // - elsewhere, "Textline " records at line (line 0, before the header
-//   comment, and lines outside the listing are refused with a beep).
+//   comment, lines outside the listing and a line that would open the
+//   Subrs or CharStrings array ahead of the real one are refused with a
+//   beep).
 // "UnboundChr " and "UnboundSub " records carry command text: it is compiled
 // as it stands (a text longer than UnboundTextLimit is refused with its
 // message) and inserted as a "CharString " or "Subroutine " record would be.

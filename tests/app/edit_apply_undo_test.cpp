@@ -99,6 +99,37 @@ TEST_F(ApplyCodeTest, AnEncodingLineNamingABuiltInVectorBringsItAlong) {
   EXPECT_EQ(font.EncodingVector[0xE9], "/Oslash");
 }
 
+TEST_F(ApplyCodeTest, AnyEditOfTheEncodingLineCountsAsAChangedEncoding) {
+  view.SelectLine(font.EncodingLine);
+  const auto vector = font.EncodingVector;
+  ApplyCodeEdit(ctx, "/Encoding StandardEncoding def % kept", 0);
+  EXPECT_EQ(font.LineText(font.EncodingLine), "/Encoding StandardEncoding def % kept");
+  EXPECT_EQ(font.EncodingChanged, 1);
+  EXPECT_EQ(font.EncodingVector, vector);
+  EXPECT_EQ(font.FontChanged, 1);
+}
+
+TEST_F(ApplyCodeTest, ATextLinePastedInSeveralLinesBecomesOneLine) {
+  const int line = font.FontBBoxLine - 1;
+  ASSERT_FALSE(font.IsSubrLine(line) || font.IsCharStringLine(line));
+  const int lines = font.LineCount();
+  view.SelectLine(line);
+  ApplyCodeEdit(ctx, "/Notice (first\r\nsecond) readonly def\n", 0);
+  EXPECT_EQ(font.LineText(line), "/Notice (first  second) readonly def");
+  EXPECT_EQ(font.LineCount(), lines);
+  EXPECT_TRUE(ModelConsistent(font));
+}
+
+TEST_F(ApplyCodeTest, AHeaderLineDoesNotBecomeASecondCountLine) {
+  view.SelectLine(3);
+  const std::string before = font.LineText(3);
+  ApplyCodeEdit(ctx, "/Subrs 7 array", 0);
+  ApplyCodeEdit(ctx, "2 index /CharStrings 3 dict dup begin", 0);
+  EXPECT_EQ(font.LineText(3), before);
+  EXPECT_EQ(host.beeps, 2);
+  EXPECT_EQ(font.FontChanged, 0);
+}
+
 TEST_F(ApplyCodeTest, TheCountLinesKeepTheirCounts) {
   for (int line : {font.SubrsLine, font.CharStringsLine}) {
     view.SelectLine(line);

@@ -171,6 +171,27 @@ TEST_F(ListingClipboardTest, DuplicateSelectsTheCopyOfAnEntryAndKeepsACopiedText
   EXPECT_TRUE(ModelConsistent(font));
 }
 
+TEST_F(ListingClipboardTest, NoSecondLineOpensAnArrayAheadOfTheRealOne) {
+  // A copy of the /Subrs or /CharStrings line ahead of it would open the
+  // array twice in the saved font.
+  const int lines = font.LineCount();
+  for (int line : {font.SubrsLine, font.CharStringsLine}) {
+    view.SelectLine(line);
+    DuplicateCommand(ctx);
+  }
+  view.SelectLine(3);
+  clipboard.SetText("Textline /CharStrings 5 dict dup begin\r\n");
+  PasteCommand(ctx);
+  EXPECT_EQ(font.LineCount(), lines);
+  EXPECT_EQ(font.FontChanged, 0);
+
+  // After the charstrings the key opens nothing.
+  view.SelectLine(font.LastCharStringLine + 2);
+  PasteCommand(ctx);
+  EXPECT_EQ(font.LineCount(), lines + 1);
+  EXPECT_TRUE(ModelConsistent(font));
+}
+
 TEST_F(ListingClipboardTest, InsertTextLineOnlyWhereTheLandmarksAllowIt) {
   struct Case {
     const char* what;

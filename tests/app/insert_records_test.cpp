@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/clip_tags.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
 #include "fontfile/new_font.h"
@@ -49,6 +50,17 @@ TEST(SplitRecordsTest, SplitsAtCrLfAndRecognisesTheTags) {
   EXPECT_EQ(records[4].Tag, 0);
   EXPECT_EQ(records[4].Data, "");
   EXPECT_TRUE(SplitRecords("").empty());
+}
+
+TEST(SplitRecordsTest, LinesEndedByLfOrCrAloneAreRecordsOfTheirOwn) {
+  // As text from other programs comes: no line break stays inside a record.
+  const auto records = SplitRecords("Textline % one\nTextline % two\rTextline % three\r\nEncoding /a\n");
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].Data, "% one");
+  EXPECT_EQ(records[1].Data, "% two");
+  EXPECT_EQ(records[2].Data, "% three");
+  EXPECT_EQ(records[3].Tag, clip_tag::Encoding);
+  EXPECT_EQ(records[3].Data, "/a");
 }
 
 TEST_F(InsertRecordsTest, ASubroutineRecordBecomesTheNewLastSubroutine) {
