@@ -1,15 +1,34 @@
 #include "app/ui/main_menu.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 
 namespace vorn::ui {
 
 namespace {
 using namespace menu_start;
 constexpr int Check = Checkable;
+
+// The bar answers the access key of a hidden menu too ("&Metrics" in the
+// font editor, "&Popup" always) and then keeps the keyboard with nothing to
+// show; such a key is dropped instead.
+class HiddenMenuKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* bar = qobject_cast<QMenuBar*>(watched);
+    if (!bar || event->type() != QEvent::Shortcut) return false;
+    const QKeySequence& key = static_cast<QShortcutEvent*>(event)->key();
+    for (const QAction* action : bar->actions())
+      if (QKeySequence::mnemonic(action->text()) == key) return !action->isVisible();
+    return false;
+  }
+};
 }  // namespace
 
 const std::vector<MenuRow>& MenuTable() {
@@ -148,6 +167,7 @@ const std::vector<ViewToggle>& ViewToggles() {
 }
 
 void MainMenu::Build(QMenuBar* bar) {
+  bar->installEventFilter(new HiddenMenuKeys(bar));
   QMenu* top = nullptr;
   QMenu* sub = nullptr;
   for (const MenuRow& row : MenuTable()) {

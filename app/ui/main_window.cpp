@@ -445,6 +445,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == codeBox_ && !session_.CodeBoxHasFocus()) CodeBoxEntered();
     if (watched == listing_ && session_.CodeBoxHasFocus()) ListingEntered();
   }
+  // The listing's keys and the code box's Alt+S are theirs even where a menu
+  // access key has the same letter ("&Metrics" hidden, Alt+M).
+  if (event->type() == QEvent::ShortcutOverride) {
+    const int combination = KeyCombinationOf(*static_cast<QKeyEvent*>(event));
+    if ((watched == listing_ && FindListingKey(combination)) ||
+        (watched == codeBox_ && combination == CodeBoxSubroutinizeKey)) {
+      event->accept();
+      return true;
+    }
+  }
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -366,6 +367,40 @@ class MenusKeysTest : public QObject {
     QCOMPARE(font.MasterCount, 0);
   }
 
+  // In an active window the menu bar's access keys are looked up before the
+  // listing sees a key: the listing's own Alt keys must still reach it, and
+  // the access keys of the hidden menus ("&Metrics" in the font editor,
+  // "&Popup" always) must not leave the keyboard with the menu bar.
+  void listingAltKeysBeatTheHiddenMenusAccessKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Alt+M makes the double-acute letter") << int(Qt::Key_M) << QStringLiteral("accent.makeHungarumlaut");
+    QTest::newRow("Alt+P is no listing key") << int(Qt::Key_P) << QString();
+  }
+
+  void listingAltKeysBeatTheHiddenMenusAccessKeys() {
+    QFETCH(int, key);
+    QFETCH(QString, command);
+    auto w = Start();
+    Activate(*w);
+    QString ran;
+    for (const char* id : {"accent.makeHungarumlaut", "listing.subrsLine"}) {
+      const QString name = QString::fromLatin1(id);
+      w->RegisterKeyCommand(id, [&ran, name](int) { ran = name; });
+    }
+    w->Listing()->setFocus();
+    QTest::keyClick(w->Listing(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    QCOMPARE(ran, command);
+    // The keyboard is still the listing's.
+    QTest::keyClick(w->Listing(), Qt::Key_F7);
+    QCOMPARE(ran, QStringLiteral("listing.subrsLine"));
+    QVERIFY(!w->menuBar()->activeAction());
+    // The shown menus keep their access keys.
+    QTest::keyClick(w->Listing(), Qt::Key_V, Qt::AltModifier);
+    QTRY_VERIFY(w->Menu("menu.view")->isVisible());
+    w->Menu("menu.view")->close();
+  }
+
   void hungarianAccentKeysNeedTheSetting() {
     {
       auto w = StartWithFont();
@@ -542,6 +577,25 @@ class MenusKeysTest : public QObject {
     w->RegisterCommand("edit.rename", [&] { ++renamed; });
     w->Action("popup.rename")->trigger();
     QCOMPARE(renamed, 1);
+  }
+
+  void popupOnASeacCompositeOffersDecompose() {
+    // Alt+M rebuilds the double-acute letter as a seac composite.
+    auto w = StartWithFont("[Settings]\nhungarumlaut=1\n");
+    if (!w) QSKIP("fonts-urw-base35 is not installed");
+    for (const char* id : {"edit.copyUnbound", "edit.expoundSubrs", "edit.decompose"}) w->RegisterCommand(id, [] {});
+    w->SelectLine(Line(*w, "/ohungarumlaut"));
+    QTest::keyClick(w->Listing(), Qt::Key_M, Qt::AltModifier);
+    QVERIFY(w->CodeBoxWidget()->toPlainText().contains(QStringLiteral("seac")));
+    w->UpdatePopupEntries(w->Session().Font().CurrentLine);
+    QVERIFY(w->Action("popup.decompose")->isEnabled());
+    QVERIFY(!w->Action("popup.expoundSubrs")->isEnabled());
+    QVERIFY(!w->Action("popup.copyUnbound")->isEnabled());
+    // A plain charstring the other way round.
+    w->SelectLine(Line(*w, "/o"));
+    w->UpdatePopupEntries(w->Session().Font().CurrentLine);
+    QVERIFY(!w->Action("popup.decompose")->isEnabled());
+    QVERIFY(w->Action("popup.expoundSubrs")->isEnabled());
   }
 
   // --- the encoding list --------------------------------------------------------------------
