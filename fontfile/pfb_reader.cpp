@@ -139,6 +139,7 @@ class Reader {
   void FindHeaderLines();
   bool ReadPrivateLines();
   bool FindTokens();
+  void TakeLeadIn();
   bool ReadSubrs(std::string& charStringsText);
   void ReadSubrBody(const std::string& line, int& number);
   void AddMissingSubrs(int insertAt);
@@ -212,6 +213,9 @@ class Reader {
   Type1Cipher eexec_ = Type1Cipher::Eexec();
   std::string step_;
   int clearTextEnd_ = 0;   // the first line after the clear text
+  // The font's /lenIV: the lead-in bytes of its encrypted bodies, or -1 for
+  // bodies stored without charstring encryption.
+  int leadIn_ = limits::LenIV;
   int searchStart_ = 0;    // where the procedure definitions are looked for
   std::int64_t encryptedEnd_ = -1;  // the end of the encrypted segment, when known
   bool metricsAvailable_ = false;
@@ -335,6 +339,7 @@ ReadOutcome Reader::ReadProgram() {
   m_.LastSubrLine = m_.SubrsLine + m_.SubrCount;
 
   if (!FindTokens()) return Stop(msg::RdNotFound);
+  TakeLeadIn();
 
   std::string charStringsText;
   if (!ReadSubrs(charStringsText)) return host_.AbortRequested() ? Abort() : Stop(msg::CharStringsNotFound);
@@ -373,15 +378,34 @@ ReadOutcome Reader::ReadProgram() {
 }
 
 std::string Reader::LibraryLine(bool encrypted) {
-  std::fill(lineBuffer_.begin(), lineBuffer_.end() - 1, static_cast<unsigned char>(' '));
+  // The library wants blanks up to the closing NUL. Behind a good call only
+  // the bytes it wrote are blanked again, so the whole buffer is filled only
+  // when the scratch cell is not a blank: the first time, and after a failure.
+  const std::size_t size = lineBuffer_.size();
+  if (lineBuffer_[0] != ' ') std::fill(lineBuffer_.begin(), lineBuffer_.end() - 1, static_cast<unsigned char>(' '));
   lineBuffer_.back() = 0;
   if (!src_.SyncDescriptor()) throw InvalidPfb{};
   const int16_t length = encrypted ? dll_.READEELINE(LibraryHandle(), lineBuffer_.data())
                                    : dll_.READTEXTLINE(LibraryHandle(), lineBuffer_.data());
-  if (!src_.TakeDescriptorPosition()) throw InvalidPfb{};
   // Below 0: the file ended inside the line.
-  if (length < 0 || static_cast<std::size_t>(length) + 1 >= lineBuffer_.size()) throw InvalidPfb{};
-  return std::string(reinterpret_cast<const char*>(lineBuffer_.data()) + 1, static_cast<std::size_t>(length));
+  if (length < 0 || static_cast<std::size_t>(length) + 1 >= size) {
+    lineBuffer_[0] = 0;
+    throw InvalidPfb{};
+  }
+  // A line that fills every byte before the NUL may have been cut, and then
+  // only the descriptor knows how far the library read; a shorter line took
+  // exactly its bytes and its terminator.
+  const auto kept = static_cast<std::size_t>(length);
+  if (kept + 3 < size) {
+    src_.Consumed(static_cast<std::int64_t>(kept) + 1);
+  } else if (!src_.TakeDescriptorPosition()) {
+    lineBuffer_[0] = 0;
+    throw InvalidPfb{};
+  }
+  std::string line(reinterpret_cast<const char*>(lineBuffer_.data()) + 1, kept);
+  // The scratch cell, the line and its terminator.
+  std::fill_n(lineBuffer_.begin(), std::min(kept + 2, size - 1), static_cast<unsigned char>(' '));
+  return line;
 }
 
 std::string_view Reader::LibraryBody(std::int64_t count, std::vector<unsigned char>& buffer) {
@@ -395,9 +419,16 @@ std::string_view Reader::LibraryBody(std::int64_t count, std::vector<unsigned ch
   if (state < 0) throw InvalidPfb{};
   src_.Consumed(count);
   eexec_.SetState(static_cast<uint16_t>(state));
-  if (count <= limits::LenIV) return {};
-  return std::string_view(reinterpret_cast<const char*>(buffer.data()) + 1 + limits::LenIV,
-                          static_cast<std::size_t>(count - limits::LenIV));
+  if (leadIn_ < 0) {
+    // The body was never charstring-encrypted: undo the library's decryption.
+    Type1Cipher cipher = Type1Cipher::CharString();
+    for (std::int64_t i = 1; i <= count; ++i)
+      buffer[static_cast<std::size_t>(i)] = cipher.Encrypt(buffer[static_cast<std::size_t>(i)]);
+  }
+  const std::int64_t leadIn = leadIn_ < 0 ? 0 : leadIn_;
+  if (count <= leadIn) return {};
+  return std::string_view(reinterpret_cast<const char*>(buffer.data()) + 1 + leadIn,
+                          static_cast<std::size_t>(count - leadIn));
 }
 
 void Reader::ReadClearText() {
@@ -503,6 +534,30 @@ bool Reader::FindTokens() {
     m_.AxisCount = 0;
   }
   return true;
+}
+
+void Reader::TakeLeadIn() {
+  // The model keeps plain bodies and the writer always encrypts them with
+  // four lead-in bytes, so a font with another /lenIV (0 in many fonts made
+  // by converters, -1 for unencrypted bodies) is read with its own lead-in
+  // and its entry is rewritten to the value the bodies will be saved with.
+  for (int i = clearTextEnd_; i < m_.SubrsLine; ++i) {
+    std::string& text = m_.FontListing[static_cast<std::size_t>(i)].Text;
+    const std::size_t key = text.find("/lenIV");
+    if (key == std::string::npos) continue;
+    std::size_t begin = key + 6;
+    while (begin < text.size() && IsBlank(text[begin])) ++begin;
+    std::size_t end = begin;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end == begin || !(text[end - 1] >= '0' && text[end - 1] <= '9')) return;  // no number: keep 4
+    const std::int64_t value = LeadingNumber(std::string_view(text).substr(begin, end - begin));
+    // Below -1 means nothing; a lead-in longer than any body leaves every body empty.
+    if (value < -1) throw InvalidPfb{};
+    leadIn_ = static_cast<int>(std::min<std::int64_t>(value, lim::MaxEncryptedBody));
+    if (leadIn_ != limits::LenIV) text.replace(begin, end - begin, std::to_string(limits::LenIV));
+    return;
+  }
 }
 
 bool Reader::ReadSubrs(std::string& charStringsText) {

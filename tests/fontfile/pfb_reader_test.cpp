@@ -7,6 +7,7 @@
 
 #include "core/app_title.h"
 #include "fontfile/fontfile_messages.h"
+#include "fontfile/pfb_writer.h"
 #include "fontfile/vorndll_binding.h"
 #include "tests/fontfile/reader_test_support.h"
 
@@ -223,6 +224,35 @@ TEST_F(PfbReaderTest, ShortDeclaredLengthsGiveEmptyBodies) {
   EXPECT_TRUE(model.CharStringBodies.at(1).empty());
   EXPECT_EQ(model.CharStringBodies.at(2), fontSpec.Glyphs[2].Body);
 }
+
+// Fonts made by converters often store their bodies with another /lenIV:
+// the bodies are read with the font's own lead-in, and the entry becomes the
+// four that the writer encrypts them with.
+class LeadIn : public PfbReaderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LeadIn, BodiesAreReadWithTheFontsLeadInAndSavedWithFour) {
+  FontSpec fontSpec = SmallFont();
+  fontSpec.LeadIn = GetParam();
+  fontSpec.PrivateLines.insert(fontSpec.PrivateLines.end() - 1, "/lenIV " + std::to_string(GetParam()) + " def");
+  ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
+  for (const auto& subr : fontSpec.Subrs) EXPECT_EQ(model.SubrBodies.at(static_cast<std::size_t>(subr.Number)), subr.Body);
+  for (std::size_t k = 0; k < fontSpec.Glyphs.size(); ++k)
+    EXPECT_EQ(model.CharStringBodies.at(k), fontSpec.Glyphs[k].Body) << fontSpec.Glyphs[k].Name;
+  EXPECT_TRUE(Has(ListingTexts(model), "/lenIV 4 def"));
+
+  const std::string saved = dir.File("saved.pfb");
+  Settings settings;
+  settings.Main.CreateBackup = 0;
+  ASSERT_TRUE(WriteFont(model, settings, host, saved));
+  const pfbfix::Bodies bodies = pfbfix::DecryptBodies(dir.Read("saved.pfb"));
+  ASSERT_TRUE(bodies.Ok);
+  for (const auto& subr : fontSpec.Subrs) EXPECT_EQ(bodies.Subrs.at(subr.Number), subr.Body);
+  ASSERT_EQ(bodies.Glyphs.size(), fontSpec.Glyphs.size());
+  for (std::size_t k = 0; k < fontSpec.Glyphs.size(); ++k) EXPECT_EQ(bodies.Glyphs[k].second, fontSpec.Glyphs[k].Body);
+}
+
+INSTANTIATE_TEST_SUITE_P(PfbReader, LeadIn, ::testing::Values(0, -1, 4, 6),
+                         [](const auto& info) { return info.param < 0 ? std::string("None") : "Bytes" + std::to_string(info.param); });
 
 // Declared and found charstring counts, by FixAnswer and the answer.
 struct CountCase {

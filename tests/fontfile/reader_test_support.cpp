@@ -1,5 +1,8 @@
 #include "tests/fontfile/reader_test_support.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/paths.h"
 #include "fontfile/vorndll_binding.h"
 
@@ -44,7 +47,12 @@ void AppendSegment(std::string& out, int type, std::string_view data) {
 // The four lead-in bytes every encrypted body and the encrypted part start with.
 const std::string LeadIn = "\x11\x22\x33\x44";
 
-std::string EncryptedBody(const std::string& body) { return Encrypt(LeadIn + body, CharKey); }
+std::string EncryptedBody(const std::string& body, int leadIn) {
+  if (leadIn < 0) return body;
+  std::string lead;
+  for (int i = 0; i < leadIn; ++i) lead += LeadIn[static_cast<std::size_t>(i) % LeadIn.size()];
+  return Encrypt(lead + body, CharKey);
+}
 
 }  // namespace
 
@@ -135,7 +143,7 @@ std::string EncryptedPartText(const FontSpec& fontSpec) {
   std::string text = LeadIn + Join(fontSpec.PrivateLines, eol);
   for (const SubrSpec& s : fontSpec.Subrs) {
     const std::string key = "subr " + std::to_string(s.Number);
-    const std::string enc = EncryptedBody(s.Body);
+    const std::string enc = EncryptedBody(s.Body, fontSpec.LeadIn);
     const auto declared = fontSpec.DeclaredLength.count(key) ? fontSpec.DeclaredLength.at(key) : static_cast<int>(enc.size());
     text += "dup " + std::to_string(s.Number) + " " + std::to_string(declared) + " " + fontSpec.Rd + " " + enc + " " +
             fontSpec.Np + eol;
@@ -143,7 +151,7 @@ std::string EncryptedPartText(const FontSpec& fontSpec) {
   text += Join(fontSpec.SubrsClose, eol);
   text += fontSpec.CharStringsLine + eol;
   for (const GlyphSpec& g : fontSpec.Glyphs) {
-    const std::string enc = EncryptedBody(g.Body);
+    const std::string enc = EncryptedBody(g.Body, fontSpec.LeadIn);
     const auto declared = fontSpec.DeclaredLength.count(g.Name) ? fontSpec.DeclaredLength.at(g.Name) : static_cast<int>(enc.size());
     text += g.Name + " " + std::to_string(declared) + " " + fontSpec.Rd + " " + enc + " " + fontSpec.Nd + eol;
   }
@@ -188,6 +196,10 @@ Bodies DecryptBodies(const std::string& bytes) {
   std::string rd = plain.substr(slash + 1, proc - slash - 1);
   while (!rd.empty() && rd.back() == ' ') rd.pop_back();
 
+  // The lead-in of every body: /lenIV when the font gives one, else 4.
+  int leadIn = 4;
+  if (const auto key = plain.find("/lenIV"); key != std::string::npos) leadIn = std::atoi(plain.c_str() + key + 6);
+
   std::vector<std::string> words;  // the last three words
   bool charStrings = false;
   std::size_t i = 0;
@@ -204,7 +216,9 @@ Bodies DecryptBodies(const std::string& bytes) {
     if (word == rd && words.size() >= 2) {
       const std::size_t length = std::stoul(words[words.size() - 1]);
       if (i + length > plain.size()) return result;
-      const std::string body = Decrypt(plain.substr(i, length), CharKey).substr(4);
+      const std::string encrypted = plain.substr(i, length);
+      const std::string body = leadIn < 0 ? encrypted
+                                          : Decrypt(encrypted, CharKey).substr(std::min<std::size_t>(leadIn, length));
       i += length;
       if (charStrings)
         result.Glyphs.emplace_back(words[words.size() - 2], body);

@@ -53,6 +53,9 @@ struct FontSpec {
   // Split the encrypted part into binary segments of at most this many bytes (0: one).
   std::size_t BinaryBlock = 0;
   bool EndMarker = true;
+  // The lead-in bytes of every body (the font's /lenIV; -1: bodies without
+  // charstring encryption). The private lines say so themselves.
+  int LeadIn = 4;
 };
 
 // A small complete font: three subroutines, three charstrings.
