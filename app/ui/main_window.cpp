@@ -148,6 +148,11 @@ void MainWindow::BuildControls() {
       ShowLine(session_.Font().CurrentLine);
   });
   connect(codeBox_, &CodeBox::EscapePressed, this, [this] {
+    // While a long operation runs, Esc anywhere in the window asks it to stop.
+    if (host_->Busy()) {
+      EscapePressed();
+      return;
+    }
     listing_->setFocus(Qt::OtherFocusReason);
     ShowLine(session_.Font().CurrentLine);
   });
@@ -489,6 +494,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             EditEncodingSlot(encodingList_->currentRow());
             return true;
           case Qt::Key_Escape:
+            if (host_->Busy()) {
+              EscapePressed();
+              return true;
+            }
+            [[fallthrough]];
           case Qt::Key_Tab:
           case Qt::Key_Backtab:
             // Back to the listing; Esc here never quits.

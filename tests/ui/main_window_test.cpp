@@ -354,6 +354,13 @@ class MainWindowTest : public QObject {
     Activate(*w);
     QTest::keyClick(w->Listing(), Qt::Key_Escape);
     QVERIFY(w->Host().AbortRequested());
+    // Also from the code box and the encoding list, which otherwise use Esc
+    // to go back to the listing.
+    for (QWidget* control : {static_cast<QWidget*>(w->CodeBoxWidget()), static_cast<QWidget*>(w->EncodingList())}) {
+      w->Host().SetAbortRequested(false);
+      QTest::keyClick(control, Qt::Key_Escape);
+      QVERIFY(w->Host().AbortRequested());
+    }
     w->Action("help.about")->trigger();
     QVERIFY(!w->About()->isVisible());
     QVERIFY(script.asked.empty());
