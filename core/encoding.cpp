@@ -62,7 +62,9 @@ class DefinitionScanner {
       expectIndex_ = true;
     } else if (word == "put") {
       const long index = indexWord_.empty() ? 0 : IndexValue(indexWord_);
-      if (index >= 0 && index <= 255) vector_[static_cast<std::size_t>(index)] = lastName_;
+      // Before any name word there is nothing to store: an empty entry
+      // would later be written as "dup k  put", which breaks the font.
+      if (index >= 0 && index <= 255 && !lastName_.empty()) vector_[static_cast<std::size_t>(index)] = lastName_;
     } else if (word == "def") {
       return true;
     } else if (expectIndex_) {

@@ -306,7 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FirstEncodingCounts",
                  "/Encoding dup 65 /A put readonly def\r/Encoding dup 66 /B put readonly def\r", {{65, "/A"}}},
         ReadCase{"UnknownReferenceTakesNothing", "/Encoding MyEncoding def", {}},
-        ReadCase{"LaterEntryOverwrites", "/Encoding dup 65 /A put dup 65 /Aacute put def", {{65, "/Aacute"}}}),
+        ReadCase{"LaterEntryOverwrites", "/Encoding dup 65 /A put dup 65 /Aacute put def", {{65, "/Aacute"}}},
+        // Nothing named yet: an empty entry would be written back as a broken line.
+        ReadCase{"PutBeforeAnyNameIsNotTaken", "/Encoding dup 5 put dup 6 /F put def", {{6, "/F"}}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
 
 struct ReferenceCase {

@@ -5,8 +5,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "app/paths.h"
 #include "core/charstring_codec.h"
@@ -341,6 +343,19 @@ TEST(EntryPatternTest, TakesTwoCharactersOfTheTextPerEntryAndWrapsAround) {
     for (std::string_view text : texts) EXPECT_EQ(text.size() % 2, 0u) << text;
 }
 
+// The texts are kept enciphered in the program; what the writer uses is the
+// deciphered, readable text of the stated lengths.
+TEST(EntryPatternTest, TheStoredTextsDecipherToReadableTextOfTheirLengths) {
+  const std::pair<const std::array<std::string_view, EntryPatternTextCount>*, std::array<std::size_t, 3>> sets[] = {
+      {&SubrPatternTexts, {64, 120, 72}}, {&CharStringPatternTexts, {72, 178, 220}}};
+  for (const auto& [texts, lengths] : sets)
+    for (std::size_t i = 0; i < texts->size(); ++i) {
+      const std::string_view text = (*texts)[i];
+      EXPECT_EQ(text.size(), lengths[i]);
+      EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) << text;
+    }
+}
+
 TEST_F(WriterTest, AnEmptySubroutineIsLeftOutWhileTheCountStays) {
   FontModel model;
   CreateNewFont(model, host);
@@ -464,6 +479,33 @@ TEST_F(ListOrderTest, AMissingListFileIsReportedAndTheListingOrderUsed) {
   FontModel back;
   ASSERT_TRUE(ReadFontFile(path, back, host));
   EXPECT_EQ(CharStringNames(back), CharStringNames(model));
+}
+
+// The list shipped with the program (found when the program folder holds
+// none): /.notdef first, then the standard glyphs in code order.
+TEST_F(ListOrderTest, TheShippedListPutsNotdefFirstThenTheStandardOrder) {
+  const std::string shipped = FindDataFile(SortListFileName);
+  ASSERT_FALSE(shipped.empty());
+  const auto names = ReadCharStringsList(shipped);
+  ASSERT_TRUE(names.has_value());
+  ASSERT_FALSE(names->empty());
+  EXPECT_EQ(names->front(), "/.notdef");
+  std::set<std::string> seen;
+  for (const std::string& name : *names) {
+    EXPECT_EQ(name.front(), '/') << name;
+    EXPECT_TRUE(seen.insert(name).second) << name << " listed twice";
+  }
+  for (const EncodingTable* table : {&StandardNames, &ISOLatin1Names, &CentralEuropeanNames, &WinAnsiNames})
+    for (const std::string_view name : *table) EXPECT_TRUE(seen.count(std::string(name))) << name << " not listed";
+
+  FontModel model;
+  NewFontWith(model, host, {"/B", "/A"});
+  model.CharStringOrder = 2;
+  const std::string path = dir.File("shipped.pfb");
+  ASSERT_TRUE(WriteFont(model, settings, host, path));
+  FontModel back;
+  ASSERT_TRUE(ReadFontFile(path, back, host));
+  EXPECT_EQ(CharStringNames(back), (std::vector<std::string>{"/.notdef", "/period", "/A", "/B"}));
 }
 
 // ---- Encoding replacement ----------------------------------------------------
