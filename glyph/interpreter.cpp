@@ -388,14 +388,20 @@ void Interpreter::MoveBy(double dx, double dy) {
     return;
   }
   if (!NewSubpath) ClosePath(false);
+  reopenAtStart_ = false;
   CurrentPoint.X += dx;
   CurrentPoint.Y += dy;
   sink_->MoveTo(CurrentPoint);
   if (markers_) sink_->Marker(MarkerKind::Anchor, CurrentPoint);
 }
 
-void Interpreter::BeginDrawing(GlyphPoint start) {
-  if (!NewSubpath) return;
+GlyphPoint Interpreter::BeginDrawing(GlyphPoint start) {
+  if (!NewSubpath) return start;
+  // Drawing on after a close without a moveto: the pen is back at the
+  // closed subpath's start, so the new subpath begins there (as FreeType
+  // draws it), while the offsets stay relative to the current point.
+  if (reopenAtStart_) start = SubpathStart;
+  reopenAtStart_ = false;
   SubpathStart = start;
   NewSubpath = false;
   sink_->BeginSubpath(start);
@@ -403,25 +409,24 @@ void Interpreter::BeginDrawing(GlyphPoint start) {
     sink_->Marker(MarkerKind::PenDown, start);
     sink_->Marker(MarkerKind::Anchor, start);
   }
+  return start;
 }
 
 void Interpreter::LineBy(double dx, double dy) {
-  BeginDrawing(CurrentPoint);
-  const GlyphPoint from = CurrentPoint;
+  const GlyphPoint from = BeginDrawing(CurrentPoint);
   CurrentPoint.X += dx;
   CurrentPoint.Y += dy;
   sink_->LineTo(from, CurrentPoint);
   if (markers_) {
     const double f = curves_.ArrowFraction();
-    sink_->Direction(from, {from.X + dx * f, from.Y + dy * f});
+    sink_->Direction(from, {from.X + (CurrentPoint.X - from.X) * f, from.Y + (CurrentPoint.Y - from.Y) * f});
     sink_->Marker(MarkerKind::Anchor, CurrentPoint);
   }
 }
 
 void Interpreter::CurveBy(double dx1, double dy1, double dx2, double dy2, double dx3, double dy3) {
-  BeginDrawing(CurrentPoint);
-  const GlyphPoint p0 = CurrentPoint;
-  const GlyphPoint p1{p0.X + dx1, p0.Y + dy1};
+  const GlyphPoint p0 = BeginDrawing(CurrentPoint);
+  const GlyphPoint p1{CurrentPoint.X + dx1, CurrentPoint.Y + dy1};
   const GlyphPoint p2{p1.X + dx2, p1.Y + dy2};
   const GlyphPoint p3{p2.X + dx3, p2.Y + dy3};
   DrawCurve(p0, p1, p2, p3);
@@ -454,6 +459,7 @@ void Interpreter::ClosePath(bool explicitClose) {
   // The Type 1 closepath leaves the current point where it was: the next
   // rmoveto is relative to the last point drawn, not to the subpath's start.
   NewSubpath = true;
+  reopenAtStart_ = true;
 }
 
 void Interpreter::Hsbw(int32_t sbx, int32_t wx, const Frame& frame) {
@@ -573,6 +579,8 @@ void Interpreter::Seac(const Frame& frame) {
 void Interpreter::RunComponent(int index, Component component, int colour, const Frame& frame) {
   if (index < 0 || static_cast<std::size_t>(index) >= font_.CharStringBodies.size() || stop_) return;
   if (!EnterCall()) return;
+  // A component starts its own path.
+  reopenAtStart_ = false;
   Frame inner;
   inner.colour = colour;
   inner.component = component;
@@ -681,8 +689,7 @@ void Interpreter::FlexPoint() {
       break;
     case 5:
     case 8:
-      BeginDrawing(FlexReference);
-      DrawCurve(FlexReference, FlexControl1, FlexControl2, CurrentPoint);
+      DrawCurve(BeginDrawing(FlexReference), FlexControl1, FlexControl2, CurrentPoint);
       FlexReference = CurrentPoint;
       break;
     default:
@@ -695,15 +702,24 @@ void Interpreter::FlexPoint() {
 // OtherStack, then each value's deltas for masters 2 .. MasterCount.
 void Interpreter::Blend(int values) {
   for (int i = 0; i < values; ++i) Push(PopOther());
-  const auto& weights = font_.WeightVector;
-  for (int i = 0; i < values; ++i) {
+  const auto weightedDeltas = [&] {
+    const auto& weights = font_.WeightVector;
     double sum = 0;
     for (int m = 1; m < font_.MasterCount; ++m) {
       const double w = static_cast<std::size_t>(m) < weights.size() ? weights[static_cast<std::size_t>(m)] : 0.0;
       sum += PopOther() * w;
     }
-    PushTemp(RoundEven(sum));
+    return sum;
+  };
+  if (values == 1) {
+    // One value is rounded once, with its master-1 value: 101 - 1.5 is 100
+    // (99.5 to the even neighbour), not 101 - 2.
+    const double v1 = PopOperand();
+    PushOther(RoundEven(v1 + weightedDeltas()));
+    return;
   }
+  // Several values keep their weighted deltas on TempStack, as whole units.
+  for (int i = 0; i < values; ++i) PushTemp(RoundEven(weightedDeltas()));
   for (int i = 0; i < values; ++i) {
     const long long v = PopOperand();
     PushOther(Saturate(v + PopTemp()));
@@ -716,6 +732,7 @@ void Interpreter::ResetForCharstring() {
   OperandStack.Clear();
   CurrentPoint = {};
   NewSubpath = true;
+  reopenAtStart_ = false;
   // A flex that a malformed charstring left open would change how the
   // next one is drawn.
   FlexCount = 0;

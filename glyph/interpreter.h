@@ -201,7 +201,9 @@ class Interpreter {
   int32_t PopTemp();
 
   void MoveBy(double dx, double dy);
-  void BeginDrawing(GlyphPoint start);
+  // Starts a subpath when none is open; returns where the drawing
+  // command's segment begins.
+  GlyphPoint BeginDrawing(GlyphPoint start);
   void LineBy(double dx, double dy);
   void CurveBy(double dx1, double dy1, double dx2, double dy2, double dx3, double dy3);
   void DrawCurve(GlyphPoint p0, GlyphPoint p1, GlyphPoint p2, GlyphPoint p3);
@@ -232,6 +234,9 @@ class Interpreter {
   int callDepth_ = 0;
   int callsThisRun_ = 0;
   bool hsbwSeen_ = false;
+  // A close without a moveto since: the next subpath begins at the closed
+  // one's start.
+  bool reopenAtStart_ = false;
   GlyphPoint hintOrigin_;  // origin + sbx of the character being run
   std::string codeText_;
 };

@@ -123,7 +123,7 @@ TEST(SyntheticFontOutlines, SeacFlexHintReplacementDivAgreeWithFreeType) {
   if (!AssembleFont(std::string(VORN_GLYPH_TEST_DATA) + "/outline_cases.t1.txt", pfb))
     GTEST_SKIP() << "t1asm is not available";
   const Mismatch m = CompareFont(pfb, 1);
-  EXPECT_EQ(m.compared, 12);
+  EXPECT_EQ(m.compared, 13);
   EXPECT_TRUE(m.faults.empty()) << m.faults.size() << " glyphs differ, first: " << m.faults.front();
 }
 

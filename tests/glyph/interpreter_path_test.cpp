@@ -35,6 +35,25 @@ TEST_F(MachineTest, ClosepathKeepsTheCurrentPointForTheNextMove) {
   EXPECT_EQ(host.status, "");
 }
 
+// Drawing on after a close without a moveto: the new subpath begins at the
+// closed one's start, while the offsets stay relative to the current point
+// (FreeType draws these glyphs so).
+TEST_F(MachineTest, DrawingOnAfterACloseStartsAtTheClosedSubpathsStart) {
+  Font({}, {{"/L", "10 500 hsbw 0 0 rmoveto 100 0 rlineto 0 100 rlineto closepath 50 50 rlineto 10 0 rlineto "
+                   "closepath 30 hlineto endchar"},
+            {"/C", "10 500 hsbw 0 0 rmoveto 100 0 rlineto 0 100 rlineto closepath 10 0 10 10 0 10 rrcurveto "
+                   "5 0 rlineto endchar"}});
+  EXPECT_EQ(Show("/L").Only({"begin", "line", "closepath", "close"}),
+            (Events{"begin 10 0", "line 110 0", "line 110 100", "closepath 10 0", "begin 10 0", "line 160 150",
+                    "line 170 150", "closepath 10 0", "begin 10 0", "line 200 150", "close 10 0"}));
+  EXPECT_EQ(Show("/C").Only({"begin", "curve", "line"}),
+            (Events{"begin 10 0", "line 110 0", "line 110 100", "begin 10 0", "curve 120 100 130 110 130 120",
+                    "line 135 120"}));
+  // A moveto in between starts the next subpath where it moves to.
+  Font({}, {{"/M", "10 500 hsbw 0 0 rmoveto 100 0 rlineto closepath 5 5 rmoveto 1 0 rlineto endchar"}});
+  EXPECT_EQ(Show("/M").Only({"begin"}), (Events{"begin 10 0", "begin 115 5"}));
+}
+
 TEST_F(MachineTest, CurveShorthandsPlaceTheirControlPoints) {
   Font({}, {{"/S", "0 500 hsbw 10 10 rmoveto 20 30 40 50 vhcurveto 1 2 3 4 hvcurveto 1 2 3 4 5 6 rrcurveto endchar"}});
   const RecordingSink sink = Show("/S");

@@ -148,7 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BlendCase{"100 40 2 14 callothersubr pop", {110}},
                       BlendCase{"100 200 40 80 4 15 callothersubr pop pop", {110, 220}},
                       BlendCase{"1 2 3 4 5 6 7 8 8 17 callothersubr pop pop pop pop", {2, 4, 5, 6}},
-                      BlendCase{"100 -6 2 14 callothersubr pop", {98}},  // -1.5 to the even neighbour
+                      BlendCase{"100 -6 2 14 callothersubr pop", {98}},  // 98.5 to the even neighbour
+                      // One value is rounded with its master-1 value: 99.5 gives 100, not 101 + round(-1.5).
+                      BlendCase{"101 -6 2 14 callothersubr pop", {100}},
+                      // Two values round their weighted deltas first: 101 + round(-1.5) = 99.
+                      BlendCase{"101 0 -6 0 4 15 callothersubr pop pop", {99, 0}},
                       BlendCase{"1 2 3 4 5 6 10 20 30 40 50 60 12 18 callothersubr pop pop pop pop pop pop",
                                 {3, 7, 11, 14, 17, 21}}));
 
