@@ -52,7 +52,11 @@ void AppendUnits(std::string& out, double value) {
 
 void OutlineTextSink::BeginSubpath(GlyphPoint start) { AppendLine(Text, "moveto", {start}); }
 
-void OutlineTextSink::LineTo(GlyphPoint, GlyphPoint to) { AppendLine(Text, "lineto", {to}); }
+void OutlineTextSink::LineTo(GlyphPoint from, GlyphPoint to) {
+  // A line of no length adds no point to the outline (FreeType leaves it out too).
+  if (from == to) return;
+  AppendLine(Text, "lineto", {to});
+}
 
 void OutlineTextSink::CurveTo(GlyphPoint, GlyphPoint p1, GlyphPoint p2, GlyphPoint p3) {
   AppendLine(Text, "curveto", {p1, p2, p3});

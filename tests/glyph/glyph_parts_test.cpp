@@ -73,6 +73,16 @@ TEST(OutlineTextTest, OneEventALine) {
   EXPECT_EQ(sink.Text, "moveto 1 2\nlineto 3 4.5\ncurveto 5 6 7 8 9 10\nclosepath\n");
 }
 
+TEST(OutlineTextTest, ALineOfNoLengthAddsNoPoint) {
+  OutlineTextSink sink;
+  sink.BeginSubpath({1, 2});
+  sink.LineTo({1, 2}, {1, 2});
+  sink.LineTo({1, 2}, {3, 2});
+  sink.LineTo({3, 2}, {3, 2});
+  sink.ClosePath({3, 2}, {1, 2}, true);
+  EXPECT_EQ(sink.Text, "moveto 1 2\nlineto 3 2\nclosepath\n");
+}
+
 TEST(BlendWeightsTest, EachMasterIsAProductOverTheAxes) {
   const auto one = BlendWeights(1, {25, 0, 0, 0});
   ASSERT_EQ(one.size(), 2u);
