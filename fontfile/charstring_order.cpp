@@ -70,13 +70,16 @@ std::vector<int> ListFileOrder(const FontModel& model, const std::vector<std::st
 }
 
 std::vector<int> CharStringWriteOrder(const FontModel& model, Host& host) {
+  return CharStringWriteOrder(model, host, model.CharStringOrder == 2 ? FindDataFile(SortListFileName) : std::string());
+}
+
+std::vector<int> CharStringWriteOrder(const FontModel& model, Host& host, const std::string& listPath) {
   switch (model.CharStringOrder) {
     case 1:
       return AlphabeticalOrder(model);
     case 2: {
-      const std::string path = FindDataFile(SortListFileName);
       std::optional<std::vector<std::string>> names;
-      if (!path.empty()) names = ReadCharStringsList(path);
+      if (!listPath.empty()) names = ReadCharStringsList(listPath);
       if (!names) {
         host.SetStatus(std::string(" ") + JoinPath(ProgramFolder(), SortListFileName) +
                        std::string(fontfile_msg::NotFound));

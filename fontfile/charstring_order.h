@@ -16,6 +16,8 @@ inline constexpr const char* SortListFileName = "SORT.CSL";
 // Order 2 reads SORT.CSL (FindDataFile); when it is missing the status line
 // says so and the listing order is used.
 std::vector<int> CharStringWriteOrder(const FontModel& model, Host& host);
+// The same with the list file at listPath (empty: there is none).
+std::vector<int> CharStringWriteOrder(const FontModel& model, Host& host, const std::string& listPath);
 
 // The orders themselves, for a given model.
 std::vector<int> ListingOrder(const FontModel& model);

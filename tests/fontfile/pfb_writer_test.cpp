@@ -469,16 +469,12 @@ TEST_F(ListOrderTest, NamesOfTheListComeFirstInItsOrderTheRestAsListed) {
 }
 
 TEST_F(ListOrderTest, AMissingListFileIsReportedAndTheListingOrderUsed) {
-  if (!FindDataFile(SortListFileName).empty()) GTEST_SKIP() << "a SORT.CSL is installed";
   FontModel model;
   NewFontWith(model, host, {"/B", "/A"});
   model.CharStringOrder = 2;
-  const std::string path = dir.File("nolist.pfb");
-  ASSERT_TRUE(WriteFont(model, settings, host, path));
-  EXPECT_EQ(host.status, " " + dir.path() + "/SORT.CSL not found");
-  FontModel back;
-  ASSERT_TRUE(ReadFontFile(path, back, host));
-  EXPECT_EQ(CharStringNames(back), CharStringNames(model));
+  const std::vector<int> order = CharStringWriteOrder(model, host, dir.File("missing/SORT.CSL"));
+  EXPECT_EQ(host.status, " " + JoinPath(ProgramFolder(), SortListFileName) + " not found");
+  EXPECT_EQ(order, ListingOrder(model));
 }
 
 // The list shipped with the program (found when the program folder holds
