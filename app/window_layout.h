@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "glyph/view_transform.h"
+
 namespace vorn {
 
 namespace layout {
@@ -18,16 +20,6 @@ inline constexpr int MinListingWidth = 150;
 inline constexpr int MaxListingWidth = 320;
 inline constexpr int EncodingListWidth = 180;
 }  // namespace layout
-
-struct Rect {
-  int X = 0;
-  int Y = 0;
-  int Width = 0;
-  int Height = 0;
-  int Right() const { return X + Width; }
-  int Bottom() const { return Y + Height; }
-  bool operator==(const Rect&) const = default;
-};
 
 struct Size {
   int Width = 0;
@@ -47,13 +39,13 @@ struct LayoutInput {
 };
 
 struct MainLayout {
-  Rect Listing;
-  Rect EncodingList;
-  Rect KernPairList;
-  Rect CodeBox;
-  Rect ChangeButton;
-  Rect StatusLine;
-  Rect GlyphArea;
+  PixelRect Listing;
+  PixelRect EncodingList;
+  PixelRect KernPairList;
+  PixelRect CodeBox;
+  PixelRect ChangeButton;
+  PixelRect StatusLine;
+  PixelRect GlyphArea;
 };
 
 MainLayout ComputeMainLayout(const LayoutInput& input);

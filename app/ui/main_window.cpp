@@ -408,11 +408,11 @@ void MainWindow::LayoutPass() {
   input.ChangeButton = {button.width(), button.height()};
   input.CodeBoxShown = !session_.InMetricsEditor();
   const MainLayout l = ComputeMainLayout(input);
-  auto place = [](QWidget* w, const Rect& r) { w->setGeometry(r.X, r.Y, r.Width, r.Height); };
+  auto place = [](QWidget* w, const PixelRect& r) { w->setGeometry(r.X, r.Y, r.Width, r.Height); };
   place(listing_, l.Listing);
   place(kernPairList_, l.KernPairList);
-  Rect code = l.CodeBox;
-  Rect buttonRect = l.ChangeButton;
+  PixelRect code = l.CodeBox;
+  PixelRect buttonRect = l.ChangeButton;
   if (codeBoxDragged_.isValid()) {
     code.Width = codeBoxDragged_.width();
     code.Height = codeBoxDragged_.height();
