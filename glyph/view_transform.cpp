@@ -20,6 +20,11 @@ bool InDeviceRange(double v) {
 
 ViewTransform::ViewTransform() { ViewHeight = view_limits::DefaultWidth * AspectFactor; }
 
+void ViewTransform::SetScreen(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  AspectFactor = static_cast<double>(height) / width;
+}
+
 void ViewTransform::UpdateScale() {
   if (clientWidth_ <= 0 || clientHeight_ <= 0 || !(ViewWidth > 0) || !(ViewHeight > 0)) {
     px_ = py_ = 1;

@@ -58,8 +58,14 @@ class ViewTransform {
   double ViewHeight = view_limits::DefaultWidth;
   double ViewLeft = view_limits::DefaultLeft;
   double ViewTop = view_limits::DefaultTop;
-  // Screen height / width times the twips ratio; square pixels here.
+  // Screen height / width times the twips ratio (square pixels here): the
+  // initial ViewHeight is 2400 x AspectFactor, so a client of the screen's
+  // proportions keeps ViewTop at 1400. 1 until SetScreen names the screen.
   double AspectFactor = 1;
+
+  // The screen the view starts on, in pixels: AspectFactor = height / width.
+  // A size that is not positive changes nothing.
+  void SetScreen(int width, int height);
 
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/settings.h"
@@ -47,6 +49,9 @@ GlyphWidget::GlyphWidget(GlyphViewOwner& owner, Settings& settings, Host& host, 
   setMouseTracking(true);
   // The right button toggles the fill; it opens no menu here.
   setContextMenuPolicy(Qt::PreventContextMenu);
+  // The initial view takes the primary screen's proportions.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    view_.Transform().SetScreen(screen->size().width(), screen->size().height());
   view_.Transform().Reset(owner_.MetricsEditorShown());
 }
 

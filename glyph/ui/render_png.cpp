@@ -15,6 +15,7 @@
 #include "app/paths.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "core/atomic_file.h"
 #include "core/font_model.h"
 #include "core/host.h"
 #include "fontfile/pfb_reader.h"
@@ -183,7 +184,9 @@ int Render(const RenderArgs& args) {
     QPainterCanvas canvas(&image);
     RenderOwner owner;
     GlyphView view(canvas, owner);
-    // As the editor starts: the initial view, then the layout pass.
+    // As the editor starts on a screen of the image's size: the initial
+    // view, then the layout pass.
+    view.Transform().SetScreen(args.Width, args.Height);
     view.Transform().Reset(false);
     view.Layout(args.Width, args.Height);
     Interpreter interpreter(font, settings, host);
@@ -196,6 +199,11 @@ int Render(const RenderArgs& args) {
   }
   std::cerr << host.TakeDiagnostics();
 
+  // The image replaces a plain file only, never a FIFO or a device; past
+  // the file-size limit the write fails instead of ending the program
+  // beside its temporary file.
+  if (!ReplaceableTarget(ToLocal(args.Output))) return Stopped("cannot write " + ToLocal(args.Output));
+  IgnoreFileSizeSignal();
   QSaveFile out(args.Output);
   if (out.open(QIODevice::WriteOnly) && image.save(&out, "PNG")) saved = out.commit();
   if (!saved) {

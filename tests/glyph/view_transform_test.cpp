@@ -8,9 +8,10 @@
 namespace vorn {
 namespace {
 
-// The transform as the editor starts it on a 1000 x 750 client.
+// The transform as the editor starts it on a screen of the client's size.
 ViewTransform Started(int width = 1000, int height = 750, bool metrics = false) {
   ViewTransform t;
+  t.SetScreen(width, height);
   t.Reset(metrics);
   t.Layout(width, height);
   return t;
@@ -20,11 +21,36 @@ TEST(ViewTransformTest, StartsWithTheDefaultViewLaidOutForSquarePixels) {
   const ViewTransform t = Started();
   EXPECT_EQ(t.ViewWidth, 2400);
   EXPECT_EQ(t.ViewLeft, -600);
-  // Height from the client's aspect; the top edge scaled like the height
-  // (2400 x AspectFactor 1 became 1800).
+  EXPECT_DOUBLE_EQ(t.AspectFactor, 0.75);
   EXPECT_DOUBLE_EQ(t.ViewHeight, 1800);
-  EXPECT_DOUBLE_EQ(t.ViewTop, 1400 * 1800.0 / 2400.0);
+  EXPECT_DOUBLE_EQ(t.ViewTop, 1400);
   EXPECT_DOUBLE_EQ(t.PixelsPerUnitX(), t.PixelsPerUnitY());
+}
+
+// AspectFactor is the screen's height / width: a client of the screen's
+// proportions keeps the top edge at 1400; another client scales it like
+// its height.
+TEST(ViewTransformTest, TheScreenProportionsGiveTheInitialHeight) {
+  struct Case {
+    int screenWidth, screenHeight, clientWidth, clientHeight;
+    double top;
+  };
+  for (const Case c : {Case{1000, 750, 1000, 750, 1400}, Case{1920, 1080, 1920, 1080, 1400},
+                       Case{1280, 1024, 640, 512, 1400}, Case{1920, 1080, 1000, 750, 1400 * (1800 / 1350.0)},
+                       Case{1000, 750, 1000, 500, 1400 * (1200 / 1800.0)}}) {
+    ViewTransform t;
+    t.SetScreen(c.screenWidth, c.screenHeight);
+    t.Reset(false);
+    EXPECT_DOUBLE_EQ(t.ViewHeight, 2400.0 * c.screenHeight / c.screenWidth);
+    t.Layout(c.clientWidth, c.clientHeight);
+    EXPECT_DOUBLE_EQ(t.ViewTop, c.top) << c.screenWidth << "x" << c.screenHeight;
+    EXPECT_DOUBLE_EQ(t.ViewHeight, 2400.0 * c.clientHeight / c.clientWidth);
+  }
+  // A screen size that is not positive keeps the factor.
+  ViewTransform t;
+  t.SetScreen(0, 750);
+  t.SetScreen(1000, -1);
+  EXPECT_EQ(t.AspectFactor, 1);
 }
 
 TEST(ViewTransformTest, ResetInTheMetricsEditorPutsTheLeftEdgeAtMinus1250) {

@@ -8,7 +8,9 @@
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/settings.h"
 #include "core/font_model.h"
@@ -53,6 +55,17 @@ bool SamePixels(const QImage& a, const QImage& b) {
 }
 
 QRgb Rgb24(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+// Runs vorn --render and returns its exit status; what it prints on stdout
+// goes to printed.
+int RenderCapturing(const QStringList& args, std::string& printed) {
+  std::ostringstream out;
+  std::streambuf* const old = std::cout.rdbuf(out.rdbuf());
+  const int status = RunRenderCommand(args);
+  std::cout.rdbuf(old);
+  printed = out.str();
+  return status;
+}
 
 bool Dark(QRgb p) { return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80; }
 
@@ -204,7 +217,7 @@ void GlyphRenderTest::renderPutsTheGlyphWhereTheViewTransformSays_data() {
     QTest::newRow((std::string(glyph) + " filled").c_str()) << glyph << "1000x750" << true;
   }
   QTest::newRow("H small") << "H" << "640x480" << false;
-  QTest::newRow("Aacute wide") << "Aacute" << "1600x600" << false;
+  QTest::newRow("Aacute wide") << "Aacute" << "1600x1000" << false;
 }
 
 void GlyphRenderTest::renderPutsTheGlyphWhereTheViewTransformSays() {
@@ -215,7 +228,8 @@ void GlyphRenderTest::renderPutsTheGlyphWhereTheViewTransformSays() {
   QStringList args = {"--render", glyph, "-o", png, "--size", size};
   if (filled) args << "--set" << "View.CharStrFilled=1";
   args << FontPath;
-  QCOMPARE(RunRenderCommand(args), 0);
+  std::string printed;
+  QCOMPARE(RenderCapturing(args, printed), 0);
   QImage image(png);
   QVERIFY(!image.isNull());
   const int width = size.section('x', 0, 0).toInt(), height = size.section('x', 1, 1).toInt();
@@ -231,9 +245,13 @@ void GlyphRenderTest::renderPutsTheGlyphWhereTheViewTransformSays() {
   QCOMPARE(ReadFont(font, settings, host, library).kind, ReadOutcome::Done);
   Interpreter interpreter(font, settings, host);
   const GlyphBox box = interpreter.CharBoundingBox(0, ("/" + glyph).toStdString());
+  // The image's size is the screen: a view of its proportions keeps the top edge at 1400.
   ViewTransform t;
+  t.SetScreen(width, height);
   t.Reset(false);
   t.Layout(width, height);
+  QCOMPARE(t.ViewTop, 1400.0);
+  if (size == QLatin1String("1000x750")) QCOMPARE(printed, std::string("view 2400 1800 -600 1400\n"));
   // What lies beyond the client is clipped.
   PixelPoint topLeft = t.ToPixel(box.XMin, box.YMax);
   PixelPoint bottomRight = t.ToPixel(box.XMax, box.YMin);
@@ -264,6 +282,7 @@ void GlyphRenderTest::renderDrawsTheGridUnderMergePenNot() {
     QCOMPARE(RunRenderCommand(args), 0);
     const QImage image(png);
     ViewTransform t;
+    t.SetScreen(1000, 750);
     t.Reset(false);
     t.Layout(1000, 750);
     const PixelPoint onLine = t.ToPixel(1000, 1000);
