@@ -14,8 +14,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int kSubrsCountColumn = 1;
-constexpr int kCharStringsCountColumn = 4;
 constexpr int kLastSlot = 255;
 
 std::size_t Index(ClipList list) { return static_cast<std::size_t>(list); }
@@ -27,52 +25,23 @@ void PutRecord(EditContext& ctx, ClipList list, const std::string& record, bool 
     ctx.State.DeleteBuffer[Index(list)] = record;
 }
 
-// The previously selected line (F9) moves up with the lines after a removed one.
+// The shown line moves up with the lines after a removed one (the model
+// moves the previously selected one, F9, itself).
 void LineRemoved(FontModel& font, int line) {
-  if (font.ReturnLine > line) --font.ReturnLine;
   if (font.CurrentLine > line) --font.CurrentLine;
 }
 
-void RemoveCharString(EditContext& ctx, int line) {
+// False when the model refuses the removal: a subroutine line that holds no
+// number, or a landmark line the font cannot lose.
+bool RemoveLine(EditContext& ctx, int line) {
   FontModel& font = ctx.Font;
-  const auto ordinal = static_cast<std::size_t>(line - font.CharStringsLine - 1);
-  if (ordinal < font.CharStringBodies.size()) font.CharStringBodies.erase(font.CharStringBodies.begin() + static_cast<std::ptrdiff_t>(ordinal));
-  font.FontListing.erase(font.FontListing.begin() + line);
-  LineRemoved(font, line);
-  const int oldCount = font.CharStringCount;
-  --font.LastCharStringLine;
-  font.RecountFromLandmarks();
-  font.SizeCharStringArrays(font.CharStringCount);
-  font.UpdateDeclaredCount(font.CharStringsLine, oldCount, font.CharStringCount, kCharStringsCountColumn, ctx.Ui);
-}
-
-// False when the line holds no number and so refers to no subroutine.
-bool RemoveSubroutine(EditContext& ctx, int line) {
-  FontModel& font = ctx.Font;
-  const int number = font.SubrNumberOfLine(line);
-  if (number < 0) return false;
-  if (static_cast<std::size_t>(number) < font.SubrBodies.size()) font.SubrBodies[static_cast<std::size_t>(number)].clear();
-  // Only the last one really goes: renumbering would break the calls of
-  // every later subroutine.
-  if (number != font.SubrCount - 1) return true;
-  font.FontListing.erase(font.FontListing.begin() + line);
-  LineRemoved(font, line);
-  const int oldCount = font.SubrCount;
-  --font.LastSubrLine;
-  --font.CharStringsLine;
-  --font.LastCharStringLine;
-  font.RecountFromLandmarks();
-  font.UpdateDeclaredCount(font.SubrsLine, oldCount, font.SubrCount, kSubrsCountColumn, ctx.Ui);
-  return true;
-}
-
-// False when the landmarks refuse the deletion.
-bool RemoveTextLine(EditContext& ctx, int line) {
-  FontModel& font = ctx.Font;
-  if (font.ShiftLandmarks(line, -1) == 0) return false;
-  font.FontListing.erase(font.FontListing.begin() + line);
-  if (font.CurrentLine > line) --font.CurrentLine;
-  return true;
+  const int linesBefore = font.LineCount();
+  const ModelEdit edit = font.IsCharStringLine(line)  ? font.RemoveCharString(line - font.CharStringsLine - 1)
+                         : font.IsSubrLine(line)      ? font.RemoveSubroutineLine(line)
+                                                      : font.RemoveTextLine(line);
+  if (font.LineCount() < linesBefore) LineRemoved(font, line);
+  ReportCountMisses(edit, ctx.Ui);
+  return edit.Done;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -103,15 +72,7 @@ std::string CutCopyDelete(EditContext& ctx, int line, bool remove, bool copy, bo
   if (!remove) return record;
 
   const int linesBefore = font.LineCount();
-  bool removed = true;
-  if (font.IsCharStringLine(line)) {
-    RemoveCharString(ctx, line);
-  } else if (font.IsSubrLine(line)) {
-    removed = RemoveSubroutine(ctx, line);
-  } else {
-    removed = RemoveTextLine(ctx, line);
-  }
-  if (!removed) {
+  if (!RemoveLine(ctx, line)) {
     ctx.Ui.Beep();
     return record;
   }

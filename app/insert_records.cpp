@@ -14,9 +14,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int kSubrsCountColumn = 1;
-constexpr int kCharStringsCountColumn = 4;
-
 // The body a record's hexadecimal part gives; nullopt when it is no
 // hexadecimal or too long for a body slot.
 std::optional<std::string> RecordBody(std::string_view hex) {
@@ -34,10 +31,13 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view data) {
   return {data.substr(0, blank), data.substr(blank + 1)};
 }
 
-// Lines after an inserted line move down; the previously selected line
-// (F9) moves with them when it lay at or after the new line.
-void MoveReturnLine(FontModel& model, int insertedAt) {
-  if (model.ReturnLine >= insertedAt) ++model.ReturnLine;
+// The line the model added, after its count messages; -1 with a beep when
+// it refused.
+int AddedLine(const ModelEdit& edit, Host& host) {
+  ReportCountMisses(edit, host);
+  if (edit) return edit.Line;
+  host.Beep();
+  return -1;
 }
 
 int InsertCharString(FontModel& model, Host& host, int line, std::string_view data) {
@@ -49,20 +49,7 @@ int InsertCharString(FontModel& model, Host& host, int line, std::string_view da
   }
   const int sameName = model.FindCharStringLine(name);
   const int at = sameName != 0 ? sameName + 1 : line;
-  const int ordinal = at - model.CharStringsLine - 1;
-
-  model.SizeCharStringArrays(model.CharStringCount + 1);
-  auto& bodies = model.CharStringBodies;
-  bodies.insert(bodies.begin() + ordinal, std::move(*body));
-  model.SizeCharStringArrays(model.CharStringCount + 1);
-  model.FontListing.insert(model.FontListing.begin() + at, ListingLine{std::string(name), 0});
-
-  MoveReturnLine(model, at);
-  ++model.LastCharStringLine;
-  const int oldCount = model.CharStringCount;
-  model.RecountFromLandmarks();
-  model.UpdateDeclaredCount(model.CharStringsLine, oldCount, model.CharStringCount, kCharStringsCountColumn, host);
-  return at;
+  return AddedLine(model.InsertCharString(at - model.CharStringsLine - 1, std::string(name), std::move(*body)), host);
 }
 
 int AppendSubroutine(FontModel& model, Host& host, std::string_view data) {
@@ -73,20 +60,7 @@ int AppendSubroutine(FontModel& model, Host& host, std::string_view data) {
     host.Beep();
     return -1;
   }
-  const int newNumber = model.SubrCount;
-  const int at = model.LastSubrLine + 1;
-  model.SizeSubrArrays(newNumber + 1);
-  model.SubrBodies[static_cast<std::size_t>(newNumber)] = std::move(*body);
-  model.FontListing.insert(model.FontListing.begin() + at, ListingLine{std::to_string(newNumber), 0});
-
-  MoveReturnLine(model, at);
-  ++model.LastSubrLine;
-  ++model.CharStringsLine;
-  ++model.LastCharStringLine;
-  const int oldCount = model.SubrCount;
-  model.RecountFromLandmarks();
-  model.UpdateDeclaredCount(model.SubrsLine, oldCount, model.SubrCount, kSubrsCountColumn, host);
-  return at;
+  return AddedLine(model.AddSubroutine(std::move(*body)), host);
 }
 
 // An unbound record's data ("name text" or "number text") compiled into the
@@ -107,30 +81,10 @@ std::optional<std::string> CompileUnbound(Host& host, std::string_view data) {
 }
 
 int InsertTextLine(FontModel& model, Host& host, int line, std::string_view data) {
-  // Line 0 is the header comment; nothing goes before it.
-  if (line <= 0 || line > model.LineCount() ||
-      !TextLineFitsBefore(data, line <= model.SubrsLine, line <= model.CharStringsLine)) {
-    host.Beep();
-    return -1;
-  }
-  model.FontListing.insert(model.FontListing.begin() + line, ListingLine{std::string(data), 0});
-  const bool returnLineHere = model.ReturnLine == line;
-  if (model.ShiftLandmarks(line, +1) == 0) {
-    model.FontListing.erase(model.FontListing.begin() + line);
-    host.Beep();
-    return -1;
-  }
-  if (returnLineHere) ++model.ReturnLine;
-  return line;
+  return AddedLine(model.InsertTextLine(line, std::string(data)), host);
 }
 
 }  // namespace
-
-bool TextLineFitsBefore(std::string_view text, bool beforeSubrs, bool beforeCharStrings) {
-  if (beforeSubrs && text.find("/Subrs") != std::string_view::npos) return false;
-  if (beforeCharStrings && text.find("/CharStrings") != std::string_view::npos) return false;
-  return true;
-}
 
 std::vector<ClipRecord> SplitRecords(std::string_view text) {
   std::vector<ClipRecord> records;

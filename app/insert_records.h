@@ -1,9 +1,9 @@
-// The one path through which lines, subroutines and charstrings are added
-// to the listing: clipboard records ("Textline ", "Subroutine ",
-// "CharString ", "UnboundSub ", "UnboundChr ", each ending with CR LF)
-// inserted at a listing line. The
-// counts, the numbers written in the /Subrs and /CharStrings lines, the body
-// arrays and the landmarks are kept right.
+// The text front end of the model's edits: clipboard records ("Textline ",
+// "Subroutine ", "CharString ", "UnboundSub ", "UnboundChr ", each ending
+// with CR LF) inserted at a listing line through FontModel's AddSubroutine,
+// InsertCharString and InsertTextLine, which keep the counts, the numbers
+// written in the /Subrs and /CharStrings lines, the body arrays and the
+// landmarks right. (TextLineFitsBefore comes with core/font_model.h.)
 #pragma once
 
 #include <cstddef>
@@ -11,12 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/font_model.h"
+
 namespace vorn {
 
 // The longest command text of an unbound record that is compiled.
 inline constexpr std::size_t UnboundTextLimit = 20000;
 
-class FontModel;
 class Host;
 
 // One record: its tag's index in ClipTags (-1 when it starts with none) and
@@ -34,13 +35,6 @@ struct InsertResult {
   int Inserted = 0;          // records that added a line
   int LastInsertedLine = -1; // the listing index of the last line added
 };
-
-// Whether a text line holding text may stand before the /Subrs line
-// (beforeSubrs) or the /CharStrings line (beforeCharStrings): the font
-// program, and the reader after it, take the first line holding either key
-// as the one that opens that array, so a second one ahead of it breaks the
-// saved font.
-bool TextLineFitsBefore(std::string_view text, bool beforeSubrs, bool beforeCharStrings);
 
 // Inserts the records of text at listing line `line`:
 // - at a charstring line or one past the last, "CharString " records: right

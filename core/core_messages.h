@@ -14,6 +14,10 @@ inline constexpr std::string_view CharStringTooLong = "Charstring too long";
 // Followed by two LF, then MoreThanBytes + the body limit + " bytes".
 inline constexpr std::string_view MoreThanBytes = "The code encodes to more than ";
 
+// Font model: UpdateFailed + two LF + the old count + NotFoundIn + the line.
+inline constexpr std::string_view UpdateFailed = "Update failed";
+inline constexpr std::string_view NotFoundIn = " not found in ";
+
 }  // namespace vorn::core_msg
 
 // ---- Encoding vectors ------------------------------------------------------

@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "core/app_title.h"
+#include "core/core_messages.h"
 #include "core/host.h"
+#include "core/limits.h"
 
 namespace vorn {
 
@@ -82,17 +84,30 @@ int FontModel::ShiftLandmarks(int index, int delta) {
   return shift;
 }
 
-void FontModel::UpdateDeclaredCount(int line, int oldCount, int newCount, int startColumn, Host& host) {
-  if (line < 0 || line >= LineCount()) return;
+namespace {
+
+std::string UpdateFailedText(int oldCount, std::string_view lineText) {
+  return std::string(core_msg::UpdateFailed) + "\n\n" + std::to_string(oldCount) + std::string(core_msg::NotFoundIn) +
+         std::string(lineText);
+}
+
+}  // namespace
+
+bool FontModel::RewriteDeclaredCount(int line, int oldCount, int newCount, int startColumn) {
+  if (line < 0 || line >= LineCount()) return false;
   std::string& text = FontListing[static_cast<std::size_t>(line)].Text;
   const std::string oldText = std::to_string(oldCount);
   const std::size_t from = startColumn > 1 ? static_cast<std::size_t>(startColumn - 1) : 0;
   const auto pos = from <= text.size() ? text.find(oldText, from) : std::string::npos;
-  if (pos == std::string::npos) {
-    host.MessageBox("Update failed\n\n" + oldText + " not found in " + text, mb::IconExclamation);
-    return;
-  }
+  if (pos == std::string::npos) return false;
   text.replace(pos, oldText.size(), std::to_string(newCount));
+  return true;
+}
+
+void FontModel::UpdateDeclaredCount(int line, int oldCount, int newCount, int startColumn, Host& host) {
+  if (line < 0 || line >= LineCount()) return;
+  if (!RewriteDeclaredCount(line, oldCount, newCount, startColumn))
+    host.MessageBox(UpdateFailedText(oldCount, LineText(line)), mb::IconExclamation);
 }
 
 std::string FontModel::FindDefinition(int startLine, std::string_view text) const {
@@ -109,7 +124,7 @@ std::string FontModel::FindDefinition(int startLine, std::string_view text) cons
 }
 
 int FontModel::FindCharStringLine(std::string_view name) const {
-  for (int i = CharStringsLine + 1; i <= LastCharStringLine && i < LineCount(); ++i)
+  for (int i = std::min(LastCharStringLine, LineCount() - 1); i > CharStringsLine && i > 0; --i)
     if (LineText(i) == name) return i;
   return 0;
 }
@@ -269,6 +284,286 @@ void FontModel::SizeCharStringArrays(int count) { SizeBodies(CharStringBodies, c
 void FontModel::RecountFromLandmarks() {
   SubrCount = LastSubrLine - SubrsLine;
   CharStringCount = LastCharStringLine - CharStringsLine;
+}
+
+// --- editing the subroutines, charstrings and text lines --------------------
+
+namespace {
+
+constexpr int kSubrsCountColumn = 1;
+constexpr int kCharStringsCountColumn = 4;
+
+bool BodyFits(const std::string& body) { return body.size() <= limits::BodySlot; }
+bool HoldsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool IsCharStringName(std::string_view name) { return name.size() >= 2 && name.front() == '/' && !HoldsLineBreak(name); }
+std::ptrdiff_t At(int index) { return static_cast<std::ptrdiff_t>(index); }
+
+// Every edit starts from a model whose arrays lie in the listing in order
+// and whose counts match them, so no index it computes can leave a vector.
+bool ArraysInPlace(const FontModel& m) {
+  return m.SubrsLine >= 0 && m.LastSubrLine - m.SubrsLine == m.SubrCount && m.SubrCount >= 0 &&
+         m.LastSubrLine < m.CharStringsLine && m.LastCharStringLine - m.CharStringsLine == m.CharStringCount &&
+         m.CharStringCount >= 0 && m.LastCharStringLine < m.LineCount();
+}
+
+// The line before which a line was inserted moves down with the others.
+void ReturnLineAfterInsert(FontModel& m, int at) {
+  if (m.ReturnLine >= at) ++m.ReturnLine;
+}
+void ReturnLineAfterErase(FontModel& m, int at) {
+  if (m.ReturnLine > at) --m.ReturnLine;
+}
+
+void RewriteCount(FontModel& m, int line, int oldCount, int newCount, int column, ModelEdit& edit) {
+  if (oldCount == newCount || m.RewriteDeclaredCount(line, oldCount, newCount, column)) return;
+  if (line >= 0 && line < m.LineCount()) edit.CountMisses.push_back({oldCount, m.LineText(line)});
+}
+
+ModelEdit DoneAt(int line) {
+  ModelEdit edit;
+  edit.Done = true;
+  edit.Line = line;
+  return edit;
+}
+
+}  // namespace
+
+ModelEdit FontModel::AddSubroutine(std::string body) {
+  if (!ArraysInPlace(*this) || !BodyFits(body)) return {};
+  const int number = SubrCount;
+  const int at = LastSubrLine + 1;
+  SizeSubrArrays(number + 1);
+  SubrBodies[static_cast<std::size_t>(number)] = std::move(body);
+  FontListing.insert(FontListing.begin() + At(at), ListingLine{std::to_string(number), 0});
+  ReturnLineAfterInsert(*this, at);
+  ++LastSubrLine;
+  ++CharStringsLine;
+  ++LastCharStringLine;
+  RecountFromLandmarks();
+  ModelEdit edit = DoneAt(at);
+  RewriteCount(*this, SubrsLine, number, SubrCount, kSubrsCountColumn, edit);
+  return edit;
+}
+
+ModelEdit FontModel::ReplaceSubroutine(int number, std::string body) {
+  if (!ArraysInPlace(*this) || !BodyFits(body) || number < 0 || number >= SubrCount) return {};
+  if (SubrBodies.size() <= static_cast<std::size_t>(number)) SizeSubrArrays(SubrCount);
+  SubrBodies[static_cast<std::size_t>(number)] = std::move(body);
+  const int line = FindSubrLine(number);
+  return DoneAt(line > 0 ? line : -1);
+}
+
+ModelEdit FontModel::RemoveSubroutine(int number) {
+  if (number < 0 || number >= SubrCount) return {};
+  const int line = FindSubrLine(number);
+  return line > 0 ? RemoveSubroutineLine(line) : ModelEdit{};
+}
+
+ModelEdit FontModel::RemoveSubroutineLine(int line) {
+  if (!ArraysInPlace(*this)) return {};
+  const int number = SubrNumberOfLine(line);
+  if (number < 0) return {};
+  if (static_cast<std::size_t>(number) < SubrBodies.size()) SubrBodies[static_cast<std::size_t>(number)].clear();
+  ModelEdit edit = DoneAt(line);
+  if (number != SubrCount - 1) return edit;
+  FontListing.erase(FontListing.begin() + At(line));
+  ReturnLineAfterErase(*this, line);
+  const int oldCount = SubrCount;
+  --LastSubrLine;
+  --CharStringsLine;
+  --LastCharStringLine;
+  RecountFromLandmarks();
+  RewriteCount(*this, SubrsLine, oldCount, SubrCount, kSubrsCountColumn, edit);
+  return edit;
+}
+
+ModelEdit FontModel::RenumberSubroutines(const std::vector<int>& newNumbers) {
+  if (!ArraysInPlace(*this) || newNumbers.size() != static_cast<std::size_t>(SubrCount)) return {};
+  std::vector<char> listed(newNumbers.size(), 0);
+  for (int i = SubrsLine + 1; i <= LastSubrLine; ++i) {
+    const int number = SubrNumberOfLine(i);
+    if (number < 0 || number >= SubrCount || listed[static_cast<std::size_t>(number)]) return {};
+    listed[static_cast<std::size_t>(number)] = 1;
+  }
+  const auto kept = static_cast<int>(std::count_if(newNumbers.begin(), newNumbers.end(), [](int n) { return n >= 0; }));
+  std::vector<char> taken(static_cast<std::size_t>(kept), 0);
+  for (const int n : newNumbers) {
+    if (n < -1 || n >= kept || (n >= 0 && taken[static_cast<std::size_t>(n)])) return {};
+    if (n >= 0) taken[static_cast<std::size_t>(n)] = 1;
+  }
+
+  std::vector<std::string> bodies(static_cast<std::size_t>(kept + limits::ArraySpare));
+  for (std::size_t old = 0; old < newNumbers.size() && old < SubrBodies.size(); ++old)
+    if (newNumbers[old] >= 0) bodies[static_cast<std::size_t>(newNumbers[old])] = std::move(SubrBodies[old]);
+  SubrBodies = std::move(bodies);
+
+  std::vector<ListingLine> lines;
+  lines.reserve(static_cast<std::size_t>(kept));
+  int removedBeforeReturn = 0;
+  for (int i = SubrsLine + 1; i <= LastSubrLine; ++i) {
+    const int number = newNumbers[static_cast<std::size_t>(SubrNumberOfLine(i))];
+    if (number < 0) {
+      if (i < ReturnLine) ++removedBeforeReturn;
+      continue;
+    }
+    ListingLine line = FontListing[static_cast<std::size_t>(i)];
+    line.Text = std::to_string(number);
+    lines.push_back(std::move(line));
+  }
+  FontListing.erase(FontListing.begin() + At(SubrsLine + 1), FontListing.begin() + At(LastSubrLine + 1));
+  FontListing.insert(FontListing.begin() + At(SubrsLine + 1), lines.begin(), lines.end());
+
+  const int removed = SubrCount - kept;
+  ReturnLine -= removedBeforeReturn;
+  LastSubrLine -= removed;
+  CharStringsLine -= removed;
+  LastCharStringLine -= removed;
+  const int oldCount = SubrCount;
+  RecountFromLandmarks();
+  ModelEdit edit = DoneAt(SubrsLine);
+  RewriteCount(*this, SubrsLine, oldCount, SubrCount, kSubrsCountColumn, edit);
+  return edit;
+}
+
+ModelEdit FontModel::InsertCharString(int ordinal, std::string name, std::string body) {
+  if (!ArraysInPlace(*this) || !BodyFits(body) || !IsCharStringName(name) || ordinal < 0 || ordinal > CharStringCount)
+    return {};
+  const int at = CharStringsLine + 1 + ordinal;
+  SizeCharStringArrays(CharStringCount + 1);
+  CharStringBodies.insert(CharStringBodies.begin() + At(ordinal), std::move(body));
+  SizeCharStringArrays(CharStringCount + 1);
+  FontListing.insert(FontListing.begin() + At(at), ListingLine{std::move(name), 0});
+  ReturnLineAfterInsert(*this, at);
+  ++LastCharStringLine;
+  const int oldCount = CharStringCount;
+  RecountFromLandmarks();
+  ModelEdit edit = DoneAt(at);
+  RewriteCount(*this, CharStringsLine, oldCount, CharStringCount, kCharStringsCountColumn, edit);
+  return edit;
+}
+
+ModelEdit FontModel::ReplaceCharString(int ordinal, std::string name, std::string body) {
+  if (!ArraysInPlace(*this) || !BodyFits(body) || !IsCharStringName(name) || ordinal < 0 || ordinal >= CharStringCount)
+    return {};
+  if (CharStringBodies.size() <= static_cast<std::size_t>(ordinal)) SizeCharStringArrays(CharStringCount);
+  const int line = CharStringsLine + 1 + ordinal;
+  FontListing[static_cast<std::size_t>(line)].Text = std::move(name);
+  CharStringBodies[static_cast<std::size_t>(ordinal)] = std::move(body);
+  return DoneAt(line);
+}
+
+ModelEdit FontModel::RemoveCharString(int ordinal) {
+  if (!ArraysInPlace(*this) || ordinal < 0 || ordinal >= CharStringCount) return {};
+  const int line = CharStringsLine + 1 + ordinal;
+  if (static_cast<std::size_t>(ordinal) < CharStringBodies.size())
+    CharStringBodies.erase(CharStringBodies.begin() + At(ordinal));
+  FontListing.erase(FontListing.begin() + At(line));
+  ReturnLineAfterErase(*this, line);
+  const int oldCount = CharStringCount;
+  --LastCharStringLine;
+  RecountFromLandmarks();
+  SizeCharStringArrays(CharStringCount);
+  ModelEdit edit = DoneAt(line);
+  RewriteCount(*this, CharStringsLine, oldCount, CharStringCount, kCharStringsCountColumn, edit);
+  return edit;
+}
+
+ModelEdit FontModel::ReplaceSubrsAndCharStrings(int subrCount, std::vector<SubrEntry> subrs,
+                                                std::vector<CharStringEntry> charStrings) {
+  if (!ArraysInPlace(*this) || subrCount < 0) return {};
+  std::vector<char> defined(static_cast<std::size_t>(subrCount), 0);
+  for (const SubrEntry& entry : subrs) {
+    if (entry.Number < 0 || entry.Number >= subrCount || defined[static_cast<std::size_t>(entry.Number)] ||
+        !BodyFits(entry.Body))
+      return {};
+    defined[static_cast<std::size_t>(entry.Number)] = 1;
+  }
+  for (const CharStringEntry& entry : charStrings)
+    if (!IsCharStringName(entry.Name) || !BodyFits(entry.Body)) return {};
+
+  // The given subroutines first, in their order; then the numbers left.
+  std::vector<std::string> subrBodies(static_cast<std::size_t>(subrCount + limits::ArraySpare));
+  std::vector<ListingLine> subrLines;
+  subrLines.reserve(static_cast<std::size_t>(subrCount));
+  for (SubrEntry& entry : subrs) {
+    subrBodies[static_cast<std::size_t>(entry.Number)] = std::move(entry.Body);
+    subrLines.push_back(ListingLine{std::to_string(entry.Number), 0});
+  }
+  for (int n = 0; n < subrCount; ++n)
+    if (!defined[static_cast<std::size_t>(n)]) subrLines.push_back(ListingLine{std::to_string(n), 0});
+
+  const auto charCount = static_cast<int>(charStrings.size());
+  std::vector<std::string> charBodies;
+  std::vector<ListingLine> charLines;
+  charBodies.reserve(charStrings.size() + limits::ArraySpare);
+  charLines.reserve(charStrings.size());
+  for (CharStringEntry& entry : charStrings) {
+    charBodies.push_back(std::move(entry.Body));
+    charLines.push_back(ListingLine{std::move(entry.Name), 0});
+  }
+  charBodies.resize(charStrings.size() + limits::ArraySpare);
+
+  const int oldSubrCount = SubrCount;
+  const int oldCharCount = CharStringCount;
+  const int oldLastSubrLine = LastSubrLine;
+  const int oldCharStringsLine = CharStringsLine;
+  const int oldLastCharStringLine = LastCharStringLine;
+  const int subrShift = subrCount - oldSubrCount;
+
+  FontListing.erase(FontListing.begin() + At(CharStringsLine + 1), FontListing.begin() + At(LastCharStringLine + 1));
+  FontListing.insert(FontListing.begin() + At(CharStringsLine + 1), charLines.begin(), charLines.end());
+  FontListing.erase(FontListing.begin() + At(SubrsLine + 1), FontListing.begin() + At(LastSubrLine + 1));
+  FontListing.insert(FontListing.begin() + At(SubrsLine + 1), subrLines.begin(), subrLines.end());
+  SubrBodies = std::move(subrBodies);
+  CharStringBodies = std::move(charBodies);
+  LastSubrLine = SubrsLine + subrCount;
+  CharStringsLine += subrShift;
+  LastCharStringLine = CharStringsLine + charCount;
+
+  if (ReturnLine > oldLastCharStringLine)
+    ReturnLine += subrShift + charCount - oldCharCount;
+  else if (ReturnLine > oldCharStringsLine)
+    ReturnLine = std::min(ReturnLine + subrShift, LastCharStringLine);
+  else if (ReturnLine > oldLastSubrLine)
+    ReturnLine += subrShift;
+  else if (ReturnLine > SubrsLine)
+    ReturnLine = std::min(ReturnLine, LastSubrLine);
+
+  RecountFromLandmarks();
+  ModelEdit edit = DoneAt(SubrsLine);
+  RewriteCount(*this, SubrsLine, oldSubrCount, SubrCount, kSubrsCountColumn, edit);
+  RewriteCount(*this, CharStringsLine, oldCharCount, CharStringCount, kCharStringsCountColumn, edit);
+  return edit;
+}
+
+ModelEdit FontModel::InsertTextLine(int line, std::string text) {
+  // Line 0 is the header comment; nothing goes before it.
+  if (!ArraysInPlace(*this) || line <= 0 || line > LineCount() || HoldsLineBreak(text)) return {};
+  if ((line > SubrsLine && line <= LastSubrLine) || (line > CharStringsLine && line <= LastCharStringLine)) return {};
+  if (!TextLineFitsBefore(text, line <= SubrsLine, line <= CharStringsLine)) return {};
+  FontListing.insert(FontListing.begin() + At(line), ListingLine{std::move(text), 0});
+  const bool returnLineHere = ReturnLine == line;
+  ShiftLandmarks(line, +1);
+  if (returnLineHere) ++ReturnLine;
+  return DoneAt(line);
+}
+
+ModelEdit FontModel::RemoveTextLine(int line) {
+  if (!ArraysInPlace(*this) || line < 0 || line >= LineCount() || IsSubrLine(line) || IsCharStringLine(line)) return {};
+  if (ShiftLandmarks(line, -1) == 0) return {};
+  FontListing.erase(FontListing.begin() + At(line));
+  return DoneAt(line);
+}
+
+void ReportCountMisses(const ModelEdit& edit, Host& host) {
+  for (const DeclaredCountMiss& miss : edit.CountMisses)
+    host.MessageBox(UpdateFailedText(miss.OldCount, miss.LineText), mb::IconExclamation);
+}
+
+bool TextLineFitsBefore(std::string_view text, bool beforeSubrs, bool beforeCharStrings) {
+  if (beforeSubrs && text.find("/Subrs") != std::string_view::npos) return false;
+  if (beforeCharStrings && text.find("/CharStrings") != std::string_view::npos) return false;
+  return true;
 }
 
 std::string NormalizeLineSpacing(std::string_view line) {

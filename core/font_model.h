@@ -22,6 +22,33 @@ struct ListingLine {
 // Which header cache a line set through SetHeaderLine feeds.
 enum class HeaderKey { Version, FontName, FullName };
 
+// A count line (the SubrsLine or CharStringsLine) that did not hold its old
+// number, so its number was left as it stood.
+struct DeclaredCountMiss {
+  int OldCount = 0;
+  std::string LineText;
+};
+
+// What an edit of the subroutines, charstrings or text lines did.
+struct ModelEdit {
+  bool Done = false;  // false: refused, and the model is as it was
+  // The line added or changed, or where a removed one stood; -1 when the
+  // edit names no line (a subroutine number that no line holds).
+  int Line = -1;
+  std::vector<DeclaredCountMiss> CountMisses;  // shown by ReportCountMisses
+  explicit operator bool() const { return Done; }
+};
+
+// One subroutine or charstring of ReplaceSubrsAndCharStrings.
+struct SubrEntry {
+  int Number = 0;
+  std::string Body;
+};
+struct CharStringEntry {
+  std::string Name;  // "/" and the glyph name
+  std::string Body;
+};
+
 class FontModel {
  public:
   FontModel();
@@ -100,12 +127,15 @@ class FontModel {
   // Rewrites the count on the SubrsLine (start column 1) or CharStringsLine
   // (start column 4); "Update failed" through host when old is not there.
   void UpdateDeclaredCount(int line, int oldCount, int newCount, int startColumn, Host& host);
+  // The same without the message: false when old is not there.
+  bool RewriteDeclaredCount(int line, int oldCount, int newCount, int startColumn);
 
   // The name a line defines for a procedure text: trimmed characters between
   // the line's first "/" and text, searching from startLine on.
   std::string FindDefinition(int startLine, std::string_view text) const;
 
-  // 0 when not found.
+  // The charstring line of a name; 0 when not found. A name defined twice
+  // gives its last line: the later definition is the one that prints.
   int FindCharStringLine(std::string_view name) const;
   int FindSubrLine(int number) const;
 
@@ -135,7 +165,69 @@ class FontModel {
 
   // Sets the caption from the FullNameLine text.
   void UpdateCaption(std::string_view fullNameText);
+
+  // --- editing the subroutines, charstrings and text lines ------------------
+  // Each edit keeps the model's invariants: the subroutine and charstring
+  // lines between their landmarks, SubrCount and CharStringCount equal to
+  // them, the numbers written in the /Subrs and /CharStrings lines (a line
+  // without its old number is left as it stands and named in CountMisses),
+  // the body arrays at count + 10 with no body beyond the subroutines, and
+  // ReturnLine on the line it named (on the line after it when that one
+  // goes). An edit refuses, changing nothing, a body longer than a body
+  // slot, a charstring name that is not "/" and a name, and a place outside
+  // the arrays or the listing. Edits neither count (FontChanged) nor move
+  // CurrentLine: both belong to the command that makes them.
+
+  // A new last subroutine numbered SubrCount, on a line after the last one.
+  ModelEdit AddSubroutine(std::string body);
+  // A new body for subroutine number (0 to SubrCount - 1); empty empties it.
+  ModelEdit ReplaceSubroutine(int number, std::string body);
+  // The last subroutine goes with its line; any other is only emptied,
+  // because renumbering would break the calls of every later one.
+  ModelEdit RemoveSubroutine(int number);
+  // The same for the subroutine a line holds; refused when it holds none.
+  ModelEdit RemoveSubroutineLine(int line);
+  // newNumbers[old] is subroutine old's new number, or -1 to remove it with
+  // its line; the kept ones must take the numbers 0 to kept - 1 once each.
+  // The lines keep their order and the bodies go with their numbers; the
+  // calls inside the bodies are the caller's. Refused when a subroutine line
+  // holds no number or a number twice.
+  ModelEdit RenumberSubroutines(const std::vector<int>& newNumbers);
+
+  // A charstring at ordinal (0 to CharStringCount), so on line
+  // CharStringsLine + 1 + ordinal; the later ones move up one place.
+  ModelEdit InsertCharString(int ordinal, std::string name, std::string body);
+  ModelEdit ReplaceCharString(int ordinal, std::string name, std::string body);
+  ModelEdit RemoveCharString(int ordinal);
+
+  // What an import does: subrCount subroutines, the lines of subrs first in
+  // their order with their numbers, the other lines with the lowest numbers
+  // left, in order, and empty; then the charstrings in their order. Refused
+  // when a number is outside 0 to subrCount - 1 or given twice. Every line
+  // outside the two arrays stays; a ReturnLine inside one stays at its
+  // place there, or on the array's last line when the array got shorter.
+  ModelEdit ReplaceSubrsAndCharStrings(int subrCount, std::vector<SubrEntry> subrs,
+                                       std::vector<CharStringEntry> charStrings);
+
+  // A text line at line (1 to LineCount, outside the subroutine and
+  // charstring lines; an index one past either array is outside it).
+  // Refused when the text would open the Subrs or CharStrings array ahead
+  // of the real one.
+  ModelEdit InsertTextLine(int line, std::string text);
+  // Refused for a subroutine or charstring line and for a landmark line the
+  // font cannot lose (ShiftLandmarks).
+  ModelEdit RemoveTextLine(int line);
 };
+
+// Shows "Update failed" for each count line that an edit could not rewrite.
+void ReportCountMisses(const ModelEdit& edit, Host& host);
+
+// Whether a text line holding text may stand before the /Subrs line
+// (beforeSubrs) or the /CharStrings line (beforeCharStrings): the font
+// program, and the reader after it, take the first line holding either key
+// as the one that opens that array, so a second one ahead of it breaks the
+// saved font.
+bool TextLineFitsBefore(std::string_view text, bool beforeSubrs, bool beforeCharStrings);
 
 // The standard spacing of one PostScript line.
 std::string NormalizeLineSpacing(std::string_view line);
