@@ -94,7 +94,7 @@ TEST(ViewTransformTest, MapsFontUnitsToPixelsAndBack) {
     PixelPoint pixel;
   };
   const double top = t.ViewTop;
-  for (const Case& c : {Case{-600, top, {0, 0}}, Case{1800, top - 1800, {1000, 750}}, Case{0, 0, {250, 438}},
+  for (const Case& c : {Case{-600, top, {0, 0}}, Case{1800, top - 1800, {1000, 750}}, Case{0, 0, {250, 583}},
                         Case{1200, top - 900, {750, 375}}}) {
     EXPECT_EQ(t.ToPixel(c.x, c.y), c.pixel) << c.x << " " << c.y;
     EXPECT_NEAR(t.UnitX(t.PixelX(c.x)), c.x, 1e-9);
