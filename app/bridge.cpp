@@ -7,11 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "app/paths.h"
 #include "core/app_title.h"
+#include "core/atomic_file.h"
 #include "core/host.h"
 
 namespace vorn {
@@ -146,10 +145,9 @@ bool Bridge::Copy(const std::string& from, const std::string& to) {
       host_.Wait(bridge_wait::Poll);
     }
   }
-  if (!started) {
-    std::error_code ec;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-  }
+  // Without the bridge the copy is made here, through a temporary file and
+  // never over anything but a plain file.
+  if (!started) CopyFileReplacing(from, to);
   return Exists(to);
 }
 

@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "app/paths.h"
+#include "core/atomic_file.h"
 
 namespace vorn {
 
@@ -42,10 +41,12 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a FIFO at the name cannot hang the program; it is
+  // then refused as no plain file.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) return false;
   struct stat info {};
-  if (fstat(fd.Get(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   char buffer[16384];
   for (;;) {
     const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -58,63 +59,14 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Never leaves a half-written profile behind: the new bytes go to a
-// temporary file beside the target, which then replaces it in one rename.
+// temporary file beside the target, which then replaces it in one rename
+// (a link is written through to its target; anything but a plain file at
+// the name is refused).
 bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error) {
-  auto fail = [&](const std::string& reason) {
-    if (error) *error = reason;
-    return false;
-  };
-
-  std::string target = path;
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    // Renaming over a link would replace the link itself; write where it points.
-    std::error_code ec;
-    std::filesystem::path resolved = std::filesystem::canonical(path, ec);
-    if (!ec) target = resolved.string();
-  }
-  const bool exists = stat(target.c_str(), &info) == 0;
-  const mode_t mode = info.st_mode & 07777;
-
-  std::string folder, name;
-  SplitPath(target, folder, name);
-  if (folder.empty()) folder = ".";
-  // Created with 0666 so that a new file gets the usual umask-given mode;
-  // an existing file's mode is copied below.
-  std::string temp;
-  FileDescriptor fd;
-  for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-    temp = JoinPath(folder, "." + name + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp");
-    fd = FileDescriptor(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!fd && errno != EEXIST) break;
-  }
-  if (!fd) return fail(SystemError(target, errno));
-  if (!WriteAll(fd.Get(), bytes) || (exists && fchmod(fd.Get(), mode) != 0) || fsync(fd.Get()) != 0 || !fd.Close()) {
-    const int saved = errno;
-    fd.Close();
-    ::unlink(temp.c_str());
-    return fail(SystemError(target, saved));
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    return fail(SystemError(target, saved));
-  }
-  return true;
+  if (ReplaceFileContents(path, bytes)) return true;
+  if (error) *error = SystemError(path, errno);
+  return false;
 }
 
 }  // namespace

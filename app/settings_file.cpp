@@ -12,6 +12,7 @@
 
 #include "app/paths.h"
 #include "app/profile_file.h"
+#include "core/atomic_file.h"
 #include "core/core_messages.h"
 #include "core/host.h"
 #include "core/limits.h"
@@ -375,8 +376,12 @@ bool SaveSettings(const Settings& settings, const std::string& path, Host& host)
   // A file without its owner's write permission is read-only, even for a
   // user whom the system would let write it anyway.
   if (struct stat info {}; ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return cannotWrite();
+  // A FIFO, a device or a folder at the name is never written (nor opened:
+  // a FIFO would block the open).
+  if (!ReplaceableTarget(path)) return cannotWrite();
   // Opening for appending creates the file and tells whether it can be written at all.
-  if (!FileDescriptor(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666))) return cannotWrite();
+  if (!FileDescriptor(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666)))
+    return cannotWrite();
 
   ProfileFile file(path);
   // A file that can be written but not read would lose its other lines.

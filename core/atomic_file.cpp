@@ -1,6 +1,7 @@
 #include "core/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,25 @@ std::string ResolveTarget(const std::string& target) {
 
 }  // namespace
 
+bool ReplaceableTarget(const std::string& path) {
+  struct stat info {};
+  // Anything that keeps lstat from finding the name (a missing folder, no
+  // permission) is left to the creation, which reports it.
+  if (::lstat(path.c_str(), &info) != 0) return true;
+  if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) return false;
+  return S_ISREG(info.st_mode);
+}
+
+void IgnoreFileSizeSignal() {
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 mode_t NewFileMode() {
   // /proc gives the umask without changing it (umask() itself is
   // process-wide and would race with other threads creating files).
@@ -48,6 +68,12 @@ mode_t NewFileMode() {
 
 bool AtomicFile::Create(const std::string& target) {
   Discard();
+  IgnoreFileSizeSignal();
+  if (!ReplaceableTarget(target)) {
+    finalPath_.clear();
+    errno = EINVAL;
+    return false;
+  }
   finalPath_ = ResolveTarget(target);
   std::string folder, name;
   SplitPath(finalPath_, folder, name);
@@ -92,6 +118,11 @@ bool AtomicFile::Commit(mode_t mode) {
   const int closed = ::close(fd_);
   fd_ = -1;
   ok = ok && closed == 0;
+  // Something may have been made at the name since Create.
+  if (ok && !ReplaceableTarget(finalPath_)) {
+    ok = false;
+    errno = EINVAL;
+  }
   if (ok && std::rename(tempPath_.c_str(), finalPath_.c_str()) == 0) {
     tempPath_.clear();
     // The rename itself is durable only once the folder is flushed.

@@ -18,15 +18,17 @@ class AtomicFile {
 
   // Creates a uniquely named temporary file (O_EXCL) in the folder of the
   // file target names; a symbolic link as target is followed, so that the
-  // file it points to is the one replaced. False (errno set) on failure.
+  // file it points to is the one replaced and the link stays. False (errno
+  // set) on failure, and when target is no ReplaceableTarget.
   bool Create(const std::string& target);
 
   // Appends bytes; false on a write error (disk full, I/O error).
   bool Write(std::string_view bytes);
 
   // Flushes the data to disk, gives the file its permission bits, closes it
-  // and renames it over the target. False on any failure; the temporary
-  // file is then removed and the target stays as it was.
+  // and renames it over the target. False on any failure (also when the
+  // target has meanwhile become something other than a plain file); the
+  // temporary file is then removed and the target stays as it was.
   bool Commit(mode_t mode);
 
   // Removes the temporary file, if one is open and not committed.
@@ -41,6 +43,17 @@ class AtomicFile {
   std::string finalPath_;
   std::string tempPath_;
 };
+
+// Whether a file may be written at path by a rename over it: nothing is
+// there yet, or a regular file (directly or through symbolic links). A FIFO,
+// a device, a socket or a folder, and a link that leads to nothing, are
+// never replaced by a file.
+bool ReplaceableTarget(const std::string& path);
+
+// A write past the file-size limit (RLIMIT_FSIZE) raises SIGXFSZ, which ends
+// the process and leaves its temporary file behind. Ignored, the write fails
+// with EFBIG and the writer cleans up. Leaves a handler someone installed.
+void IgnoreFileSizeSignal();
 
 // The permission bits a newly created file gets (0666 less the umask).
 mode_t NewFileMode();

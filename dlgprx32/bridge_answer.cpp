@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/paths.h"
+#include "core/atomic_file.h"
 
 namespace vorn::bridge {
 
@@ -86,6 +87,9 @@ Answer AnswerAfterOpen(const std::string& chosen) {
 
 Answer AnswerAfterSave(const std::string& chosen) {
   if (chosen.empty()) return CancelAnswer();
+  // A FIFO or a device is not even opened: opening some devices for writing
+  // already does something.
+  if (!ReplaceableTarget(chosen)) return CancelAnswer();
   // No O_TRUNC: an existing file keeps its content until the editor writes it.
   FileDescriptor fd(::open(chosen.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
   struct stat info {};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/paths.h"
+#include "core/atomic_file.h"
 
 namespace vorn::bridge {
 
@@ -67,6 +68,9 @@ bool CopyFileSafely(const std::string& from, const std::string& to) {
   SplitPath(to, folder, name);
   if (name.empty()) return false;
   std::string temporary = JoinPath(folder.empty() ? std::string(".") : folder, "." + name + ".XXXXXX");
+  // Past the file-size limit the write fails, and the temporary file goes,
+  // instead of the signal ending the bridge beside it.
+  IgnoreFileSizeSignal();
   FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!out) return false;
 

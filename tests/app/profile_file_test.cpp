@@ -191,6 +191,19 @@ TEST_F(ProfileFixture, WritesThroughALinkToItsTarget) {
   EXPECT_EQ(ReadFileBytes(dir.File("REAL.INI")), "[A]\nx=2\n");
 }
 
+TEST_F(ProfileFixture, AFifoIsNeitherReadNorReplaced) {
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  alarm(60);  // an open that waits for the FIFO's other end would hang here
+  ProfileFile f(path);
+  EXPECT_FALSE(f.Readable());
+  std::string error;
+  EXPECT_FALSE(f.WriteString("A", "x", "1", &error));
+  alarm(0);
+  EXPECT_NE(error, "");
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 TEST_F(ProfileFixture, FailedWriteSaysWhyAndKeepsTheChange) {
   ProfileFile f(dir.File("missing/TEST.INI"));
   std::string error;

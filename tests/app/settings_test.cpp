@@ -1,6 +1,7 @@
 #include "app/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -373,6 +374,28 @@ TEST_F(SettingsFixture, EmptiedTextsLeaveTheirOldLines) {
   for (const char* key : {"ExecuteRIP=", "CreatePSFile=", "AddKPLanguage=", "NotificationSound=", "PFBOpenPath=",
                           "PFBSavePath=", "PFMOpenPath=", "PFMSavePath=", "[Paths]"})
     EXPECT_EQ(text.find(key), std::string::npos) << key;
+}
+
+TEST_F(SettingsFixture, ASettingsFileThatIsAFifoOrAFolderIsNeitherWaitedForNorReplaced) {
+  const std::pair<const char*, void (*)(const std::string&)> cases[] = {
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const auto& [kind, make] : cases) {
+    SCOPED_TRACE(kind);
+    make(path);
+    const auto type = std::filesystem::symlink_status(path).type();
+    ::alarm(60);  // an open that waits for a FIFO's other end would hang here
+    Settings loaded;
+    LoadSettings(loaded, path);
+    ScriptedHost host;
+    EXPECT_FALSE(SaveSettings(Used(), path, host));
+    ::alarm(0);
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Cannot write " + path});
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("home")), {}), 1);
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(SettingsFixture, ReadOnlyKeysSurviveASave) {

@@ -594,6 +594,22 @@ TEST_F(EncodingFiles, ExportToAMissingFolderIsAMessage) {
   EXPECT_EQ(host.messages.size(), 2u);
 }
 
+TEST_F(EncodingFiles, ExportOverAFifoOrAFolderIsRefused) {
+  ASSERT_EQ(::mkfifo(dir.File("fifo.vre").c_str(), 0644), 0);
+  fs::create_directory(dir.File("folder.vre"));
+  FontModel model;
+  AssignEncoding(model, StandardNames);
+  for (const char* name : {"fifo.vre", "folder.vre"}) {
+    ScriptedHost h;
+    EXPECT_FALSE(ExportEncoding(model, dir.File(name), h)) << name;
+    EXPECT_FALSE(ExportCharStringsList(model, dir.File(name), h)) << name;
+    EXPECT_THAT(h.MessageTexts(), testing::ElementsAre("Cannot write " + dir.File(name), "Cannot write " + dir.File(name)));
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.File("fifo.vre")));
+  EXPECT_TRUE(fs::is_directory(dir.File("folder.vre")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2);
+}
+
 // ---- single entries -------------------------------------------------------------
 
 TEST(SetEncodingEntry, StoresWithSlashAndReportsTheOldName) {

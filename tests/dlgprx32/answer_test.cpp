@@ -88,6 +88,13 @@ TEST_F(BridgeAnswerTest, AfterSaveAMissingFileIsCreatedEmptyAndAnExistingOneKept
   EXPECT_EQ(AnswerAfterSave(files_.path()), CancelAnswer());
 }
 
+TEST_F(BridgeAnswerTest, AfterSaveAFifoIsNoAnswerAndStaysAsItWas) {
+  const std::string fifo = files_.File("fifo.pfb");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_EQ(AnswerAfterSave(fifo), CancelAnswer());
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
 TEST_F(BridgeAnswerTest, AnswerFileIsCreatedAnewWithCrLf) {
   fs::create_directories(runtime_.File("vorn"));
   runtime_.Write("vorn/" + std::string(AnswerFileName), "a much longer old answer\r\nthat must go\r\n");

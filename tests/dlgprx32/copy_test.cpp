@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -75,6 +79,35 @@ TEST_F(CopyFileSafelyTest, RefusesAReadOnlyTarget) {
   fs::permissions(dir_.File("b"), fs::perms(0444));
   EXPECT_FALSE(CopyFileSafely(dir_.File("a"), dir_.File("b")));
   EXPECT_EQ(dir_.Read("b"), "old");
+}
+
+TEST_F(CopyFileSafelyTest, RefusesAFifoAtTheTarget) {
+  dir_.Write("a", "new");
+  ASSERT_EQ(::mkfifo(dir_.File("b").c_str(), 0644), 0);
+  EXPECT_FALSE(CopyFileSafely(dir_.File("a"), dir_.File("b")));
+  EXPECT_TRUE(fs::is_fifo(dir_.File("b")));
+  EXPECT_EQ(FileCount(), 2u);
+}
+
+TEST_F(CopyFileSafelyTest, ACopyOverTheFileSizeLimitFailsAndLeavesNoTemporary) {
+  dir_.Write("a", std::string(64 * 1024, 'x'));
+  dir_.Write("b", "old");
+  // In a child with SIGXFSZ at its default action, as the bridge starts.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    rlimit small{};
+    ::getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 1000;
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(99);
+    ::_exit(CopyFileSafely(dir_.File("a"), dir_.File("b")) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir_.Read("b"), "old");
+  EXPECT_EQ(FileCount(), 2u);
 }
 
 TEST_F(CopyFileSafelyTest, BadSourceOrTargetChangesNothing) {
