@@ -73,6 +73,9 @@ inline constexpr std::string_view ForWriting = "' for writing";
 // ErrorAttemptingToWrite + path + "'".
 inline constexpr std::string_view ErrorAttemptingToWrite = "Error attempting to write file '";
 inline constexpr std::string_view EncodingNotChanged = " Encoding not changed";
+// Ours: count + EmptyCharStringsWritten, after a save or sample that wrote
+// MinimalCharStringBody for empty charstrings.
+inline constexpr std::string_view EmptyCharStringsWritten = " empty charstring(s) written as '0 0 hsbw endchar'";
 // Writing + DisplayName (or path); Writing + count + Subroutines / Charstrings.
 inline constexpr std::string_view Writing = "Writing ";
 inline constexpr std::string_view WritingFirstAsciiTag = "Writing first ASCII tag";

@@ -18,8 +18,8 @@ constexpr int kFullNameLine = 7;
 constexpr int kFontNameLine = 15;
 constexpr int kEncodingLine = 16;
 constexpr int kFontBBoxLine = 20;
-constexpr int kSubrsLine = 31;
-constexpr int kCharStringsLine = 33;
+constexpr int kSubrsLine = 32;
+constexpr int kCharStringsLine = 34;
 
 constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -62,10 +62,12 @@ std::vector<std::string> NewFontTemplate(std::time_t now) {
       "/FontBBox {15000 15000 -15000 -15000} readonly def",
       "currentdict end",
       "currentfile eexec",
-      "dup /Private 8 dict dup begin",
+      "dup /Private 9 dict dup begin",
       "/-|{string currentfile exch readstring pop}executeonly def",
       "/|-{noaccess def}executeonly def",
       "/|{noaccess put}executeonly def",
+      // Every Type 1 font has alignment zones, even none.
+      "/BlueValues [] def",
       "/BlueScale 0.04 def",
       "/MinFeature{16 16} |-",
       // The value the Type 1 format prescribes for every font.

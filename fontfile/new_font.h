@@ -19,7 +19,9 @@ inline constexpr const char* NewFontDisplayName = "NONAME.PFB";
 std::vector<std::string> NewFontTemplate(std::time_t now);
 
 // The three entries added to the template through InsertRecords.
-inline constexpr const char* NewFontSubrRecord = "Subroutine 0 EF06EF072706090B\r\n";
+// The square starts with a move: a line needs a current point, which hsbw
+// alone gives only inside the charstring machine, not in PostScript's path.
+inline constexpr const char* NewFontSubrRecord = "Subroutine 0 8B8B15EF06EF072706090B\r\n";
 inline constexpr const char* NewFontPeriodRecord = "CharString /period 8BF8880D8B0A0E\r\n";
 inline constexpr const char* NewFontNotdefRecord = "CharString /.notdef 8BF8880D0E\r\n";
 

@@ -78,8 +78,10 @@ struct WriteProgress {
   }
 };
 
-// The file image of the model; nullopt when Esc stopped it.
-std::optional<std::string> RenderPfb(FontModel& model, Host& host, int eexecLine, const PfbWriterOptions& options) {
+// The file image of the model; nullopt when Esc stopped it. emptyBodies
+// gets the positions of the charstrings written as MinimalCharStringBody.
+std::optional<std::string> RenderPfb(FontModel& model, Host& host, int eexecLine, const PfbWriterOptions& options,
+                                     std::vector<int>& emptyBodies) {
   WriteProgress progress{host};
   PfbImage image;
   std::string& out = image.Bytes();
@@ -151,7 +153,12 @@ std::optional<std::string> RenderPfb(FontModel& model, Host& host, int eexecLine
   const std::string ndTail = " " + model.NdToken + kLF;
   for (std::size_t position = 0; position < order.size(); ++position) {
     const int k = order[position];
-    out += EncryptEntry(model.LineText(model.CharStringsLine + 1 + k), model.CharStringBodies[static_cast<std::size_t>(k)],
+    std::string_view body = model.CharStringBodies[static_cast<std::size_t>(k)];
+    if (body.empty()) {
+      body = MinimalCharStringBody;
+      emptyBodies.push_back(k);
+    }
+    out += EncryptEntry(model.LineText(model.CharStringsLine + 1 + k), body,
                         EntryPattern(charPatterns, static_cast<int>(position)), model.RdToken, eexec);
     out += eexec.Encrypt(ndTail);
     if ((position + 1) % fontfile_limits::ProgressEntries == 0 && progress.Step(charStep, std::to_string(position + 1)))
@@ -209,16 +216,18 @@ bool WriteFont(FontModel& model, const Settings& settings, Host& host, const std
   const bool exists = stat(path.c_str(), &info) == 0;
   const std::string openError = std::string(fontfile_msg::ErrorOpeningFile) + path + std::string(fontfile_msg::ForWriting);
 
-  // Backup.
-  if (settings.Main.CreateBackup != 0) {
-    if (EndsWithIgnoringCase(path, ".BAK")) {
-      host.MessageBox(fontfile_msg::CantSaveAsBackup, mb::IconExclamation);
-      return false;
-    }
-    if (exists && S_ISREG(info.st_mode)) MakeBackup(path, options);
+  if (settings.Main.CreateBackup != 0 && EndsWithIgnoringCase(path, ".BAK")) {
+    host.MessageBox(fontfile_msg::CantSaveAsBackup, mb::IconExclamation);
+    return false;
+  }
+  // A FIFO, a device or a folder at the name is never replaced by a file.
+  if (!ReplaceableTarget(path)) {
+    host.MessageBox(openError, mb::IconExclamation);
+    return false;
   }
 
-  // Read-only target. The new file replaces the old one by a rename, so
+  // Read-only target, asked before the backup so that Cancel leaves every
+  // file as it was. The new file replaces the old one by a rename, so
   // "clearing the attribute" is a matter of the mode the new file gets.
   mode_t mode = exists ? (info.st_mode & 07777) : NewFileMode();
   if (exists && (info.st_mode & S_IWUSR) == 0) {
@@ -229,7 +238,17 @@ bool WriteFont(FontModel& model, const Settings& settings, Host& host, const std
       return false;  // No keeps the mode, so the file is read-only again afterwards
   }
 
+  const std::string writeError = std::string(fontfile_msg::ErrorAttemptingToWrite) + path + "'";
+  // A listing whose landmarks disagree with its lines cannot be framed into
+  // segments; writing it would read past its lines.
   const int eexecLine = FindEexecLine(model);
+  if (!SectionsWritable(model, eexecLine)) {
+    host.MessageBox(writeError, mb::IconExclamation);
+    return false;
+  }
+
+  if (settings.Main.CreateBackup != 0 && exists) MakeBackup(path, options);
+
   BusyScope busy(host);
   const std::string writingCaption = std::string(fontfile_msg::Writing) + model.DisplayName;
   host.ShowProgress(writingCaption);
@@ -241,19 +260,12 @@ bool WriteFont(FontModel& model, const Settings& settings, Host& host, const std
   };
 
   AtomicFile file;
-  if ((exists && S_ISDIR(info.st_mode)) || !file.Create(path)) {
+  if (!file.Create(path)) {
     host.MessageBox(openError, mb::IconExclamation);
     return finish(false);
   }
-  const std::string writeError = std::string(fontfile_msg::ErrorAttemptingToWrite) + path + "'";
-  // A listing whose landmarks disagree with its lines cannot be framed into
-  // segments; writing it would read past its lines.
-  if (!SectionsWritable(model, eexecLine)) {
-    host.MessageBox(writeError, mb::IconExclamation);
-    return finish(false);
-  }
-
-  std::optional<std::string> bytes = RenderPfb(model, host, eexecLine, options);
+  std::vector<int> emptyBodies;
+  std::optional<std::string> bytes = RenderPfb(model, host, eexecLine, options, emptyBodies);
   if (!bytes) {
     host.SetAbortRequested(false);
     return finish(false);
@@ -263,6 +275,10 @@ bool WriteFont(FontModel& model, const Settings& settings, Host& host, const std
     host.MessageBox(writeError, mb::IconExclamation);
     return finish(false);
   }
+  // The model holds what the file now holds.
+  for (const int k : emptyBodies) model.CharStringBodies[static_cast<std::size_t>(k)] = MinimalCharStringBody;
+  if (!emptyBodies.empty())
+    host.SetStatus(" " + std::to_string(emptyBodies.size()) + std::string(fontfile_msg::EmptyCharStringsWritten));
   model.FontChanged = 0;
   return finish(true);
 }

@@ -29,7 +29,11 @@ struct PfbWriterOptions {
 // Writes the model to path. True when the font was saved: FontChanged is 0
 // and the caller clears the undo history. False when the save stopped (its
 // message shown), was cancelled at the read-only question, or Esc ended it;
-// the file at path is then as it was and FontChanged unchanged.
+// the file at path is then as it was and FontChanged unchanged. Nothing is
+// touched (no backup, no question) before the target is known to be a file
+// that may be replaced and the read-only question is answered. An empty
+// charstring is written, and kept in the model, as MinimalCharStringBody,
+// with a diagnostic saying how many there were.
 bool WriteFont(FontModel& model, const Settings& settings, Host& host, const std::string& path,
                const PfbWriterOptions& options = {});
 
@@ -42,5 +46,10 @@ std::string BackupFileName(std::string_view fileName);
 // readers drop them. Their cipher starts with a byte that is no hexadecimal
 // digit, so that no reader takes the segment for hexadecimal eexec.
 inline constexpr std::string_view EexecLeadIn{"Vorn", 4};
+
+// "0 0 hsbw endchar": a charstring of no length (or one shorter than its
+// lead-in) would be stored as the four lead-in bytes alone, and FreeType
+// refuses to open a font holding one.
+inline constexpr std::string_view MinimalCharStringBody{"\x8B\x8B\x0D\x0E", 4};
 
 }  // namespace vorn

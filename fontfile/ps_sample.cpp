@@ -16,6 +16,7 @@
 #include "core/atomic_file.h"
 #include "fontfile/fontfile_limits.h"
 #include "fontfile/fontfile_messages.h"
+#include "fontfile/pfb_writer.h"
 #include "fontfile/program_sections.h"
 
 namespace vorn {
@@ -43,9 +44,48 @@ std::optional<std::vector<std::string>> ReadSamplePage(const std::string& path) 
   return lines;
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
+
+// text without a last word word (and the blanks before it); false when it
+// does not end with that word.
+bool DropLastWord(std::string_view& text, std::string_view word) {
+  const std::string_view trimmed = TrimBlanks(text);
+  if (trimmed.size() < word.size() || trimmed.substr(trimmed.size() - word.size()) != word) return false;
+  const std::size_t before = trimmed.size() - word.size();
+  if (before > 0 && trimmed[before - 1] != ' ' && trimmed[before - 1] != '\t') return false;
+  text = TrimBlanks(trimmed.substr(0, before));
+  return true;
+}
+
+// The code of the eexec line that runs before the encrypted part: "currentdict
+// end currentfile eexec" keeps "currentdict end". The sample has nothing to
+// decrypt, so "currentfile eexec" goes (a file from elsewhere is popped).
+std::string CodeBeforeEexec(std::string_view line) {
+  std::string_view code = line;
+  if (!DropLastWord(code, "eexec")) return {};
+  if (DropLastWord(code, "currentfile")) return std::string(code);
+  return code.empty() ? std::string() : std::string(code) + " pop";
+}
+
+// The code of the closefile line that runs before the encrypted part ends:
+// "... definefont pop mark currentfile closefile" keeps "... definefont pop".
+// The mark belongs to the zeros and cleartomark, which the sample leaves out.
+std::string CodeBeforeClosefile(std::string_view line) {
+  std::string_view code = TrimBlanks(line.substr(0, line.find("closefile")));
+  if (DropLastWord(code, "currentfile")) {
+    DropLastWord(code, "mark");
+    return std::string(code);
+  }
+  return code.empty() ? std::string() : std::string(code) + " pop";
+}
+
 // The sample as text; nullopt when Esc stopped it.
 std::optional<std::string> RenderSample(FontModel& model, Host& host, int eexecLine,
-                                        const std::vector<std::string>& page) {
+                                        const std::vector<std::string>& page, int& emptyBodies) {
   std::string out;
   const auto line = [&](std::string_view text) {
     out += text;
@@ -81,6 +121,7 @@ std::optional<std::string> RenderSample(FontModel& model, Host& host, int eexecL
     }
   }
 
+  if (const std::string code = CodeBeforeEexec(model.LineText(eexecLine)); !code.empty()) line(code);
   // What eexec would do: systemdict on the dictionary stack.
   line("systemdict begin");
   for (int i = eexecLine + 1; i <= model.SubrsLine; ++i) {
@@ -112,15 +153,22 @@ std::optional<std::string> RenderSample(FontModel& model, Host& host, int eexecL
   host.PostInfo(charStep);
   if (step(charStep)) return std::nullopt;
   for (int k = 0; k < model.CharStringCount; ++k) {
-    line(EncryptEntryHex(model.LineText(model.CharStringsLine + 1 + k), model.CharStringBodies[static_cast<std::size_t>(k)],
-                         SampleEntryPattern, model.RdToken) +
-         " " + model.NdToken);
+    std::string_view body = model.CharStringBodies[static_cast<std::size_t>(k)];
+    if (body.empty()) {
+      body = MinimalCharStringBody;
+      ++emptyBodies;
+    }
+    line(EncryptEntryHex(model.LineText(model.CharStringsLine + 1 + k), body, SampleEntryPattern, model.RdToken) + " " +
+         model.NdToken);
     if ((k + 1) % fontfile_limits::ProgressEntries == 0 && step(charStep, std::to_string(k + 1))) return std::nullopt;
   }
 
   const int closefileLine = FindClosefileLine(model);
   const int closingEnd = closefileLine >= 0 ? closefileLine : model.LineCount();
   for (int i = model.LastCharStringLine + 1; i < closingEnd; ++i) line(model.LineText(i));
+  if (closefileLine >= 0) {
+    if (const std::string code = CodeBeforeClosefile(model.LineText(closefileLine)); !code.empty()) line(code);
+  }
   line("end");
   line("");
 
@@ -161,7 +209,8 @@ bool WriteSample(FontModel& model, Host& host, const std::string& path) {
                     mb::IconExclamation);
     return finish(false);
   }
-  std::optional<std::string> text = RenderSample(model, host, eexecLine, *page);
+  int emptyBodies = 0;
+  std::optional<std::string> text = RenderSample(model, host, eexecLine, *page, emptyBodies);
   if (!text) {
     host.SetAbortRequested(false);
     return finish(false);
@@ -170,6 +219,7 @@ bool WriteSample(FontModel& model, Host& host, const std::string& path) {
     host.MessageBox(writeError, mb::IconExclamation);
     return finish(false);
   }
+  if (emptyBodies > 0) host.SetStatus(" " + std::to_string(emptyBodies) + std::string(fontfile_msg::EmptyCharStringsWritten));
   return finish(true);
 }
 

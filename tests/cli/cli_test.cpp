@@ -1,6 +1,9 @@
 // vorn-cli from outside: its commands, output formats and exit codes are
 // interfaces.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -226,9 +229,56 @@ TEST_F(Cli, NewFontSavesAndReadsBack) {
   ASSERT_EQ(Run({"new", "-o", out}).status, 0);
   const CliRun dump = Run({"dump", "--records", out});
   ASSERT_EQ(dump.status, 0) << dump.err;
-  EXPECT_NE(dump.out.find("Subroutine 0 EF06EF072706090B"), std::string::npos);
+  EXPECT_NE(dump.out.find("Subroutine 0 8B8B15EF06EF072706090B"), std::string::npos);
   EXPECT_NE(dump.out.find("CharString /period 8BF8880D8B0A0E"), std::string::npos);
   EXPECT_NE(dump.out.find("CharString /.notdef 8BF8880D0E"), std::string::npos);
+}
+
+// The file-size limit is inherited by vorn-cli, and SIGXFSZ at its default
+// action, as a shell starts it: the save must fail with its message and
+// leave neither a temporary file nor a changed target.
+TEST_F(Cli, ASaveOverTheFileSizeLimitStopsWithItsMessage) {
+  TempDir out;
+  out.Write("new.pfb", "old");
+  const auto previous = signal(SIGXFSZ, SIG_DFL);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 600;  // the new font takes more; the messages fit
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const CliRun run = Run({"new", "-o", out.File("new.pfb")});
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(run.status, 1) << "-1: ended by a signal";
+  EXPECT_NE(run.err.find("Error attempting to write file '" + out.File("new.pfb") + "'"), std::string::npos) << run.err;
+  EXPECT_EQ(out.Read("new.pfb"), "old");
+  // The backup was made before the write failed; nothing else is there.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(out.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"new.bak", "new.pfb"}));
+}
+
+TEST_F(Cli, WritesNoFileOverAFifo) {
+  TempDir out;
+  const std::string fifo = out.File("fifo.pfb");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"new", "-o", fifo}, "Error opening file '" + fifo + "' for writing"},
+      {{"sample", RealFont, "-o", fifo}, "Error opening file '" + fifo + "' for writing"},
+      {{"encoding", RealFont, "-o", fifo}, "Cannot write " + fifo},
+  };
+  for (const auto& c : cases) {
+    if (c.args[1] == RealFont && !std::filesystem::exists(RealFont)) continue;
+    SCOPED_TRACE(c.args[0]);
+    const CliRun run = Run(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  }
 }
 
 }  // namespace

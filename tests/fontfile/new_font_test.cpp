@@ -23,7 +23,7 @@ class NewFontTest : public ::testing::Test {
 };
 
 TEST_F(NewFontTest, HoldsTheTemplateAndItsThreeEntries) {
-  EXPECT_EQ(model.LineCount(), 49 + 3);
+  EXPECT_EQ(model.LineCount(), 50 + 3);
   EXPECT_EQ(model.LineText(0), "%!FontType1-1.0: NoName 001.000");
   EXPECT_EQ(model.LineText(model.SubrsLine), "/Subrs 1 array");
   EXPECT_EQ(model.LineText(model.CharStringsLine), "2 index /CharStrings 2 dict dup begin");
@@ -33,7 +33,8 @@ TEST_F(NewFontTest, HoldsTheTemplateAndItsThreeEntries) {
   EXPECT_EQ(model.LineText(model.LastCharStringLine + 1), "end");
   EXPECT_EQ(model.LineText(model.LineCount() - 1), "cleartomark");
   EXPECT_EQ(model.LineText(model.LineCount() - 2), std::string(64, '0'));
-  EXPECT_EQ(model.LineText(29), "/password 5839 def");
+  EXPECT_EQ(model.LineText(30), "/password 5839 def");
+  EXPECT_EQ(model.LineText(27), "/BlueValues [] def");
 }
 
 TEST_F(NewFontTest, SetsLandmarksTokensAndState) {
@@ -42,10 +43,10 @@ TEST_F(NewFontTest, SetsLandmarksTokensAndState) {
   EXPECT_EQ(model.FontNameLine, 15);
   EXPECT_EQ(model.EncodingLine, 16);
   EXPECT_EQ(model.FontBBoxLine, 20);
-  EXPECT_EQ(model.SubrsLine, 31);
-  EXPECT_EQ(model.LastSubrLine, 32);
-  EXPECT_EQ(model.CharStringsLine, 34);
-  EXPECT_EQ(model.LastCharStringLine, 36);
+  EXPECT_EQ(model.SubrsLine, 32);
+  EXPECT_EQ(model.LastSubrLine, 33);
+  EXPECT_EQ(model.CharStringsLine, 35);
+  EXPECT_EQ(model.LastCharStringLine, 37);
   EXPECT_EQ(model.SubrCount, 1);
   EXPECT_EQ(model.CharStringCount, 2);
   EXPECT_EQ(model.RdToken, "-|");
@@ -67,7 +68,7 @@ TEST_F(NewFontTest, SetsLandmarksTokensAndState) {
 }
 
 TEST_F(NewFontTest, BodiesAreTheTemplatesCharstrings) {
-  EXPECT_EQ(DecodeCharString(model.SubrBodies[0]), "100 hlineto 100 vlineto -100 hlineto closepath return ");
+  EXPECT_EQ(DecodeCharString(model.SubrBodies[0]), "0 0 rmoveto 100 hlineto 100 vlineto -100 hlineto closepath return ");
   EXPECT_EQ(DecodeCharString(model.CharStringBodies[0]), "0 500 hsbw 0 callsubr endchar ");
   EXPECT_EQ(DecodeCharString(model.CharStringBodies[1]), "0 500 hsbw endchar ");
 }

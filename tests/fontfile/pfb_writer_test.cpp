@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -258,7 +260,7 @@ TEST_F(WriterTest, SegmentsAreFramedAndTheLeadInIsNoHexadecimal) {
   EXPECT_FALSE(std::isxdigit(static_cast<unsigned char>(binary[0])));
   const std::string plain = DecryptBytes(binary, EexecKey);
   EXPECT_EQ(plain.substr(0, 4), std::string(EexecLeadIn));
-  EXPECT_TRUE(plain.substr(4).starts_with("dup /Private 8 dict dup begin\n"));
+  EXPECT_TRUE(plain.substr(4).starts_with("dup /Private 9 dict dup begin\n"));
   EXPECT_TRUE(plain.ends_with("mark currentfile closefile\n"));
 }
 
@@ -737,6 +739,128 @@ TEST_F(WriterTest, ALinkedTargetReplacesTheFileItPointsTo) {
   ASSERT_TRUE(WriteFont(model, settings, host, dir.File("link.pfb")));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.pfb")));
   EXPECT_TRUE(SplitPfb(dir.Read("real.pfb")));
+}
+
+// Things at the target's name that are not plain files. A device node would
+// do too, but a test that went wrong with one could replace it.
+struct OddTarget {
+  const char* kind;
+  void (*make)(const TempDir& dir, const std::string& name);
+};
+const OddTarget kOddTargets[] = {
+    {"FIFO", [](const TempDir& d, const std::string& n) { ASSERT_EQ(mkfifo(d.File(n).c_str(), 0644), 0); }},
+    {"folder", [](const TempDir& d, const std::string& n) { std::filesystem::create_directory(d.File(n)); }},
+    {"link to a FIFO",
+     [](const TempDir& d, const std::string& n) {
+       ASSERT_EQ(mkfifo(d.File("elsewhere").c_str(), 0644), 0);
+       std::filesystem::create_symlink("elsewhere", d.File(n));
+     }},
+    {"link to nothing", [](const TempDir& d, const std::string& n) { std::filesystem::create_symlink("gone", d.File(n)); }},
+};
+
+TEST_F(WriterTest, ATargetThatIsNoPlainFileIsRefusedBeforeAnythingIsTouched) {
+  settings.Main.CreateBackup = 1;
+  for (const OddTarget& odd : kOddTargets) {
+    SCOPED_TRACE(odd.kind);
+    TempDir d;
+    ScriptedHost h;
+    h.answers.push_back(answer::Yes);  // a question would take it
+    odd.make(d, "odd.pfb");
+    d.Write("odd.bak", "earlier backup");
+    const auto kind = std::filesystem::symlink_status(d.File("odd.pfb")).type();
+    const std::vector<std::string> before = FolderEntries(d.path());
+    FontModel model;
+    CreateNewFont(model, h);
+    model.FontChanged = 2;
+    EXPECT_FALSE(WriteFont(model, settings, h, d.File("odd.pfb")));
+    EXPECT_EQ(h.MessageTexts(), std::vector<std::string>{"Error opening file '" + d.File("odd.pfb") + "' for writing"});
+    EXPECT_EQ(h.messages[0].style, mb::IconExclamation);
+    EXPECT_EQ(std::filesystem::symlink_status(d.File("odd.pfb")).type(), kind);
+    EXPECT_EQ(d.Read("odd.bak"), "earlier backup");
+    EXPECT_EQ(FolderEntries(d.path()), before);
+    EXPECT_EQ(model.FontChanged, 2);
+  }
+}
+
+TEST_F(WriterTest, CancelAtTheReadOnlyQuestionLeavesTheEarlierBackup) {
+  settings.Main.CreateBackup = 1;
+  host.answers.push_back(answer::Cancel);
+  FontModel model;
+  CreateNewFont(model, host);
+  dir.Write("ro.pfb", "the font");
+  dir.Write("ro.bak", "the earlier backup");
+  ASSERT_EQ(chmod(dir.File("ro.pfb").c_str(), 0444), 0);
+  EXPECT_FALSE(WriteFont(model, settings, host, dir.File("ro.pfb")));
+  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(dir.Read("ro.bak"), "the earlier backup");
+  EXPECT_EQ(dir.Read("ro.pfb"), "the font");
+
+  // Answered Yes, the backup is made and then the font written.
+  ScriptedHost yes;
+  yes.answers.push_back(answer::Yes);
+  EXPECT_TRUE(WriteFont(model, settings, yes, dir.File("ro.pfb")));
+  EXPECT_EQ(dir.Read("ro.bak"), "the font");
+  EXPECT_TRUE(SplitPfb(dir.Read("ro.pfb")));
+}
+
+TEST_F(WriterTest, ASaveOverTheFileSizeLimitKeepsTheOldFileAndLeavesNoTemporary) {
+  FontModel model;
+  NewFontWith(model, host, {"/A", "/B", "/C"});
+  model.FontChanged = 1;
+  dir.Write("big.pfb", "old");
+  // In a child, with SIGXFSZ at its default action as in a freshly started
+  // program: the signal must not end the save beside its temporary file.
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit small{};
+    getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 300;
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(99);
+    ScriptedHost h;
+    const bool saved = WriteFont(model, settings, h, dir.File("big.pfb"));
+    const bool said = h.MessageTexts() == std::vector<std::string>{"Error attempting to write file '" + dir.File("big.pfb") + "'"};
+    _exit(saved ? 1 : said ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved anyway, 2: another message";
+  EXPECT_EQ(dir.Read("big.pfb"), "old");
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"big.pfb"});
+}
+
+TEST_F(WriterTest, AnEmptyCharStringIsWrittenAsOneThatKeepsTheFontLoadable) {
+  FontModel model;
+  NewFontWith(model, host, {"/A", "/B"});
+  const int a = model.FindCharStringLine("/A") - model.CharStringsLine - 1;
+  const int b = model.FindCharStringLine("/B") - model.CharStringsLine - 1;
+  model.CharStringBodies[static_cast<std::size_t>(a)].clear();
+  model.CharStringBodies[static_cast<std::size_t>(b)].clear();
+  const std::string path = dir.File("empty.pfb");
+  ASSERT_TRUE(WriteFont(model, settings, host, path));
+  EXPECT_EQ(host.status, " 2 empty charstring(s) written as '0 0 hsbw endchar'");
+  EXPECT_EQ(DecodeCharString(model.CharStringBodies[static_cast<std::size_t>(a)]), "0 0 hsbw endchar ");
+
+  FontModel back;
+  ScriptedHost h;
+  ASSERT_TRUE(ReadFontFile(path, back, h));
+  EXPECT_EQ(back.CharStringBodies[static_cast<std::size_t>(b)], std::string(MinimalCharStringBody));
+  if (HaveFreeType()) {
+    std::string error;
+    const auto face = LoadWithFreeType(path, &error);
+    ASSERT_TRUE(face) << error;
+    EXPECT_EQ(face->GlyphCount, 4);
+  }
+  if (HaveProgram("t1lint")) {
+    std::string output;
+    EXPECT_EQ(RunProgram({"t1lint", path}, &output), 0) << output;
+  }
+
+  // A font without empty charstrings says nothing.
+  ScriptedHost quiet;
+  ASSERT_TRUE(WriteFont(back, settings, quiet, path));
+  EXPECT_EQ(quiet.status, "");
 }
 
 TEST_F(WriterTest, ListingWithBrokenLandmarksIsRefusedNotOverrun) {

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -74,17 +75,17 @@ TEST_F(SampleTest, TheNewFontsSampleHasTheDocumentedForm) {
   EXPECT_EQ(lines[21], "currentdict end");
   EXPECT_EQ(lines[22], "systemdict begin");
   EXPECT_EQ(lines[24], "/-|{string currentfile exch readhexstring pop}executeonly def");
-  EXPECT_EQ(lines[31], "/Subrs 1 array");
+  EXPECT_EQ(lines[32], "/Subrs 1 array");
   // dup, number, length + 4, RD, eight hexadecimal digits per four bytes.
-  EXPECT_TRUE(IsHexEntry(lines[32], "dup 0 12 -| ", 24, " |")) << lines[32];
-  EXPECT_EQ(lines[33], "|-");
-  EXPECT_EQ(lines[34], "2 index /CharStrings 2 dict dup begin");
-  EXPECT_TRUE(IsHexEntry(lines[35], "/period 11 -| ", 22, " |-")) << lines[35];
-  EXPECT_TRUE(IsHexEntry(lines[36], "/.notdef 9 -| ", 18, " |-")) << lines[36];
-  EXPECT_EQ(lines[37], "end");
-  EXPECT_EQ(lines[41], "dup /FontName get exch definefont pop");
-  EXPECT_EQ(lines[42], "end");
-  EXPECT_EQ(lines[43], "");
+  EXPECT_TRUE(IsHexEntry(lines[33], "dup 0 15 -| ", 30, " |")) << lines[33];
+  EXPECT_EQ(lines[34], "|-");
+  EXPECT_EQ(lines[35], "2 index /CharStrings 2 dict dup begin");
+  EXPECT_TRUE(IsHexEntry(lines[36], "/period 11 -| ", 22, " |-")) << lines[36];
+  EXPECT_TRUE(IsHexEntry(lines[37], "/.notdef 9 -| ", 18, " |-")) << lines[37];
+  EXPECT_EQ(lines[38], "end");
+  EXPECT_EQ(lines[42], "dup /FontName get exch definefont pop");
+  EXPECT_EQ(lines[43], "end");
+  EXPECT_EQ(lines[44], "");
   EXPECT_FALSE(Contains(lines, "currentfile eexec"));
   EXPECT_FALSE(Contains(lines, "mark currentfile closefile"));
   EXPECT_FALSE(Contains(lines, "cleartomark"));
@@ -93,7 +94,7 @@ TEST_F(SampleTest, TheNewFontsSampleHasTheDocumentedForm) {
   const std::string page = ReadFileBytes(FindDataFile(SamplePageFileName));
   ASSERT_FALSE(page.empty());
   std::string expected;
-  for (std::size_t i = 44; i < lines.size(); ++i) expected += lines[i] + "\n";
+  for (std::size_t i = 45; i < lines.size(); ++i) expected += lines[i] + "\n";
   EXPECT_EQ(expected, page);
 }
 
@@ -130,6 +131,73 @@ TEST_F(SampleTest, EscWritesNothing) {
   EXPECT_EQ(dir.Read("old.ps"), "old");
   EXPECT_TRUE(host.messages.empty());
   EXPECT_FALSE(host.AbortRequested());
+}
+
+// Joins line i and the next into one listing line, as fonts that put more
+// code on their "eexec" or "closefile" line have it.
+void JoinWithNextLine(FontModel& model, int i) {
+  model.FontListing[static_cast<std::size_t>(i)].Text += " " + model.LineText(i + 1);
+  ASSERT_NE(model.ShiftLandmarks(i + 1, -1), 0);
+  model.FontListing.erase(model.FontListing.begin() + i + 1);
+}
+
+int LineIndex(const FontModel& model, const std::string& text) {
+  for (int i = 0; i < model.LineCount(); ++i)
+    if (model.LineText(i) == text) return i;
+  return -1;
+}
+
+TEST_F(SampleTest, CodeOnTheEexecAndClosefileLinesIsKept) {
+  struct Case {
+    const char* first;  // the line joined with the next
+    std::vector<std::string> expected;  // lines the sample holds
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"currentdict end", {"currentdict end", "systemdict begin"}, {"currentdict end currentfile eexec"}},
+      {"dup /FontName get exch definefont pop",
+       {"dup /FontName get exch definefont pop", "end"},
+       {"dup /FontName get exch definefont pop mark currentfile closefile", "mark"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    ScriptedHost h;
+    FontModel font;
+    CreateNewFont(font, h);
+    const int line = LineIndex(font, c.first);
+    ASSERT_GE(line, 0);
+    JoinWithNextLine(font, line);
+    const std::string path = dir.File("joined.ps");
+    ASSERT_TRUE(WriteSample(font, h, path));
+    const std::vector<std::string> lines = CrLfLines(ReadFileBytes(path));
+    const auto at = std::search(lines.begin(), lines.end(), c.expected.begin(), c.expected.end());
+    EXPECT_NE(at, lines.end()) << "in order: " << c.expected.front();
+    for (const std::string& gone : c.absent) EXPECT_FALSE(Contains(lines, gone)) << gone;
+
+    if (!HaveProgram("gs")) continue;
+    dir.Write("check.ps", "(" + path + ") run\n"
+              "/VornTM-TestFont findfont /FontType get 1 ne { (not a Type 1 font) = } if\n"
+              "count 0 ne { (stack left) = } if (done) =\n");
+    std::string output;
+    EXPECT_EQ(RunGhostscript(dir.File("check.ps"), dir.path(), &output), 0) << output;
+    EXPECT_EQ(output, "done\n");
+  }
+}
+
+TEST_F(SampleTest, AnEmptyCharStringIsWrittenAsOneThatCanBeShown) {
+  CreateNewFont(model, host);
+  model.CharStringBodies[0].clear();  // /period
+  const std::string path = dir.File("empty.ps");
+  ASSERT_TRUE(WriteSample(model, host, path));
+  EXPECT_EQ(host.status, " 1 empty charstring(s) written as '0 0 hsbw endchar'");
+  EXPECT_TRUE(model.CharStringBodies[0].empty());  // a sample changes nothing in the font
+  if (!HaveProgram("gs")) return;
+  dir.Write("show.ps", "(" + path + ") run\n"
+            "/VornTM-TestFont findfont 10 scalefont setfont 0 0 moveto (.) show\n"
+            "currentpoint pop 0 ne { (wrong advance) = } if (done) =\n");
+  std::string output;
+  EXPECT_EQ(RunGhostscript(dir.File("show.ps"), dir.path(), &output), 0) << output;
+  EXPECT_EQ(output, "done\n");
 }
 
 class SampleInGhostscript : public ::testing::TestWithParam<std::string> {};

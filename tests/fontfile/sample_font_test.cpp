@@ -154,17 +154,10 @@ void BuildSampleFont(FontModel& model, Host& host) {
   model.FontListing[5].Text = "/FontInfo 9 dict dup begin";
   model.FontListing[8].Text = "/FamilyName (VornTM Test Font) readonly def";
   InsertRecords(model, host, 6, "Textline /Notice (Sample font of Vorn(TM) - PostScript Type 1 font editor) readonly def\r\n");
-  // Beyond the template: alignment zones, and a period whose square starts
-  // with a move, so that strict checkers (t1lint) find nothing to report.
-  for (int i = model.FontNameLine; i < model.SubrsLine; ++i) {
-    if (model.LineText(i) == "dup /Private 8 dict dup begin") model.FontListing[static_cast<std::size_t>(i)].Text = "dup /Private 9 dict dup begin";
-    if (model.LineText(i) == "/BlueScale 0.04 def") {
-      InsertRecords(model, host, i, "Textline /BlueValues [-10 0 700 710] def\r\n");
-      break;
-    }
-  }
+  // Beyond the template: alignment zones for the capitals.
+  for (int i = model.FontNameLine; i < model.SubrsLine; ++i)
+    if (model.LineText(i) == "/BlueValues [] def") model.FontListing[static_cast<std::size_t>(i)].Text = "/BlueValues [-10 0 700 710] def";
   const auto encode = [&](std::string text) { return EncodeCharString(text, 0, 0, host).Body; };
-  model.SubrBodies[0] = encode("0 0 rmoveto 100 hlineto 100 vlineto -100 hlineto closepath return");
   model.CharStringBodies[0] = encode("50 300 hsbw 0 callsubr endchar");
 
   int llx = 0, lly = 0, urx = 0, ury = 0;
