@@ -26,8 +26,12 @@ fi
 if (($#)); then
   fonts=("$@")
 else
+  # The fonts of fonts-urw-base35 by name: the same 35 files on every
+  # machine, whatever else is installed beside them.
   shopt -s nullglob
-  fonts=(/usr/share/fonts/X11/Type1/*.pfb)
+  system=${VORN_TEST_SYSTEM_TYPE1:-/usr/share/fonts/X11/Type1}
+  fonts=("$system"/{C059-,NimbusMonoPS-,NimbusRoman-,NimbusSans-,NimbusSansNarrow-,P052-,URWBookman-,URWGothic-}*.pfb
+         "$system"/{D050000L,StandardSymbolsPS,Z003-MediumItalic}.pfb)
 fi
 if ((${#fonts[@]} == 0)); then
   echo "bench: no fonts (Debian package fonts-urw-base35, or name some)" >&2

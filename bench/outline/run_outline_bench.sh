@@ -4,7 +4,8 @@
 # unscaled and unhinted, FT_Outline_Decompose, the same text).
 #
 # Usage: bench/outline/run_outline_bench.sh [FONT...]
-#   FONT              PFB files (default: every /usr/share/fonts/X11/Type1/*.pfb)
+#   FONT              PFB files (default: the 35 fonts of fonts-urw-base35 in
+#                     /usr/share/fonts/X11/Type1, or $VORN_TEST_SYSTEM_TYPE1)
 #   BUILD=build-x     the build folder holding bin/vorn-cli (default: build)
 #   ROUNDS=10         runs of each command per font; the best time counts (default: 5)
 set -euo pipefail
@@ -22,7 +23,12 @@ fi
 
 fonts=("$@")
 if [ ${#fonts[@]} -eq 0 ]; then
-  fonts=(/usr/share/fonts/X11/Type1/*.pfb)
+  # The fonts of fonts-urw-base35 by name: the same 35 files on every
+  # machine, whatever else is installed beside them.
+  shopt -s nullglob
+  system=${VORN_TEST_SYSTEM_TYPE1:-/usr/share/fonts/X11/Type1}
+  fonts=("$system"/{C059-,NimbusMonoPS-,NimbusRoman-,NimbusSans-,NimbusSansNarrow-,P052-,URWBookman-,URWGothic-}*.pfb
+         "$system"/{D050000L,StandardSymbolsPS,Z003-MediumItalic}.pfb)
 fi
 
 # A private folder: the FreeType program when the build has none, and a

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/real_fonts.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorn::open_dialog {
@@ -148,13 +149,17 @@ TEST(OpenDialogNamesTest, NameListStopsAtItsLimit) {
   EXPECT_EQ(progressCalls, 46);
 }
 
-// The fonts installed on this system, which this test does not know.
-TEST(OpenDialogNamesTest, RealFontFolder) {
-  const std::string folder = "/usr/share/fonts/X11/Type1";
-  const std::vector<std::string> files = MatchingFiles(folder, "*.pfb");
-  if (files.empty()) GTEST_SKIP() << "no Type 1 fonts in " << folder;
+// The URW fonts have every name: a folder of links to them lists them all.
+TEST(OpenDialogNamesTest, UrwFontsHaveEveryName) {
+  const std::vector<std::string> fonts = test::InstalledUrwFonts();
+  if (fonts.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  test::TempDir dir;
+  for (const std::string& font : fonts) fs::create_symlink(font, dir.File(fs::path(font).filename().string()));
+  const std::vector<std::string> files = MatchingFiles(dir.path(), "*.pfb");
+  ASSERT_EQ(files.size(), fonts.size());
   for (NameKind kind : {FullName, FontName, FamilyWeight}) {
-    const NameList list = ReadNames(folder, files, kind);
+    const NameList list = ReadNames(dir.path(), files, kind);
+    EXPECT_FALSE(list.TooMuch);
     ASSERT_EQ(list.Names.size(), files.size());
     for (const NameEntry& e : list.Names) {
       EXPECT_NE(e.Name, "[N/A]") << files[static_cast<std::size_t>(e.FileIndex)] << " kind " << kind;
@@ -163,7 +168,33 @@ TEST(OpenDialogNamesTest, RealFontFolder) {
   }
   // FontName is the name the file's header names.
   for (const std::string& f : files) {
+    const std::string name = NameOfFile(dir.File(f), FontName);
+    EXPECT_EQ(name.find_first_of(" /()\r\n"), std::string::npos) << name;
+  }
+}
+
+// The fonts installed on this system, which this test does not know: any
+// number of them, from any maker. FullName and FamilyName are optional.
+TEST(OpenDialogNamesTest, RealFontFolder) {
+  const std::string folder = test::SystemType1Folder();
+  const std::vector<std::string> files = MatchingFiles(folder, "*.pfb");
+  if (files.empty()) GTEST_SKIP() << "no Type 1 fonts in " << folder;
+  for (NameKind kind : {FullName, FontName, FamilyWeight}) {
+    const NameList list = ReadNames(folder, files, kind);
+    if (list.TooMuch) {
+      EXPECT_LT(list.Names.size(), files.size());
+      EXPECT_EQ(list.Message, std::string(TooMuchData) + std::to_string(list.Names.size()) + std::string(NamesListed));
+    } else {
+      EXPECT_EQ(list.Names.size(), files.size());
+    }
+    for (const NameEntry& e : list.Names) EXPECT_FALSE(e.Name.empty());
+  }
+  // Every font whose head names its FontName gets that name.
+  for (const std::string& f : files) {
+    const std::string head = test::ReadFileBytes(folder + "/" + f).substr(0, HeadBytes);
+    if (head.find("/FontName") == std::string::npos) continue;
     const std::string name = NameOfFile(folder + "/" + f, FontName);
+    EXPECT_NE(name, "[N/A]") << f;
     EXPECT_EQ(name.find_first_of(" /()\r\n"), std::string::npos) << name;
   }
   for (const std::string& f : MatchingFiles(folder, "*.pfm")) {

@@ -12,6 +12,7 @@
 #include "core/core_messages.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,7 +24,6 @@ using test::ScriptedHost;
 using test::TempDir;
 
 const std::string kAcuteOpen = "\xB4";
-constexpr const char* kType1Folder = "/usr/share/fonts/X11/Type1";
 
 // ---- oracles ----------------------------------------------------------------
 
@@ -114,27 +114,6 @@ std::map<int, std::string> AfmEncoding(const std::string& path) {
     if (code >= 0 && code <= 255 && !name.empty()) codes[code] = "/" + name;
   }
   return codes;
-}
-
-std::optional<std::string> AfmFor(const fs::path& pfb) {
-  const std::string stem = pfb.stem().string();
-  for (const char* folder : {"/usr/share/fonts/X11/Type1", "/usr/share/fonts/type1/urw-base35"}) {
-    const fs::path afm = fs::path(folder) / (stem + ".afm");
-    std::error_code ec;
-    if (fs::exists(afm, ec)) return afm.string();
-  }
-  return std::nullopt;
-}
-
-std::vector<fs::path> RealFonts() {
-  std::vector<fs::path> fonts;
-  std::error_code ec;
-  if (!fs::is_directory(kType1Folder, ec)) return fonts;
-  for (const auto& entry : fs::directory_iterator(kType1Folder, ec)) {
-    if (entry.path().extension() == ".pfb") fonts.push_back(entry.path());
-  }
-  std::sort(fonts.begin(), fonts.end());
-  return fonts;
 }
 
 std::array<std::string, 256> AsVector(const EncodingTable& table) {
@@ -421,18 +400,19 @@ TEST(ReadEncoding, UnreadableFileIsAMessageNotACrash) {
   EXPECT_EQ(host.messages[0].text, "Cannot read /nonexistent/folder/x.vre");
 }
 
-TEST(ReadEncoding, EveryRealFontGivesItsAfmEncoding) {
-  const auto fonts = RealFonts();
-  if (fonts.empty()) GTEST_SKIP() << "no real fonts";
+// The URW fonts' AFM files list exactly the codes of their encodings (the
+// AFM files of other fonts may leave codes out, or be for another encoding).
+TEST(ReadEncoding, EveryUrwFontGivesItsAfmEncoding) {
   int compared = 0;
-  for (const auto& font : fonts) {
-    const auto afm = AfmFor(font);
-    if (!afm) continue;
+  for (const std::string& name : test::UrwFontNames()) {
+    const std::string font = test::SystemType1Font(name);
+    const std::string afm = test::UrwAfmFile(name);
+    if (font.empty() || afm.empty()) continue;
     FontModel model;
     ScriptedHost host;
-    ASSERT_TRUE(ReadEncoding(model, font.string(), false, host)) << font;
+    ASSERT_TRUE(ReadEncoding(model, font, false, host)) << font;
     EXPECT_TRUE(host.messages.empty()) << font;
-    const auto codes = AfmEncoding(*afm);
+    const auto codes = AfmEncoding(afm);
     for (int k = 0; k < 256; ++k) {
       const auto it = codes.find(k);
       EXPECT_EQ(model.EncodingVector[static_cast<std::size_t>(k)], it == codes.end() ? "/.notdef" : it->second)
@@ -440,7 +420,21 @@ TEST(ReadEncoding, EveryRealFontGivesItsAfmEncoding) {
     }
     ++compared;
   }
-  EXPECT_GT(compared, 0);
+  if (compared == 0) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+}
+
+// Whatever fonts are installed: each encoding reads without a word, and
+// every code holds a name (.notdef where the font sets none).
+TEST(ReadEncoding, EveryInstalledFontReadsItsEncoding) {
+  const auto fonts = test::InstalledType1FontPaths();
+  if (fonts.empty()) GTEST_SKIP() << "no Type 1 fonts installed";
+  for (const std::string& font : fonts) {
+    FontModel model;
+    ScriptedHost host;
+    EXPECT_TRUE(ReadEncoding(model, font, false, host)) << font;
+    EXPECT_TRUE(host.messages.empty()) << font << ": " << testing::PrintToString(host.MessageTexts());
+    for (const std::string& name : model.EncodingVector) EXPECT_TRUE(name.starts_with("/")) << font << ": " << name;
+  }
 }
 
 // ---- WriteEncoding ------------------------------------------------------------

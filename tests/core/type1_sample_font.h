@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "core/type1_crypt.h"
+#include "tests/support/real_fonts.h"
 
 namespace vorn::test {
 
-inline constexpr const char* SampleFontFolder = "/usr/share/fonts/X11/Type1/";
+inline const std::string SampleFontFolder = SystemType1Folder() + "/";
 inline const std::vector<std::string> SampleFonts = {"NimbusSans-Regular.pfb", "NimbusRoman-Italic.pfb",
                                                      "C059-Bold.pfb", "StandardSymbolsPS.pfb",
                                                      "D050000L.pfb", "Z003-MediumItalic.pfb"};

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "app/save_check.h"
 #include "app/settings.h"
 #include "app/ui/file_dialogs.h"
+#include "tests/support/real_fonts.h"
 
 using namespace vorn;
 namespace rules = vorn::save_window_rules;
@@ -260,8 +262,17 @@ class FileDialogsTest : public QObject {
   }
 
   void EnhancedOpenListsTheNamesOfRealFonts() {
-    const QString folder = QStringLiteral("/usr/share/fonts/X11/Type1");
-    if (QDir(folder).entryList({QStringLiteral("*.pfb")}).isEmpty()) QSKIP("no Type 1 fonts");
+    // A folder of links to the URW fonts, which have every name: fewer files
+    // than AutoListFilesMax, whatever else the system has installed.
+    const std::vector<std::string> fonts = vorn::test::InstalledUrwFonts();
+    if (fonts.empty()) QSKIP("fonts-urw-base35 is not installed");
+    QTemporaryDir links;
+    QVERIFY(links.isValid());
+    for (const std::string& font : fonts) {
+      const QString path = QString::fromStdString(font);
+      QVERIFY(QFile::link(path, links.filePath(QFileInfo(path).fileName())));
+    }
+    const QString folder = links.path();
     ui::OpenFontDialog dialog(100, 0);
     dialog.SetFolder(folder.toStdString());
     QVERIFY(dialog.Files()->count() > 0);

@@ -104,6 +104,39 @@ DisasmFont ParseDisasm(const std::string& text) {
   return font;
 }
 
+// The name the font's own text gives a procedure ("/RD {string currentfile
+// exch readstring pop} executeonly def" gives RD), found in the decrypted
+// part without the reader: the first of the procedures that is defined.
+std::string ProcedureName(const std::string& plain, std::initializer_list<std::string_view> procedures) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  for (const std::string_view procedure : procedures) {
+    for (std::size_t open = plain.find('{'); open != std::string::npos; open = plain.find('{', open + 1)) {
+      const std::size_t close = plain.find('}', open);
+      if (close == std::string::npos) break;
+      std::istringstream in(plain.substr(open + 1, close - open - 1));
+      std::string words, w;
+      while (in >> w) words += (words.empty() ? "" : " ") + w;
+      if (words != procedure.substr(1, procedure.size() - 2)) continue;
+      std::size_t end = open;
+      while (end > 0 && isBlank(plain[end - 1])) --end;
+      const std::size_t slash = plain.rfind('/', end);
+      if (slash == std::string::npos) continue;
+      const std::string name = plain.substr(slash + 1, end - slash - 1);
+      if (!name.empty() && std::none_of(name.begin(), name.end(), isBlank)) return name;
+    }
+  }
+  return {};
+}
+
+std::string DecryptedPart(const std::string& pfbBytes) {
+  std::string binary;
+  const auto segments = SplitPfb(pfbBytes);
+  if (segments)
+    for (const Segment& s : *segments)
+      if (s.Type == 2) binary += s.Data;
+  return pfbfix::Decrypt(binary, pfbfix::EexecKey);
+}
+
 class RealFonts : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -136,16 +169,18 @@ TEST_F(RealFonts, EveryBodyEqualsAnIndependentDecryption) {
   }
 }
 
+// What every Type 1 font has, whoever made it; the header lines that are
+// optional (/version, /FullName) are checked where the font has them.
 TEST_F(RealFonts, LandmarksStandOnTheirLines) {
   for (const std::string& path : fonts) {
     SCOPED_TRACE(path);
     FontModel model;
     ScriptedHost host;
     ASSERT_EQ(pfbfix::ReadPath(path, model, host).kind, ReadOutcome::Done);
-    EXPECT_EQ(model.LineText(0).rfind("%!PS-AdobeFont-1.0: " + model.FontNameText, 0), 0u);
-    EXPECT_NE(model.LineText(model.VersionLine).find("/version ("), std::string::npos);
+    EXPECT_EQ(model.LineText(0).rfind("%!", 0), 0u);
+    if (model.VersionLine != 0) EXPECT_NE(model.LineText(model.VersionLine).find("/version ("), std::string::npos);
     EXPECT_NE(model.LineText(model.FontNameLine).find("/FontName /"), std::string::npos);
-    EXPECT_NE(model.LineText(model.FullNameLine).find("/FullName ("), std::string::npos);
+    if (model.FullNameLine != 0) EXPECT_NE(model.LineText(model.FullNameLine).find("/FullName ("), std::string::npos);
     EXPECT_NE(model.LineText(model.FontBBoxLine).find("/FontBBox"), std::string::npos);
     EXPECT_NE(model.LineText(model.EncodingLine).find("/Encoding"), std::string::npos);
     EXPECT_LT(model.EncodingLine, model.SubrsLine);
@@ -160,6 +195,32 @@ TEST_F(RealFonts, LandmarksStandOnTheirLines) {
     EXPECT_TRUE(model.LineText(last).find("cleartomark") != std::string::npos ||
                 model.LineText(last - 1).find("cleartomark") != std::string::npos)
         << model.LineText(last);
+    // The procedure names are the font's own (RD, -| and others); a font
+    // that defines none for def or put (some fonts write "noaccess put"
+    // out) keeps the words themselves.
+    const std::string plain = DecryptedPart(ReadFileBytes(path));
+    const auto orWords = [](std::string name, const char* words) { return name.empty() ? std::string(words) : name; };
+    EXPECT_EQ(model.RdToken, ProcedureName(plain, {"{string currentfile exch readstring pop}"}));
+    EXPECT_EQ(model.NdToken, orWords(ProcedureName(plain, {"{noaccess def}", "{def}"}), FontModel::DefaultNdToken));
+    EXPECT_EQ(model.NpToken, orWords(ProcedureName(plain, {"{noaccess put}", "{put}"}), FontModel::DefaultNpToken));
+  }
+}
+
+// The URW fonts' exact forms: the standard header, every header line, the
+// token names RD, ND and NP.
+TEST(UrwFonts, HeaderLinesAndTokenNames) {
+  const std::vector<std::string> fonts = InstalledUrwFonts();
+  if (fonts.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  for (const std::string& path : fonts) {
+    SCOPED_TRACE(path);
+    FontModel model;
+    ScriptedHost host;
+    ASSERT_EQ(pfbfix::ReadPath(path, model, host).kind, ReadOutcome::Done);
+    EXPECT_EQ(model.LineText(0).rfind("%!PS-AdobeFont-1.0: " + model.FontNameText, 0), 0u);
+    EXPECT_NE(model.VersionLine, 0);
+    EXPECT_NE(model.LineText(model.VersionLine).find("/version ("), std::string::npos);
+    EXPECT_NE(model.FullNameLine, 0);
+    EXPECT_NE(model.LineText(model.FullNameLine).find("/FullName ("), std::string::npos);
     EXPECT_EQ(model.RdToken, "RD");
     EXPECT_EQ(model.NdToken, "ND");
     EXPECT_EQ(model.NpToken, "NP");
@@ -190,6 +251,18 @@ TEST_F(RealFonts, BodiesReadAsT1disasmDisassemblesThem) {
   }
 }
 
+// t1ascii and t1binary drop blank lines between the encrypted part and the
+// zeros of the trailer, which some fonts have.
+std::vector<std::string> WithoutBlankTrailerLines(std::vector<std::string> lines) {
+  const auto closefile = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.find("closefile") != std::string::npos; });
+  if (closefile != lines.end())
+    lines.erase(std::remove_if(closefile, lines.end(),
+                               [](const std::string& l) { return l.find_first_not_of(" \t") == std::string::npos; }),
+                lines.end());
+  return lines;
+}
+
 TEST_F(RealFonts, FontSplitIntoManyBinarySegmentsReadsTheSame) {
   if (!HaveProgram("t1ascii") || !HaveProgram("t1binary")) GTEST_SKIP() << "t1utils not installed";
   TempDir dir;
@@ -206,7 +279,7 @@ TEST_F(RealFonts, FontSplitIntoManyBinarySegmentsReadsTheSame) {
     ASSERT_EQ(pfbfix::ReadPath(split, parts, partsHost).kind, ReadOutcome::Done)
         << testing::PrintToString(partsHost.MessageTexts());
     EXPECT_TRUE(partsHost.messages.empty()) << testing::PrintToString(partsHost.MessageTexts());
-    EXPECT_EQ(pfbfix::ListingTexts(parts), pfbfix::ListingTexts(whole));
+    EXPECT_EQ(WithoutBlankTrailerLines(pfbfix::ListingTexts(parts)), WithoutBlankTrailerLines(pfbfix::ListingTexts(whole)));
     EXPECT_EQ(parts.SubrBodies, whole.SubrBodies);
     EXPECT_EQ(parts.CharStringBodies, whole.CharStringBodies);
     EXPECT_EQ(parts.EncodingVector, whole.EncodingVector);

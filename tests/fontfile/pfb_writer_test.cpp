@@ -105,6 +105,14 @@ std::vector<std::string> PostScriptWords(const std::string& text) {
   return words;
 }
 
+// Bodies are always saved with four lead-in bytes, so a font with another
+// /lenIV (0 in the fonts of many converters) is saved saying 4.
+std::vector<std::string> WithLenIVFour(std::vector<std::string> words) {
+  for (std::size_t i = 0; i + 2 < words.size(); ++i)
+    if (words[i] == "/" && words[i + 1] == "lenIV") words[i + 2] = "4";
+  return words;
+}
+
 // Splits at CR, LF or CR LF, as the reader takes line ends.
 std::vector<std::string> SplitLines(const std::string& text, bool crlfIsOne) {
   std::vector<std::string> lines;
@@ -139,10 +147,10 @@ class WriterTest : public ::testing::Test {
 
 // ---- Round trips over real fonts ---------------------------------------------
 
-class RealFontRoundTrip : public ::testing::TestWithParam<std::string> {};
+class RealFontRoundTrip : public ::testing::TestWithParam<InstalledFont> {};
 
 TEST_P(RealFontRoundTrip, SavedFontIsTheSameFontToEveryReader) {
-  const std::string original = GetParam();
+  const std::string original = GetParam().Path;
   TempDir dir;
   ScriptedHost host;
   FontModel first;
@@ -197,7 +205,7 @@ TEST_P(RealFontRoundTrip, SavedFontIsTheSameFontToEveryReader) {
     std::string a, b;
     ASSERT_EQ(RunProgram({"t1disasm", original}, &a), 0);
     ASSERT_EQ(RunProgram({"t1disasm", saved}, &b), 0);
-    EXPECT_TRUE(SameLines(PostScriptWords(b), PostScriptWords(a)));
+    EXPECT_TRUE(SameLines(PostScriptWords(b), WithLenIVFour(PostScriptWords(a))));
   }
 
   // A strict checker finds the same things to say about both files.
@@ -227,14 +235,9 @@ TEST_P(RealFontRoundTrip, SavedFontIsTheSameFontToEveryReader) {
   }
 }
 
-std::string FontTestName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = std::filesystem::path(info.param).stem().string();
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(SystemFonts, RealFontRoundTrip, ::testing::ValuesIn(SystemType1Fonts()), FontTestName);
+// One case per font file, installed or fetched, named by folder and file.
+INSTANTIATE_TEST_SUITE_P(SystemFonts, RealFontRoundTrip, ::testing::ValuesIn(InstalledType1Fonts()),
+                         CaseNameOf<::testing::TestParamInfo<InstalledFont>>);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealFontRoundTrip);
 
 // ---- File structure ----------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "app/paths.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
+#include "tests/support/real_fonts.h"
 #include "tests/support/temp_dir.h"
 
 #ifdef VORN_HAVE_FREETYPE
@@ -27,28 +28,10 @@ extern char** environ;
 
 namespace vorn::test {
 
-namespace {
-constexpr const char* kSystemFontFolder = "/usr/share/fonts/X11/Type1";
-}
+// The installed fonts, and the Latin Modern fonts the test run fetches.
+std::vector<std::string> SystemType1Fonts() { return InstalledType1FontPaths(); }
 
-std::vector<std::string> SystemType1Fonts() {
-  std::vector<std::string> fonts;
-  std::error_code ec;
-  // The installed fonts, and the Latin Modern fonts the test run fetches.
-  for (const char* folder : {kSystemFontFolder, VORN_TEST_FONTS}) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      if (entry.path().extension() == ".pfb") fonts.push_back(entry.path().string());
-    }
-  }
-  std::sort(fonts.begin(), fonts.end());
-  return fonts;
-}
-
-std::string SystemFont(const std::string& fileName) {
-  const std::string path = std::string(kSystemFontFolder) + "/" + fileName;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) ? path : std::string();
-}
+std::string SystemFont(const std::string& fileName) { return SystemType1Font(fileName); }
 
 Settings TestSettings() {
   Settings settings;

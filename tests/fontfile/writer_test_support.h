@@ -8,11 +8,13 @@
 
 #include "app/settings.h"
 #include "core/font_model.h"
+#include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 
 namespace vorn::test {
 
-// The Type 1 fonts of the system (fonts-urw-base35), sorted; empty when none.
+// Every installed Type 1 font and the fetched ones, each file once, in the
+// order of InstalledType1Fonts(); empty when none. Any font may be there.
 std::vector<std::string> SystemType1Fonts();
 // One system font by file name; empty when it is not installed.
 std::string SystemFont(const std::string& fileName);

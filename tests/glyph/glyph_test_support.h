@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "core/font_model.h"
 #include "glyph/glyph_sink.h"
+#include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 
 namespace vorn::test {
@@ -67,8 +68,8 @@ class RecordingSink : public GlyphSink {
 // in host) when it cannot be read.
 bool ReadRealFont(const std::string& path, FontModel& model, ScriptedHost& host);
 
-// The folder of the installed Type 1 fonts used as real fonts.
-inline constexpr const char* RealFontFolder = "/usr/share/fonts/X11/Type1/";
+// The folder of the installed Type 1 fonts used as real fonts, with its "/".
+inline const std::string RealFontFolder = SystemType1Folder() + "/";
 
 // Assembles a font program written as t1disasm text (tests/glyph/data) into
 // a PFB at pfbPath with t1asm; false when t1asm is missing or fails.

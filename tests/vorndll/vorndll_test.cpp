@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/real_fonts.h"
 #include "tests/support/temp_dir.h"
 #include "vorndll/vorndll.h"
 
@@ -282,13 +283,17 @@ TEST_F(VorndllTest, LinesFromAPipeTakeNothingBeyondTheLine) {
 
 // ---- real fonts: the library interleaved with reads of our own -------------
 
-std::vector<std::string> RealFonts() {
-  std::vector<std::string> fonts;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/usr/share/fonts/X11/Type1", ec))
-    if (e.path().extension() == ".pfb") fonts.push_back(e.path().string());
-  std::sort(fonts.begin(), fonts.end());
-  return fonts;
+std::vector<std::string> RealFonts() { return InstalledType1FontPaths(); }
+
+// The name the font gives its readstring procedure (RD, -| ...).
+std::string ReadStringName(const std::string& plain) {
+  const std::size_t proc = plain.find("readstring");
+  const std::size_t open = proc == std::string::npos ? proc : plain.rfind('{', proc);
+  const std::size_t slash = open == std::string::npos ? open : plain.rfind('/', open);
+  if (slash == std::string::npos) return {};
+  std::string name = plain.substr(slash + 1, open - slash - 1);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+  return name;
 }
 
 std::string FileBytes(const std::string& path) { return ReadFileBytes(path); }
@@ -302,13 +307,19 @@ uint32_t Le32(const std::string& b, std::size_t at) {
 TEST(VorndllRealFonts, PositionContractHoldsOnRealDescriptors) {
   const auto fonts = RealFonts();
   if (fonts.empty()) GTEST_SKIP() << "no Type 1 fonts installed";
+  int checked = 0;
   for (std::size_t f = 0; f < fonts.size(); f += 4) {
     SCOPED_TRACE(fonts[f]);
     const std::string bytes = FileBytes(fonts[f]);
     ASSERT_GT(bytes.size(), 6u);
     const uint32_t clearLength = Le32(bytes, 2);
     const std::size_t binaryStart = 6 + clearLength + 6;
+    ASSERT_GE(bytes.size(), binaryStart);
     const uint32_t binaryLength = Le32(bytes, 6 + clearLength + 2);
+    ASSERT_GE(bytes.size(), binaryStart + binaryLength);
+    // The positions below are counted in one binary segment.
+    if (binaryStart + binaryLength + 2 > bytes.size() || bytes[binaryStart + binaryLength + 1] == 2) continue;
+    ++checked;
     Fd fd(open(fonts[f].c_str(), O_RDONLY));
 
     // Clear text: a library line, then one byte by hand, alternately.
@@ -344,13 +355,15 @@ TEST(VorndllRealFonts, PositionContractHoldsOnRealDescriptors) {
     for (std::size_t i = 0; i < cipher.size(); ++i) states[i + 1] = Step(static_cast<uint8_t>(cipher[i]), states[i]);
     uint16_t state = 55665;
     const std::string plain = Decrypt(cipher, state);
+    const std::string rd = " " + ReadStringName(plain) + " ";
+    ASSERT_GT(rd.size(), 2u);
     std::size_t at = 0;
     int bodies = 0;
-    while ((at = plain.find(" RD ", at)) != std::string::npos) {
+    while ((at = plain.find(rd, at)) != std::string::npos) {
       std::size_t numberEnd = at;
       std::size_t numberStart = plain.rfind(' ', numberEnd - 1) + 1;
       const std::size_t length = std::stoul(plain.substr(numberStart, numberEnd - numberStart));
-      const std::size_t body = at + 4;
+      const std::size_t body = at + rd.size();
       const uint16_t before = states[body];
       uint16_t after = before;
       uint16_t charState = 4330;
@@ -368,8 +381,12 @@ TEST(VorndllRealFonts, PositionContractHoldsOnRealDescriptors) {
       at = body + length;
       ++bodies;
     }
-    EXPECT_GT(bodies, 100);
+    // A small font may have few bodies; every URW font has hundreds.
+    const std::string file = std::filesystem::path(fonts[f]).filename().string();
+    const bool urw = std::count(UrwFontNames().begin(), UrwFontNames().end(), file) > 0;
+    EXPECT_GT(bodies, urw ? 100 : 0);
   }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
