@@ -10,6 +10,7 @@
 #include "core/font_model.h"
 #include "glyph/interpreter.h"
 #include "glyph/outline_text_sink.h"
+#include "glyph/whole_units.h"
 
 namespace vorn::cli {
 
@@ -138,7 +139,8 @@ int RunGlyph(CliContext& context) {
       out += "glyph ";
       out += name;
       out += " width ";
-      AppendNumber(out, interpreter.AdvanceWidth);
+      // The width is real (div may compute it); printed whole, as a PFM stores it.
+      AppendNumber(out, WholeUnits(interpreter.AdvanceWidth));
       out += '\n';
       out += sink.Text;
     }
@@ -168,8 +170,10 @@ const CliCommandRegistration registration(CliCommand{
     "             curveto X1 Y1 X2 Y2 X3 Y3       (a flex gives its two curves)\n"
     "             closepath                       when the subpath is closed, by\n"
     "                                             closepath, a moveto or endchar\n"
-    "           seac composites draw their base and accent characters. Numbers are\n"
-    "           whole where they are whole, else with up to three decimals.\n"
+    "           seac composites draw their base and accent characters and advance\n"
+    "           by their own width. Coordinates are whole where they are whole,\n"
+    "           else with up to three decimals; the width is rounded to a whole\n"
+    "           unit (an exact half upwards).\n"
     "--bbox     prints \"bbox /NAME XMIN YMIN XMAX YMAX\" from the analysis run (on-curve\n"
     "           points only).\n"
     "\n"

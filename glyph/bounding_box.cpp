@@ -1,8 +1,9 @@
 #include "glyph/bounding_box.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
+
+#include "glyph/whole_units.h"
 
 namespace vorn {
 
@@ -10,9 +11,8 @@ namespace {
 
 int16_t ToUnits(double v, double start) {
   if (v == start) return 0;
-  const double r = std::nearbyint(v);
-  return static_cast<int16_t>(std::clamp<double>(r, std::numeric_limits<int16_t>::min(),
-                                                 std::numeric_limits<int16_t>::max()));
+  return static_cast<int16_t>(std::clamp<int32_t>(WholeUnits(v), std::numeric_limits<int16_t>::min(),
+                                                  std::numeric_limits<int16_t>::max()));
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ class BoundingBoxSink : public GlyphSink {
     if (p.Y > YMax) YMax = p.Y;
   }
 
-  // The box in whole units; an extreme still at its start value becomes 0.
+  // The box in whole units (an exact half upwards); an extreme still at its
+  // start value becomes 0.
   GlyphBox Result() const;
 
   double XMin = StartMin;

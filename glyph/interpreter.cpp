@@ -11,7 +11,9 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "glyph/glyph_messages.h"
+#include "glyph/outline_text_sink.h"
 #include "glyph/polygon_sink.h"
+#include "glyph/whole_units.h"
 
 namespace vorn {
 
@@ -23,17 +25,6 @@ constexpr uint8_t CallSubrByte = 10;
 constexpr uint8_t ReturnByte = 11;
 constexpr uint8_t EndcharByte = 14;
 
-int32_t Saturate(long long v) {
-  return static_cast<int32_t>(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-// Rounds to the nearest integer, an exact half to the even neighbour.
-int32_t RoundEven(double v) {
-  if (!std::isfinite(v)) return 0;
-  return Saturate(static_cast<long long>(
-      std::nearbyint(std::clamp<double>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))));
-}
 
 // The analysis run feeds its bounding box and, for the cursor report, the
 // view as well.
@@ -86,41 +77,41 @@ const CurveTables& Interpreter::Curves() {
 void Interpreter::Fault(std::string_view status) { host_.SetStatus(status); }
 void Interpreter::FaultBox(std::string_view text) { host_.MessageBox(text); }
 
-inline void Interpreter::Push(int32_t value) {
+inline void Interpreter::Push(Value value) {
   if (!OperandStack.Push(value)) [[unlikely]]
     Fault(msg::StackOverflow);
 }
 
-inline int32_t Interpreter::ShiftOperand() {
-  int32_t v = 0;
+inline Interpreter::Value Interpreter::ShiftOperand() {
+  Value v = 0;
   if (!OperandStack.Shift(v)) [[unlikely]]
     Fault(msg::StackUnderflow);
   return v;
 }
 
-inline int32_t Interpreter::PopOperand() {
-  int32_t v = 0;
+inline Interpreter::Value Interpreter::PopOperand() {
+  Value v = 0;
   if (!OperandStack.Pop(v)) [[unlikely]]
     Fault(msg::StackUnderflow);
   return v;
 }
 
-void Interpreter::PushOther(int32_t value) {
+void Interpreter::PushOther(Value value) {
   if (!OtherStack.Push(value)) Fault(msg::PSStackOverflow);
 }
 
-int32_t Interpreter::PopOther() {
-  int32_t v = 0;
+Interpreter::Value Interpreter::PopOther() {
+  Value v = 0;
   if (!OtherStack.Pop(v)) Fault(msg::PSStackUnderflow);
   return v;
 }
 
-void Interpreter::PushTemp(int32_t value) {
+void Interpreter::PushTemp(Value value) {
   if (!TempStack.Push(value)) FaultBox(msg::TStackOverflow);
 }
 
-int32_t Interpreter::PopTemp() {
-  int32_t v = 0;
+Interpreter::Value Interpreter::PopTemp() {
+  Value v = 0;
   if (!TempStack.Pop(v)) FaultBox(msg::TStackUnderflow);
   return v;
 }
@@ -225,7 +216,7 @@ void Interpreter::ReportCursor(const CharStringItem& item) {
     stack += msg::EmptyStack;
   } else {
     for (int i = 0; i < OperandStack.Depth(); ++i) {
-      stack += std::to_string(OperandStack.At(i));
+      AppendUnits(stack, OperandStack.At(i));
       stack += msg::StackSeparator;
     }
   }
@@ -233,7 +224,7 @@ void Interpreter::ReportCursor(const CharStringItem& item) {
   CursorSubr = -1;
   const auto command = ItemCommand(item);
   if (command == cmd::CallSubr) {
-    const int32_t n = OperandStack.Empty() ? -1 : OperandStack.Top();
+    const int32_t n = OperandStack.Empty() ? -1 : WholeUnits(OperandStack.Top());
     if (n >= 0 && n < font_.SubrCount && static_cast<std::size_t>(n) < font_.SubrBodies.size()) {
       CursorSubr = n;
       host_.SetStatus(msg::ExpoundOrJump);
@@ -252,12 +243,12 @@ void Interpreter::Command(const CharStringItem& item, const Frame& frame) {
   }
   switch (item.code) {
     case 1: {  // hstem
-      const int32_t y = ShiftOperand(), dy = ShiftOperand();
+      const Value y = ShiftOperand(), dy = ShiftOperand();
       sink_->HStem(hintOrigin_.Y + y, dy);
       break;
     }
     case 3: {  // vstem
-      const int32_t x = ShiftOperand(), dx = ShiftOperand();
+      const Value x = ShiftOperand(), dx = ShiftOperand();
       sink_->VStem(hintOrigin_.X + x, dx);
       break;
     }
@@ -265,7 +256,7 @@ void Interpreter::Command(const CharStringItem& item, const Frame& frame) {
       MoveBy(0, ShiftOperand());
       break;
     case 5: {  // rlineto
-      const int32_t dx = ShiftOperand(), dy = ShiftOperand();
+      const Value dx = ShiftOperand(), dy = ShiftOperand();
       LineBy(dx, dy);
       break;
     }
@@ -276,8 +267,8 @@ void Interpreter::Command(const CharStringItem& item, const Frame& frame) {
       LineBy(0, ShiftOperand());
       break;
     case 8: {  // rrcurveto
-      const int32_t dx1 = ShiftOperand(), dy1 = ShiftOperand(), dx2 = ShiftOperand(), dy2 = ShiftOperand(),
-                    dx3 = ShiftOperand(), dy3 = ShiftOperand();
+      const Value dx1 = ShiftOperand(), dy1 = ShiftOperand(), dx2 = ShiftOperand(), dy2 = ShiftOperand(),
+                  dx3 = ShiftOperand(), dy3 = ShiftOperand();
       CurveBy(dx1, dy1, dx2, dy2, dx3, dy3);
       break;
     }
@@ -285,13 +276,13 @@ void Interpreter::Command(const CharStringItem& item, const Frame& frame) {
       ClosePath(true);
       break;
     case 10:  // callsubr
-      CallSubr(PopOperand(), frame);
+      CallSubr(WholeUnits(PopOperand()), frame);
       break;
     case 11:  // return: the end of the body ends the subroutine's run
       break;
     case 13: {  // hsbw
-      const int32_t sbx = ShiftOperand(), wx = ShiftOperand();
-      Hsbw(sbx, wx, frame);
+      const Value sbx = ShiftOperand(), wx = ShiftOperand();
+      SetSideBearing(sbx, 0, wx, frame);
       break;
     }
     case 14:  // endchar
@@ -299,7 +290,7 @@ void Interpreter::Command(const CharStringItem& item, const Frame& frame) {
       EndcharState = EndcharState == 0 ? 1 : -1;
       break;
     case 21: {  // rmoveto
-      const int32_t dx = ShiftOperand(), dy = ShiftOperand();
+      const Value dx = ShiftOperand(), dy = ShiftOperand();
       MoveBy(dx, dy);
       break;
     }
@@ -307,12 +298,12 @@ void Interpreter::Command(const CharStringItem& item, const Frame& frame) {
       MoveBy(ShiftOperand(), 0);
       break;
     case 30: {  // vhcurveto
-      const int32_t dy1 = ShiftOperand(), dx2 = ShiftOperand(), dy2 = ShiftOperand(), dx3 = ShiftOperand();
+      const Value dy1 = ShiftOperand(), dx2 = ShiftOperand(), dy2 = ShiftOperand(), dx3 = ShiftOperand();
       CurveBy(0, dy1, dx2, dy2, dx3, 0);
       break;
     }
     case 31: {  // hvcurveto
-      const int32_t dx1 = ShiftOperand(), dx2 = ShiftOperand(), dy2 = ShiftOperand(), dy3 = ShiftOperand();
+      const Value dx1 = ShiftOperand(), dx2 = ShiftOperand(), dy2 = ShiftOperand(), dy3 = ShiftOperand();
       CurveBy(dx1, 0, dx2, dy2, 0, dy3);
       break;
     }
@@ -329,7 +320,7 @@ void Interpreter::EscapeCommand(int code, const Frame& frame) {
     case 1:    // vstem3
     case 2: {  // hstem3
       for (int i = 0; i < 3; ++i) {
-        const int32_t a = ShiftOperand(), d = ShiftOperand();
+        const Value a = ShiftOperand(), d = ShiftOperand();
         if (code == 1)
           sink_->VStem(hintOrigin_.X + a, d);
         else
@@ -340,21 +331,24 @@ void Interpreter::EscapeCommand(int code, const Frame& frame) {
     case 6:  // seac
       Seac(frame);
       break;
-    case 7:  // sbw: its operands only
-      for (int i = 0; i < 4; ++i) ShiftOperand();
+    case 7: {  // sbw: as hsbw, with a side bearing point off the baseline
+      const Value sbx = ShiftOperand(), sby = ShiftOperand(), wx = ShiftOperand();
+      ShiftOperand();  // wy: the vertical advance, which horizontal text does not use
+      SetSideBearing(sbx, sby, wx, frame);
       break;
-    case 12: {  // div
-      const int32_t b = PopOperand(), a = PopOperand();
+    }
+    case 12: {  // div: a real quotient, as Type 1 defines it
+      const Value b = PopOperand(), a = PopOperand();
       if (b == 0) {
         Push(1);
         host_.SetStatus(msg::DivisionByZero);
       } else {
-        Push(RoundEven(static_cast<double>(a) / static_cast<double>(b)));
+        Push(a / b);
       }
       break;
     }
     case 16: {  // callothersubr
-      const int32_t k = PopOperand(), n = PopOperand();
+      const int32_t k = WholeUnits(PopOperand()), n = WholeUnits(PopOperand());
       // More than both stacks hold changes nothing further but the time spent.
       const int moves = std::clamp<int32_t>(n, 0, 2 * ValueStack::Capacity);
       for (int i = 0; i < moves; ++i) PushOther(PopOperand());
@@ -365,9 +359,9 @@ void Interpreter::EscapeCommand(int code, const Frame& frame) {
       Push(PopOther());
       break;
     case 33: {  // setcurrentpoint
-      const int32_t x = ShiftOperand(), y = ShiftOperand();
-      const GlyphPoint to{static_cast<double>(x), static_cast<double>(y)};
-      if (std::nearbyint(CurrentPoint.X) != to.X || std::nearbyint(CurrentPoint.Y) != to.Y)
+      const Value x = ShiftOperand(), y = ShiftOperand();
+      const GlyphPoint to{x, y};
+      if (WholeUnits(CurrentPoint.X) != WholeUnits(to.X) || WholeUnits(CurrentPoint.Y) != WholeUnits(to.Y))
         sink_->SetCurrentPoint(CurrentPoint, to);
       CurrentPoint = to;
       break;
@@ -462,13 +456,17 @@ void Interpreter::ClosePath(bool explicitClose) {
   reopenAtStart_ = true;
 }
 
-void Interpreter::Hsbw(int32_t sbx, int32_t wx, const Frame& frame) {
+void Interpreter::SetSideBearing(Value sbx, Value sby, Value wx, const Frame& frame) {
   const GlyphPoint origin = CurrentPoint;
-  if (frame.component == Component::Shown && !(kind_ == RunKind::Analysis && mode_ == analysis_mode::SeacComponent))
+  if (frame.component == Component::Shown && !(kind_ == RunKind::Analysis && mode_ == analysis_mode::SeacComponent)) {
     SideBearing = sbx;
-  if (frame.component != Component::Accent) AdvanceWidth = wx;
+    SideBearingY = sby;
+  }
+  // A seac composite advances by its own width, as PostScript sets it; the
+  // components' widths do not count.
+  if (frame.component == Component::Shown) AdvanceWidth = wx;
   hsbwSeen_ = true;
-  CurrentPoint.X = origin.X + sbx;
+  CurrentPoint = {origin.X + sbx, origin.Y + sby};
   hintOrigin_ = CurrentPoint;
   if (kind_ == RunKind::Outline && !sink_->CharacterWidth(origin, CurrentPoint, wx)) {
     repeatRequested_ = true;
@@ -541,8 +539,8 @@ void Interpreter::CallSubr(int32_t n, const Frame& frame) {
 
 void Interpreter::Seac(const Frame& frame) {
   AccentOwner = CurrentCharString;
-  const int32_t asb = ShiftOperand(), adx = ShiftOperand(), ady = ShiftOperand();
-  const int32_t base = ShiftOperand(), accent = ShiftOperand();
+  const Value asb = ShiftOperand(), adx = ShiftOperand(), ady = ShiftOperand();
+  const int32_t base = WholeUnits(ShiftOperand()), accent = WholeUnits(ShiftOperand());
   std::string_view baseName = NotDefName, accentName = NotDefName;
   if (base >= 0 && base <= 255)
     baseName = StandardNames[static_cast<std::size_t>(base)];
@@ -553,15 +551,16 @@ void Interpreter::Seac(const Frame& frame) {
   else
     host_.SetStatus(msg::SeacAccentCode(accent));
 
-  const int compositeSbx = SideBearing;
-  const GlyphPoint origin{CurrentPoint.X - compositeSbx, CurrentPoint.Y};
+  const Value compositeSbx = SideBearing;
+  const GlyphPoint origin{CurrentPoint.X - compositeSbx, CurrentPoint.Y - SideBearingY};
   CurrentPoint = origin;
 
   const auto ordinal = [&](std::string_view name) {
     const int line = font_.FindCharStringLine(name);
     return line > 0 ? line - font_.CharStringsLine - 1 : -1;
   };
-  LastSeac = {ordinal(baseName), ordinal(accentName), asb, adx, ady, compositeSbx};
+  LastSeac = {ordinal(baseName), ordinal(accentName), WholeUnits(asb), WholeUnits(adx), WholeUnits(ady),
+              WholeUnits(compositeSbx)};
 
   const GlyphPoint savedHintOrigin = hintOrigin_;
   RunComponent(LastSeac.BaseIndex, Component::Base, role::SeacBase, frame);
@@ -623,30 +622,30 @@ void Interpreter::OtherSubr(int32_t k) {
       PopOther();
       break;
     case 20: {
-      const long long a = PopOther(), b = PopOther();
-      PushOther(Saturate(a + b));
+      const Value a = PopOther(), b = PopOther();
+      PushOther(a + b);
       break;
     }
     case 21: {  // arg1 - arg2; the first argument is on top
       PushTemp(PopOther());
-      const long long b = PopOther(), a = PopTemp();
-      PushOther(Saturate(a - b));
+      const Value b = PopOther(), a = PopTemp();
+      PushOther(a - b);
       break;
     }
     case 22: {
-      const long long a = PopOther(), b = PopOther();
-      PushOther(Saturate(a * b));
+      const Value a = PopOther(), b = PopOther();
+      PushOther(a * b);
       break;
     }
     case 23: {  // arg1 / arg2
       PushTemp(PopOther());
-      const int32_t b = PopOther(), a = PopTemp();
+      const Value b = PopOther(), a = PopTemp();
       if (b == 0) {
         // As div does: a division by zero must not end the program.
         PushOther(1);
         host_.SetStatus(msg::DivisionByZero);
       } else {
-        PushOther(RoundEven(static_cast<double>(a) / static_cast<double>(b)));
+        PushOther(a / b);
       }
       break;
     }
@@ -659,13 +658,14 @@ void Interpreter::OtherSubr(int32_t k) {
     case 27: {  // ifelse: s1 on top, then s2, v1, v2
       PushTemp(PopOther());
       PushTemp(PopOther());
-      const int32_t v1 = PopOther(), v2 = PopOther();
-      const int32_t s2 = PopTemp(), s1 = PopTemp();
+      const Value v1 = PopOther(), v2 = PopOther();
+      const Value s2 = PopTemp(), s1 = PopTemp();
       PushOther(v1 <= v2 ? s1 : s2);
       break;
     }
     case 28:
-      // A random number in [0, 1) held as a 32-bit integer is always 0.
+      // A "random" number in [0, 1): always 0, so that a glyph looks the
+      // same every time it is shown.
       PushOther(0);
       break;
     default:
@@ -712,17 +712,15 @@ void Interpreter::Blend(int values) {
     return sum;
   };
   if (values == 1) {
-    // One value is rounded once, with its master-1 value: 101 - 1.5 is 100
-    // (99.5 to the even neighbour), not 101 - 2.
-    const double v1 = PopOperand();
-    PushOther(RoundEven(v1 + weightedDeltas()));
+    const Value v1 = PopOperand();
+    PushOther(v1 + weightedDeltas());
     return;
   }
-  // Several values keep their weighted deltas on TempStack, as whole units.
-  for (int i = 0; i < values; ++i) PushTemp(RoundEven(weightedDeltas()));
+  // Several values keep their weighted deltas on TempStack.
+  for (int i = 0; i < values; ++i) PushTemp(weightedDeltas());
   for (int i = 0; i < values; ++i) {
-    const long long v = PopOperand();
-    PushOther(Saturate(v + PopTemp()));
+    const Value v = PopOperand();
+    PushOther(v + PopTemp());
   }
 }
 
@@ -730,6 +728,10 @@ void Interpreter::Blend(int values) {
 
 void Interpreter::ResetForCharstring() {
   OperandStack.Clear();
+  // What a malformed charstring left for the other-subroutines must not
+  // change how the next one is drawn.
+  OtherStack.Clear();
+  TempStack.Clear();
   CurrentPoint = {};
   NewSubpath = true;
   reopenAtStart_ = false;
@@ -739,6 +741,7 @@ void Interpreter::ResetForCharstring() {
   EndcharState = 0;
   TrailingBytes.clear();
   SideBearing = 0;
+  SideBearingY = 0;
   AdvanceWidth = 0;
   LastSeac.BaseIndex = -1;
   LastSeac.AccentIndex = -1;
@@ -838,11 +841,13 @@ void Interpreter::CursorReport(int index, int cursorByte, GlyphSink& view) {
   RunAnalysis(font_.CharStringBodies[static_cast<std::size_t>(index)], analysis_mode::Cursor, &view);
 }
 
-std::optional<int> Interpreter::HsbwWidth(std::string_view body) {
+std::optional<double> Interpreter::HsbwWidth(std::string_view body) {
   OperandStack.Clear();
+  OtherStack.Clear();
+  TempStack.Clear();
   CurrentPoint = {};
   NewSubpath = true;
-  const int savedWidth = AdvanceWidth;
+  const double savedWidth = AdvanceWidth;
   RunAnalysis(body.substr(0, std::min(body.size(), WidthBytes)), analysis_mode::WidthOnly);
   if (!hsbwSeen_) {
     AdvanceWidth = savedWidth;

@@ -23,11 +23,14 @@ class Host;
 struct CharStringItem;
 struct Settings;
 
-// A stack of 24 signed 32-bit values. Commands take operands from the
-// bottom (Shift); callsubr, div and callothersubr from the top (Pop).
+// A stack of 24 numbers. Charstrings push 32-bit integers, but div (and the
+// other-subroutines that compute) yield reals, which are kept as such, as
+// Type 1 defines them. Commands take operands from the bottom (Shift);
+// callsubr, div and callothersubr from the top (Pop).
 class ValueStack {
  public:
   static constexpr int Capacity = 24;
+  using Value = double;
 
   int Depth() const { return top_ - base_; }
   bool Empty() const { return top_ == base_; }
@@ -35,34 +38,34 @@ class ValueStack {
   void Clear() { base_ = top_ = 0; }
 
   // False (and nothing changes) when the stack is full / empty.
-  bool Push(int32_t value) {
+  bool Push(Value value) {
     if (Full()) return false;
     if (top_ == Capacity) Compact();
     values_[static_cast<std::size_t>(top_++)] = value;
     return true;
   }
-  bool Pop(int32_t& value) {
+  bool Pop(Value& value) {
     if (Empty()) return false;
     value = values_[static_cast<std::size_t>(--top_)];
     if (top_ == base_) base_ = top_ = 0;
     return true;
   }
-  bool Shift(int32_t& value) {
+  bool Shift(Value& value) {
     if (Empty()) return false;
     value = values_[static_cast<std::size_t>(base_++)];
     if (top_ == base_) base_ = top_ = 0;
     return true;
   }
   // The i-th value from the bottom, 0 <= i < Depth().
-  int32_t At(int i) const { return values_[static_cast<std::size_t>(base_ + i)]; }
-  int32_t Top() const { return values_[static_cast<std::size_t>(top_ - 1)]; }
+  Value At(int i) const { return values_[static_cast<std::size_t>(base_ + i)]; }
+  Value Top() const { return values_[static_cast<std::size_t>(top_ - 1)]; }
 
  private:
   // Shifting moves the bottom up instead of moving every value down; the
   // values are moved back only when the top reaches the end.
   void Compact();
 
-  std::array<int32_t, Capacity> values_{};
+  std::array<Value, Capacity> values_{};
   int base_ = 0;
   int top_ = 0;
 };
@@ -78,7 +81,8 @@ inline constexpr int Nesting = 3;        // nesting depth and subroutine-use mar
 inline constexpr int SeacComponent = -1; // as 0, keeping the composite's side bearing
 }  // namespace analysis_mode
 
-// What the last seac recorded, for Decompose and the accent commands.
+// What the last seac recorded, for Decompose and the accent commands; the
+// operands as whole units, since the commands write them back as code.
 struct SeacRecord {
   int BaseIndex = -1;    // charstring ordinals; -1 when not found
   int AccentIndex = -1;
@@ -116,8 +120,10 @@ class Interpreter {
   GlyphPoint FlexReference;
   GlyphPoint FlexControl1;
   GlyphPoint FlexControl2;
-  int SideBearing = 0;   // sbx of the shown character
-  int AdvanceWidth = 0;  // wx; a composite's is its base character's
+  // Set by hsbw (sby 0) or sbw. Real: an operand may come from div.
+  double SideBearing = 0;   // sbx of the shown character
+  double SideBearingY = 0;  // its sby
+  double AdvanceWidth = 0;  // wx of the shown character; a seac composite's own
   int EndcharState = 0;  // 0 none seen, 1 seen once, -1 seen again or misplaced
   std::string TrailingBytes;
   int AccentOwner = -1;  // the charstring shown as a seac composite
@@ -149,8 +155,10 @@ class Interpreter {
   bool RepeatRequested() const { return repeatRequested_; }
 
   // --- the driver and the procedures built on the runs --------------------
-  // The reset every shown charstring starts with: empty operand stack, a new
-  // subpath at the origin, no endchar, no flex, no seac components.
+  // The reset every top-level run starts with: empty stacks (the operand
+  // stack, OtherStack and TempStack, so that no run depends on the one
+  // before it), a new subpath at the origin, no endchar, no flex, no seac
+  // components.
   void ResetForCharstring();
   // Shows charstring ordinal index: the outline (or, with CharStrings filled,
   // the polygons) and the code text go to view; then the end-of-run
@@ -166,9 +174,9 @@ class Interpreter {
   // starting at or after cursorByte (1-based), draws it highlighted through
   // view, prints the stack and sets CursorSubr.
   void CursorReport(int index, int cursorByte, GlyphSink& view);
-  // The width an hsbw within the body's first 50 bytes sets; nullopt when
-  // there is none.
-  std::optional<int> HsbwWidth(std::string_view body);
+  // The width an hsbw or sbw within the body's first 50 bytes sets (real;
+  // whoever stores it rounds it); nullopt when there is none.
+  std::optional<double> HsbwWidth(std::string_view body);
 
   // The flattening tables for the current Flatness setting.
   const CurveTables& Curves();
@@ -192,13 +200,14 @@ class Interpreter {
   // Stack primitives with the program's fault reports.
   [[gnu::cold, gnu::noinline]] void Fault(std::string_view status);
   [[gnu::cold, gnu::noinline]] void FaultBox(std::string_view text);
-  void Push(int32_t value);
-  int32_t ShiftOperand();
-  int32_t PopOperand();
-  void PushOther(int32_t value);
-  int32_t PopOther();
-  void PushTemp(int32_t value);
-  int32_t PopTemp();
+  using Value = ValueStack::Value;
+  void Push(Value value);
+  Value ShiftOperand();
+  Value PopOperand();
+  void PushOther(Value value);
+  Value PopOther();
+  void PushTemp(Value value);
+  Value PopTemp();
 
   void MoveBy(double dx, double dy);
   // Starts a subpath when none is open; returns where the drawing
@@ -208,7 +217,8 @@ class Interpreter {
   void CurveBy(double dx1, double dy1, double dx2, double dy2, double dx3, double dy3);
   void DrawCurve(GlyphPoint p0, GlyphPoint p1, GlyphPoint p2, GlyphPoint p3);
   void ClosePath(bool explicitClose);
-  void Hsbw(int32_t sbx, int32_t wx, const Frame& frame);
+  // hsbw (sby 0) and sbw.
+  void SetSideBearing(Value sbx, Value sby, Value wx, const Frame& frame);
   void CallSubr(int32_t n, const Frame& frame);
   void Seac(const Frame& frame);
   void RunComponent(int index, Component component, int colour, const Frame& frame);

@@ -241,14 +241,16 @@ class SeacTest : public MachineTest {
   }
 };
 
-TEST_F(SeacTest, DrawsBaseAndAccentWithTheBaseWidth) {
+// The composite advances by its own width (600), as PostScript and FreeType
+// take it, not by its base character's (610).
+TEST_F(SeacTest, DrawsBaseAndAccentWithTheCompositesOwnWidth) {
   const RecordingSink sink = Show("/Aacute");
   EXPECT_EQ(sink.Only({"colour", "width", "begin", "line", "closepath", "close"}),
             (Events{"colour 0", "width 0 0 20 0 600", "colour 5", "width 0 0 20 0 610", "begin 20 0", "line 520 0",
                     "line 520 600", "closepath 20 0", "colour 0", "colour 6", "width 190 0 220 0 333",
                     "begin 220 700", "line 320 800", "closepath 220 700", "colour 0"}));
   Interpreter& m = Machine();
-  EXPECT_EQ(m.AdvanceWidth, 610);
+  EXPECT_EQ(m.AdvanceWidth, 600);
   EXPECT_EQ(m.SideBearing, 20);
   EXPECT_EQ(m.AccentOwner, Ordinal("/Aacute"));
   EXPECT_EQ(m.LastSeac.BaseIndex, Ordinal("/A"));
@@ -335,6 +337,54 @@ TEST_F(MachineTest, NestingIsMeasuredAndCalledSubroutinesMarked) {
   m.RunAnalysis(font.CharStringBodies[0], analysis_mode::Nesting);
   EXPECT_EQ(m.SubrUseFlags, std::string(12, ' ') + "1");
   EXPECT_EQ(m.MaxNesting, 12);
+}
+
+// div yields reals and the points keep them: the outline and the width lie
+// where the quotients put them, not where whole units would.
+TEST_F(MachineTest, DivKeepsItsFractionInPointsAndWidth) {
+  Font({}, {{"/H", "50 1249 2 div hsbw 1001 2 div 0 rmoveto 1001 2 div 0 rlineto 0 58110 1024 div rlineto "
+                   "-1 3 div 100 rlineto -2 3 div 100 rlineto closepath endchar"}});
+  const RecordingSink sink = Show("/H");
+  EXPECT_EQ(sink.Only({"width", "begin", "line", "closepath"}),
+            (Events{"width 0 0 50 0 624.5", "begin 550.5 0", "line 1051 0", "line 1051 56.748",
+                    "line 1050.667 156.748", "line 1050 256.748", "closepath 550.5 0"}));
+  EXPECT_EQ(Machine().AdvanceWidth, 624.5);
+  EXPECT_EQ(host.status, "");
+  // The box is stored in whole units, an exact half upwards.
+  EXPECT_EQ(Machine().CharBoundingBox(Ordinal("/H")), (GlyphBox{551, 257, 1051, 0}));
+}
+
+// sbw sbx sby wx wy: the side bearing point (sbx, sby) and the width wx, as
+// hsbw sets them with sby 0; hints are relative to that point.
+TEST_F(MachineTest, SbwSetsTheSideBearingPointAndTheWidth) {
+  Font({}, {{"/B", "40 30 640 0 sbw 0 20 hstem 10 5 vstem 0 0 rmoveto 500 0 rlineto 0 500 rlineto closepath endchar"},
+            {"/C", "40 -30 1281 2 div 0 sbw 0 0 rmoveto 100 0 rlineto endchar"}});
+  const RecordingSink sink = Show("/B");
+  EXPECT_EQ(sink.Only({"width", "hstem", "vstem", "begin", "line", "closepath"}),
+            (Events{"width 0 0 40 30 640", "hstem 30 20", "vstem 50 5", "begin 40 30", "line 540 30", "line 540 530",
+                    "closepath 40 30"}));
+  EXPECT_EQ(host.status, "");  // all four operands were taken
+  EXPECT_EQ(Machine().AdvanceWidth, 640);
+  EXPECT_EQ(Machine().SideBearing, 40);
+  EXPECT_EQ(Machine().SideBearingY, 30);
+  EXPECT_EQ(Machine().CharBoundingBox(Ordinal("/B")), (GlyphBox{40, 530, 540, 30}));
+
+  EXPECT_EQ(Show("/C").Only({"begin", "line"}), (Events{"begin 40 -30", "line 140 -30"}));
+  EXPECT_EQ(Machine().AdvanceWidth, 640.5);
+
+  EXPECT_EQ(Machine().HsbwWidth(Body("40 30 640 0 sbw endchar")), 640);
+  EXPECT_EQ(Machine().HsbwWidth(Body("0 1249 2 div hsbw endchar")), 624.5);
+}
+
+// A composite whose side bearing point sbw puts off the baseline still draws
+// its base from the origin and places the accent from there.
+TEST_F(MachineTest, ASeacAfterSbwDrawsFromTheOrigin) {
+  Font({}, {{"/A", "20 610 hsbw 0 0 rmoveto 500 0 rlineto endchar"},
+            {"/acute", "30 333 hsbw 0 700 rmoveto 100 0 rlineto endchar"},
+            {"/Aacute", "20 40 600 0 sbw 30 200 0 65 194 seac"}});
+  EXPECT_EQ(Show("/Aacute").Only({"begin", "line"}),
+            (Events{"begin 20 0", "line 520 0", "begin 220 700", "line 320 700"}));
+  EXPECT_EQ(Machine().AdvanceWidth, 600);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The operand handling: the stacks and their faults, div, pop and the
-// other-subroutines that compute.
+// other-subroutines that compute. Values are reals: div keeps its fraction.
 #include <gtest/gtest.h>
 
 #include "glyph/glyph_messages.h"
@@ -14,7 +14,7 @@ TEST(ValueStackTest, ShiftTakesFromTheBottomAndRoomIsReused) {
   ValueStack s;
   for (int i = 1; i <= 24; ++i) ASSERT_TRUE(s.Push(i));
   EXPECT_FALSE(s.Push(25));
-  int32_t v = 0;
+  ValueStack::Value v = 0;
   ASSERT_TRUE(s.Shift(v));
   EXPECT_EQ(v, 1);
   // The freed place at the bottom serves the next push.
@@ -32,7 +32,7 @@ TEST(ValueStackTest, ShiftTakesFromTheBottomAndRoomIsReused) {
 
 struct StackCase {
   const char* text;
-  std::vector<int32_t> stack;  // bottom first
+  std::vector<double> stack;  // bottom first
   const char* lastStatus;      // "" when none
 };
 
@@ -51,13 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         // rmoveto takes 10 and 20 from the bottom; 30 stays.
         StackCase{"10 20 30 rmoveto", {30}, ""},
         StackCase{"1 0 div", {1}, " Division by zero"},
-        StackCase{"7 2 div", {4}, ""},   // 3.5 to the even neighbour
-        StackCase{"5 2 div", {2}, ""},   // 2.5 to the even neighbour
-        StackCase{"9 2 div", {4}, ""},   // 4.5
-        StackCase{"11 2 div", {6}, ""},  // 5.5
-        StackCase{"-7 2 div", {-4}, ""},
-        StackCase{"8 1000 3 div", {8, 333}, ""},
-        StackCase{"-2147483648 -1 div", {2147483647}, ""},  // saturates instead of overflowing
+        // div yields the real quotient, as Type 1 defines it.
+        StackCase{"7 2 div", {3.5}, ""},
+        StackCase{"5 2 div", {2.5}, ""},
+        StackCase{"-7 2 div", {-3.5}, ""},
+        StackCase{"8 1000 3 div", {8, 1000.0 / 3}, ""},
+        StackCase{"58110 1024 div", {56.748046875}, ""},
+        StackCase{"1249 2 div 2 div", {312.25}, ""},
+        StackCase{"-2147483648 -1 div", {2147483648.0}, ""},  // no 32-bit overflow
         StackCase{"rmoveto", {}, " Stack underflow"},
         StackCase{"5 div", {0}, " Stack underflow"},
         StackCase{"pop", {0}, " PSStack underflow"},
@@ -66,12 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         StackCase{"10 3 2 21 callothersubr pop", {7}, ""},      // subtract: arg1 - arg2
         StackCase{"3 4 2 20 callothersubr pop", {7}, ""},       // add
         StackCase{"3 4 2 22 callothersubr pop", {12}, ""},      // multiply
-        StackCase{"7 2 2 23 callothersubr pop", {4}, ""},       // divide, rounded as div
+        StackCase{"7 2 2 23 callothersubr pop", {3.5}, ""},     // divide, as div
+        StackCase{"1 3 div 3 2 22 callothersubr pop", {1}, ""},  // fractions carry through
         StackCase{"7 0 2 23 callothersubr pop", {1}, " Division by zero"},
         StackCase{"5 6 2 24 callothersubr", {}, ""},            // two discarded
         StackCase{"5 1 19 callothersubr", {}, ""},              // one discarded
         StackCase{"5 1 25 callothersubr pop", {5}, ""},         // nothing done
-        StackCase{"0 28 callothersubr pop", {0}, ""},           // a random number in [0, 1) as an integer
+        StackCase{"0 28 callothersubr pop", {0}, ""},           // the "random" number in [0, 1) is 0
         StackCase{"10 20 5 5 4 27 callothersubr pop", {10}, ""},  // v1 = v2 keeps s1
         StackCase{"10 20 4 5 4 27 callothersubr pop", {10}, ""},
         StackCase{"10 20 6 5 4 27 callothersubr pop", {20}, ""}));
@@ -88,19 +90,48 @@ TEST_F(MachineTest, TheTwentyFifthPushOverflowsAndIsLost) {
 
 TEST_F(MachineTest, OtherStackOverflowDropsTheValue) {
   Font({}, {});
-  Outline("1 2 3 4 5 6 7 8 9 10 11 12 12 99 callothersubr");
-  Outline("1 2 3 4 5 6 7 8 9 10 11 12 12 99 callothersubr");
+  const std::string twelve = "1 2 3 4 5 6 7 8 9 10 11 12 12 99 callothersubr ";
+  Outline(twelve + twelve);
   EXPECT_EQ(Machine().OtherStack.Depth(), 24);
-  host.statusHistory.clear();
-  Outline("77 1 99 callothersubr");
+  EXPECT_FALSE(StatusSeen(" PSStack overflow"));
+  Outline(twelve + twelve + "77 1 99 callothersubr");
   EXPECT_TRUE(StatusSeen(" PSStack overflow"));
+  EXPECT_EQ(Machine().OtherStack.Depth(), 24);
   EXPECT_EQ(Machine().OtherStack.Top(), 1);
+}
+
+// Every top-level run starts with empty OtherStack and TempStack: what a
+// malformed charstring leaves there must not move the one shown after it.
+TEST_F(MachineTest, EveryShownCharstringStartsWithEmptyOtherStacks) {
+  Font({}, {{"/leaves", "0 500 hsbw 70 50 2 99 callothersubr endchar"},
+            {"/uses", "0 500 hsbw pop pop rmoveto 100 0 rlineto endchar"}});
+  using Events = std::vector<std::string>;
+  const Events alone = Show("/uses").Only({"begin", "line"});
+  EXPECT_EQ(alone, (Events{"begin 0 0", "line 100 0"}));
+  Show("/leaves");
+  EXPECT_EQ(Machine().OtherStack.Depth(), 2);
+  EXPECT_EQ(Show("/uses").Only({"begin", "line"}), alone);
+  Show("/leaves");
+  EXPECT_EQ(Machine().CharBoundingBox(Ordinal("/uses")), (GlyphBox{0, 0, 100, 0}));
+  Show("/leaves");
+  settings.View.CharStrFilled = 1;
+  ASSERT_TRUE(Show("/uses").filled.has_value());
+  EXPECT_EQ(Show("/uses").filled->Points, (std::vector<FillPoint>{{0, 0}, {100, 0}, {0, 0}}));
+  settings.View.CharStrFilled = 0;
+  Machine().TempStack.Push(5);
+  Show("/uses");
+  EXPECT_TRUE(Machine().TempStack.Empty());
+  Show("/leaves");
+  EXPECT_EQ(Machine().HsbwWidth(Body("pop pop hsbw endchar")), 0);
 }
 
 TEST_F(MachineTest, TempStackFaultsAreMessageBoxes) {
   Font({}, {});
+  // A charstring never leaves values on TempStack: fill it by hand after the reset.
+  Machine().ResetForCharstring();
   for (int i = 0; i < 24; ++i) Machine().TempStack.Push(i);
-  Outline("10 3 2 21 callothersubr pop");
+  RecordingSink sink;
+  Machine().RunOutline(Body("10 3 2 21 callothersubr pop"), role::Shown, sink);
   EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{std::string(msg::TStackOverflow)});
   host.messages.clear();
   Machine().TempStack.Clear();
@@ -128,7 +159,7 @@ TEST_F(MachineTest, AHugeArgumentCountEndsAtOnce) {
 
 struct BlendCase {
   const char* text;
-  std::vector<int32_t> stack;
+  std::vector<double> stack;
 };
 
 class BlendCases : public MachineTest, public ::testing::WithParamInterface<BlendCase> {};
@@ -147,14 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
     MultipleMaster, BlendCases,
     ::testing::Values(BlendCase{"100 40 2 14 callothersubr pop", {110}},
                       BlendCase{"100 200 40 80 4 15 callothersubr pop pop", {110, 220}},
-                      BlendCase{"1 2 3 4 5 6 7 8 8 17 callothersubr pop pop pop pop", {2, 4, 5, 6}},
-                      BlendCase{"100 -6 2 14 callothersubr pop", {98}},  // 98.5 to the even neighbour
-                      // One value is rounded with its master-1 value: 99.5 gives 100, not 101 + round(-1.5).
-                      BlendCase{"101 -6 2 14 callothersubr pop", {100}},
-                      // Two values round their weighted deltas first: 101 + round(-1.5) = 99.
-                      BlendCase{"101 0 -6 0 4 15 callothersubr pop pop", {99, 0}},
+                      BlendCase{"1 2 3 4 5 6 7 8 8 17 callothersubr pop pop pop pop", {2.25, 3.5, 4.75, 6}},
+                      // The blend keeps its fractions, as the other-subroutines compute them.
+                      BlendCase{"100 -6 2 14 callothersubr pop", {98.5}},
+                      BlendCase{"101 0 -6 0 4 15 callothersubr pop pop", {99.5, 0}},
                       BlendCase{"1 2 3 4 5 6 10 20 30 40 50 60 12 18 callothersubr pop pop pop pop pop pop",
-                                {3, 7, 11, 14, 17, 21}}));
+                                {3.5, 7, 10.5, 14, 17.5, 21}}));
 
 TEST_F(MachineTest, FourMastersUseEveryWeight) {
   Font({}, {});
@@ -162,7 +191,7 @@ TEST_F(MachineTest, FourMastersUseEveryWeight) {
   font.AxisCount = 2;
   font.WeightVector = {0.25f, 0.25f, 0.25f, 0.25f};
   Outline("100 4 8 12 4 14 callothersubr pop");
-  EXPECT_EQ(Operands(), std::vector<int32_t>{106});
+  EXPECT_EQ(Operands(), std::vector<double>{106});
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ class MachineTest : public ::testing::Test {
     Machine().RunOutline(Body(text), role::Shown, sink);
     return sink;
   }
-  std::vector<int32_t> Operands() {
-    std::vector<int32_t> v;
+  std::vector<double> Operands() {
+    std::vector<double> v;
     for (int i = 0; i < Machine().OperandStack.Depth(); ++i) v.push_back(Machine().OperandStack.At(i));
     return v;
   }
