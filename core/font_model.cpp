@@ -539,7 +539,11 @@ ModelEdit FontModel::ReplaceSubrsAndCharStrings(int subrCount, std::vector<SubrE
 ModelEdit FontModel::InsertTextLine(int line, std::string text) {
   // Line 0 is the header comment; nothing goes before it.
   if (!ArraysInPlace(*this) || line <= 0 || line > LineCount() || HoldsLineBreak(text)) return {};
-  if ((line > SubrsLine && line <= LastSubrLine) || (line > CharStringsLine && line <= LastCharStringLine)) return {};
+  // One past either array is still inside it: the line there closes the
+  // Subrs array, and the CharStrings dictionary holds nothing but entries
+  // up to its "end", so a line put there would not read back where it was.
+  if ((line > SubrsLine && line <= LastSubrLine + 1) || (line > CharStringsLine && line <= LastCharStringLine + 1))
+    return {};
   if (!TextLineFitsBefore(text, line <= SubrsLine, line <= CharStringsLine)) return {};
   FontListing.insert(FontListing.begin() + At(line), ListingLine{std::move(text), 0});
   const bool returnLineHere = ReturnLine == line;

@@ -210,9 +210,8 @@ class FontModel {
                                        std::vector<CharStringEntry> charStrings);
 
   // A text line at line (1 to LineCount, outside the subroutine and
-  // charstring lines; an index one past either array is outside it).
-  // Refused when the text would open the Subrs or CharStrings array ahead
-  // of the real one.
+  // charstring lines and the index one past either array). Refused when the
+  // text would open the Subrs or CharStrings array ahead of the real one.
   ModelEdit InsertTextLine(int line, std::string text);
   // Refused for a subroutine or charstring line and for a landmark line the
   // font cannot lose (ShiftLandmarks).
