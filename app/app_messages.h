@@ -24,6 +24,9 @@ inline constexpr std::string_view TitleSelectCodeFont = " - Select code text fon
 
 // Busy protocol.
 inline constexpr std::string_view EscPressed = " Esc pressed...";
+// Ours: a read stopped by Esc leaves part of the font in the listing.
+inline constexpr std::string_view ReadStoppedStart = " Reading stopped: only part of ";
+inline constexpr std::string_view ReadStoppedEnd = " is listed";
 
 // Captions that change while the program runs.
 inline constexpr std::string_view ChangeButton = "&Change";
@@ -42,6 +45,8 @@ inline constexpr std::string_view ProgressCancel = "Cancel";
 // Ours: the user guide is a data file that may be missing from an install.
 inline constexpr std::string_view HelpNotFound = "The user guide was not found: ";
 inline constexpr std::string_view HelpNotOpened = "The user guide could not be opened: ";
+inline constexpr std::string_view HelpNoBrowser =
+    "No web browser is set up to show the user guide. Open it in a browser yourself:";
 
 // The encoding list and its commands.
 inline constexpr std::string_view EditEncodingTitle = "Edit encoding";

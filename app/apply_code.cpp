@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/clip_tags.h"
+#include "app/code_display_form.h"
+#include "app/settings.h"
 #include "app/insert_records.h"
 #include "app/rename.h"
 #include "core/charstring_codec.h"
@@ -146,6 +148,13 @@ void ApplyCodeEdit(EditContext& ctx, std::string text, int caret) {
       // A subroutine line that holds no number has no body to take the code.
       ctx.Ui.Beep();
       return;
+    }
+    // With the Subroutines view off the box shows the code with its length
+    // and the called subroutines inline; the body takes its own words only.
+    if (ctx.Config.View.Subroutines == 0) {
+      PlainCode plain = CodeFromDisplayForm(text, caret);
+      text = std::move(plain.Text);
+      caret = plain.Caret;
     }
     // The selection length only switches on the caret report.
     const CharStringEncoding encoded = EncodeCharString(text, caret, 1, ctx.Ui);

@@ -67,6 +67,19 @@ void ReplaceCaptionFilePart(FontModel& font, const std::string& before) {
   caption += CaptionFilePart(font);
 }
 
+// After a command's dialogs, cancelled or not, the keyboard goes back to
+// the window's lists (a dialog leaves the window without a focus).
+class FocusBackAtEnd {
+ public:
+  explicit FocusBackAtEnd(FileDialogs& dialogs) : dialogs_(dialogs) {}
+  ~FocusBackAtEnd() { dialogs_.RestoreFocus(); }
+  FocusBackAtEnd(const FocusBackAtEnd&) = delete;
+  FocusBackAtEnd& operator=(const FocusBackAtEnd&) = delete;
+
+ private:
+  FileDialogs& dialogs_;
+};
+
 }  // namespace
 
 FileCommands::FileCommands(EditorSession& session, Host& host, Bridge& bridge, FileDialogs& dialogs,
@@ -127,10 +140,9 @@ void FileCommands::Open(bool shiftHeld) {
     if (hooks_.SetEditGroupsEnabled) hooks_.SetEditGroupsEnabled(true);
   }
 
-  if (path.size() < kShortestPath) {
-    dialogs_.RestoreFocus();
-    return;
-  }
+  // Also before the read, so that Esc in the listing can stop it.
+  dialogs_.RestoreFocus();
+  if (path.size() < kShortestPath) return;
   // Names keep the case the file system has; folder and name are split by OpenFont.
   if (hooks_.OpenFont) hooks_.OpenFont(path);
 }
@@ -140,7 +152,10 @@ std::string FileCommands::LongNameOf(const std::string& path) {
   return bridge_.RunBridge({path}, false) > 0 ? bridge_.BridgeLongName() : std::string();
 }
 
-std::string FileCommands::PickFile(const SystemDialogRequest& request) { return dialogs_.SystemDialog(request); }
+std::string FileCommands::PickFile(const SystemDialogRequest& request) {
+  const FocusBackAtEnd focusBack(dialogs_);
+  return dialogs_.SystemDialog(request);
+}
 
 SystemDialogRequest ImportEncodingRequest(const std::string& folder) {
   SystemDialogRequest request;
@@ -269,6 +284,7 @@ void FileCommands::SaveAs() {
   FontModel& font = session_.Font();
   Settings& settings = session_.Config();
   if (hooks_.CommitEdit) hooks_.CommitEdit();
+  const FocusBackAtEnd focusBack(dialogs_);
   const Picked picked =
       PickSaveTarget(false, FontSaveFolder(), BridgeDialogs() ? font.DisplayName : font.FontFileName);
   if (picked.Path.size() <= kShortestPath) return;
@@ -287,6 +303,7 @@ void FileCommands::SaveAs() {
 void FileCommands::SaveAsMetric() {
   FontModel& font = session_.Font();
   Settings& settings = session_.Config();
+  const FocusBackAtEnd focusBack(dialogs_);
   const Picked picked =
       PickSaveTarget(true, MetricSaveFolder(), BridgeDialogs() ? MetricDisplayName : font.MetricFileName);
   if (picked.Path.size() <= kShortestPath) return;
@@ -329,6 +346,7 @@ void FileCommands::Browse(rules::Window& window, rules::Which which) {
 int FileCommands::ShowSaveWindow(int mode, std::string_view titleSuffix) {
   FontModel& font = session_.Font();
   Settings& settings = session_.Config();
+  const FocusBackAtEnd focusBack(dialogs_);
   rules::Window window =
       rules::Open(mode, font.DisplayName.empty() ? font.FontFileName : font.DisplayName, FontSaveFolder(),
                   MetricDisplayName.empty() ? font.MetricFileName : MetricDisplayName, MetricSaveFolder());

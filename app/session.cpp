@@ -20,6 +20,16 @@ std::string CurrentFolder() {
   return ec ? std::string(".") : folder.string();
 }
 
+// folder as an absolute path ("." and relative folders are the current one's).
+std::string AbsoluteFolder(const std::string& folder) {
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(folder.empty() ? std::string(".") : folder, ec);
+  if (ec) return folder;
+  std::string path = absolute.lexically_normal().string();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 // The PFB reader with the reading library, loaded on first use.
 ReadOutcome ReadWithLibrary(EditorSession& session, Host& host, const ReadOptions& options) {
   if (!session.Library().Load(host)) return ReadOutcome{};
@@ -78,8 +88,13 @@ ReadOutcome EditorSession::Read(Host& host, const ReadOptions& options) {
   ReadOutcome outcome = reader_(*this, host, options);
   // A read that started replaced the old font, and its metric data with it.
   if (outcome.kind == ReadOutcome::Done || outcome.kind == ReadOutcome::Stopped ||
-      outcome.kind == ReadOutcome::Aborted)
+      outcome.kind == ReadOutcome::Aborted) {
     metricDataHeld_ = outcome.kind == ReadOutcome::Done && outcome.metricsAvailable;
+    // The open folders are the folders of the files last read, kept whole
+    // so that the saved settings lead the next start there.
+    settings_.Paths.PFBOpenPath = AbsoluteFolder(font_.FontFolder);
+    if (!font_.MetricFolder.empty()) settings_.Paths.PFMOpenPath = AbsoluteFolder(font_.MetricFolder);
+  }
   return outcome;
 }
 

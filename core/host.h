@@ -75,9 +75,18 @@ class Host {
 
   // Busy and AbortRequested: the protocol long operations share.
   bool Busy() const { return busy_ != 0; }
-  void SetBusy(bool on) { busy_ = on ? 1 : 0; }
+  void SetBusy(bool on) {
+    const bool was = busy_ != 0;
+    busy_ = on ? 1 : 0;
+    if (was != on) BusyChanged(on);
+  }
   bool AbortRequested() const { return abortRequested_; }
   void SetAbortRequested(bool on) { abortRequested_ = on; }
+
+ protected:
+  // A long operation began or ended (the window follows it: its menu, and
+  // an Esc that arrives after the end).
+  virtual void BusyChanged(bool on) { (void)on; }
 
  private:
   int busy_ = 0;

@@ -81,7 +81,14 @@ void QProcessRunner::SetCallerEnabled(bool enabled) {
     if (disabledModal_) disabledModal_->setEnabled(false);
   } else {
     if (window_) window_->setEnabled(true);
-    if (disabledModal_) disabledModal_->setEnabled(true);
+    // Disabling took the focus from the caller; the bridge's window had
+    // the activation. Both come back to the window that waited.
+    if (disabledModal_) {
+      disabledModal_->setEnabled(true);
+      disabledModal_->activateWindow();
+    } else if (focusBack_) {
+      focusBack_();
+    }
     disabledModal_ = nullptr;
   }
 }
@@ -189,6 +196,8 @@ SaveWindow::SaveWindow(rules::Window& window, const std::string& title, std::fun
   auto more = [this](rules::Which which) {
     if (browse_) browse_(which);
     Refresh();
+    // The dialog that ">>" showed had the activation.
+    activateWindow();
     save_->setFocus();
   };
   connect(fontBrowse_, &QPushButton::clicked, this, [more] { more(rules::Which::Font); });

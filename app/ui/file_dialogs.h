@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,9 +42,13 @@ class QProcessRunner : public ProcessRunner {
   bool Start(const std::string& program, const std::vector<std::string>& arguments, bool dialog) override;
   bool Running() override;
   void SetCallerEnabled(bool enabled) override;
+  // Gives the keyboard back to the window after a dialog job that no
+  // dialog of ours was waiting for.
+  void SetFocusBack(std::function<void()> focusBack) { focusBack_ = std::move(focusBack); }
 
  private:
   QWidget* window_;
+  std::function<void()> focusBack_;
   std::unique_ptr<QProcess> process_;
   QWidget* disabledModal_ = nullptr;
 };
@@ -156,6 +161,11 @@ class QtFileDialogs : public FileDialogs {
   int SaveWindow(save_window_rules::Window& window, const std::string& title,
                  const std::function<void(save_window_rules::Which)>& browse) override;
   void LaunchNew(const std::string& path) override;
+  void RestoreFocus() override {
+    if (FocusBack) FocusBack();
+  }
+  // Gives the keyboard back to the window's lists.
+  std::function<void()> FocusBack;
   // Unloads the enhanced Open dialog (EnhancedOpenDialog was switched off
   // in the Settings dialog); the next use builds it anew.
   void DropEnhancedOpenDialog();

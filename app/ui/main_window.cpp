@@ -16,10 +16,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 #include "app/app_messages.h"
 #include "app/key_combination.h"
@@ -53,6 +57,8 @@ namespace {
 constexpr int kCodeTimerMs = 600;
 constexpr int kStatusPixelSize = 11;  // the status line is 14 pixels high
 constexpr const char* kHelpPage = "help/index.html";
+// A launcher that fails does so at once; one still running then shows the page.
+constexpr qint64 kHelpLauncherMs = 5000;
 
 // The entries that need a font, and those that need metric data.
 constexpr const char* kFontEntries[] = {"file.save",           "file.saveAs",           "file.reopen",
@@ -101,6 +107,8 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   RegisterKeyCommands();
   RegisterEncodingAndDialogCommands();
   host_->Attach(statusLine_, progress_);
+  // While a long operation runs, only E&xit takes effect: the menu says so.
+  host_->SetBusyHandler([this](bool) { UpdateEntryStates(); });
   RegisterFileCommands();
   RegisterEditCommands();
   setWindowTitle(FromEngine(AppTitle));
@@ -301,10 +309,11 @@ void MainWindow::HoldEntryDisabled(const std::string& id, bool held) {
 void MainWindow::UpdateEntryStates() {
   const MenuGroups& groups = session_.Groups();
   const bool metricsEditor = session_.InMetricsEditor();
+  const bool busy = host_ && host_->Busy();
   for (const std::string& id : menu_.EntryIds()) {
     QAction* action = menu_.Action(id);
     if (!action) continue;
-    bool on = HasCommand(id) && !heldDisabled_.contains(id);
+    bool on = HasCommand(id) && !heldDisabled_.contains(id) && (!busy || id == "file.exit");
     if (id == "file.exportEncoding")
       on = on && (fontCommands_ || encodingAvailable_);
     else if (Contains(kFontEntries, id))
@@ -316,8 +325,8 @@ void MainWindow::UpdateEntryStates() {
     action->setEnabled(on);
   }
   if (QMenu* popup = Menu("menu.popup")) {
-    popup->setEnabled(groups.IsEnabled(menu_group::Popup));
-    popup->menuAction()->setEnabled(groups.IsEnabled(menu_group::Popup));
+    popup->setEnabled(!busy && groups.IsEnabled(menu_group::Popup));
+    popup->menuAction()->setEnabled(!busy && groups.IsEnabled(menu_group::Popup));
   }
 }
 
@@ -468,6 +477,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       const auto* key = static_cast<QKeyEvent*>(event);
       shiftState_ = ShiftStateOf(key->modifiers());
       if (event->type() != QEvent::KeyPress) break;
+      if (key->key() == Qt::Key_Escape) escRepeated_ = key->isAutoRepeat();
       if (watched == listing_) {
         if (ListingKey(KeyCombinationOf(*key))) return true;
         // Typed characters select by the encoding; the list's own search
@@ -511,8 +521,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::FocusIn:
-      if (watched == listing_) ListingEntered();
-      if (watched == encodingList_) EncodingListEntered();
+      if (watched == listing_) {
+        ListingEntered();
+        lastList_ = listing_;
+      }
+      if (watched == encodingList_) {
+        EncodingListEntered();
+        lastList_ = encodingList_;
+      }
+      if (watched == kernPairList_) lastList_ = kernPairList_;
       break;
     case QEvent::FocusOut:
       if (watched == encodingList_) EncodingListLeft();
@@ -530,6 +547,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ReturnFocusToList() {
+  // A dialog of ours still open keeps the keyboard.
+  if (!isVisible() || QApplication::activeModalWidget()) return;
+  activateWindow();
+  QWidget* target = lastList_;
+  if (!target || !target->isVisible()) target = session_.InMetricsEditor() ? kernPairList_ : listing_;
+  if (target->isVisible())
+    target->setFocus(Qt::OtherFocusReason);
+  else
+    setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::ListingContextMenu(const QPoint& position) {
@@ -709,6 +738,10 @@ void MainWindow::EscapePressed() {
     host_->AppendStatus(app_msg::EscPressed);
     return;
   }
+  // An Esc that arrives just after a long operation ended was pressed to
+  // stop it, and a held Esc repeats what its first press did: neither
+  // leaves the metrics editor or quits.
+  if (escRepeated_ || host_->BusyEndedRecently()) return;
   if (session_.InMetricsEditor()) {
     SwitchMode();
     return;
@@ -768,8 +801,31 @@ void MainWindow::OpenHelp() {
     return;
   }
   const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(page)));
-  if (!QDesktopServices::openUrl(url))
-    host_->MessageBox(std::string(app_msg::HelpNotOpened) + page, mb::Ok | mb::IconExclamation, AppTitle);
+  const auto noBrowser = [this, page] {
+    host_->MessageBox(std::string(app_msg::HelpNoBrowser) + "\n\n" + page, mb::Ok | mb::IconExclamation, AppTitle);
+  };
+  // xdg-open is started by Qt without a look at how it ends, and it ends
+  // with an error when no browser is set up: run it here to hear that.
+  const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (launcher.isEmpty()) {
+    if (!QDesktopServices::openUrl(url)) noBrowser();
+    return;
+  }
+  auto* process = new QProcess(this);
+  process->setStandardOutputFile(QProcess::nullDevice());
+  auto started = std::make_shared<QElapsedTimer>();
+  connect(process, &QProcess::finished, this, [process, started, noBrowser](int code, QProcess::ExitStatus status) {
+    process->deleteLater();
+    // A browser run in the launcher's place may end much later, with codes of its own.
+    if ((status != QProcess::NormalExit || code != 0) && started->elapsed() < kHelpLauncherMs) noBrowser();
+  });
+  connect(process, &QProcess::errorOccurred, this, [process, noBrowser](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    process->deleteLater();
+    noBrowser();
+  });
+  started->start();
+  process->start(launcher, {url.toString(QUrl::FullyEncoded)});
 }
 
 void MainWindow::OpenCommand() {
@@ -801,6 +857,8 @@ ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read)
   EnableFontCommands(false);
   listingModel_->SetFrozen(true);
   encodingList_->hide();
+  // The keys reach the listing while the font is read (Esc stops it) and after.
+  ReturnFocusToList();
   glyph_->View().ForgetShownLine();
   lastCharStringLine_ = -1;
   const ReadOutcome outcome = read();
@@ -816,9 +874,13 @@ ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read)
       EnableMetricsCommands(outcome.metricsAvailable);
       break;
     case ReadOutcome::Stopped:
-    case ReadOutcome::Aborted:
       // What was read stays in the listing, without the font's commands.
       EnableMetricsCommands(false);
+      break;
+    case ReadOutcome::Aborted:
+      EnableMetricsCommands(false);
+      // The caption names no file that was not read whole.
+      session_.Font().Caption = AppTitle;
       break;
     case ReadOutcome::NotRead:
       EnableFontCommands(hadFont);
@@ -832,7 +894,9 @@ ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read)
     SelectLine(outcome.selectLine);
   else
     Redisplay();
-  // The progress window had the activation; the window takes it back.
+  if (outcome.kind == ReadOutcome::Aborted)
+    host_->SetStatus(std::string(app_msg::ReadStoppedStart) + session_.Font().DisplayName +
+                     std::string(app_msg::ReadStoppedEnd));
   if (isVisible()) activateWindow();
   listing_->setFocus(Qt::OtherFocusReason);
   RefreshCaption();

@@ -130,6 +130,9 @@ class MainWindow : public QMainWindow {
   void ExitCommand();
   void ShowAbout();
   void OpenHelp();
+  // After a dialog: the window takes the keyboard back, into the list that
+  // had it (the listing, the encoding list or the kern pair list).
+  void ReturnFocusToList();
 
   // The menu groups: the session's state applied to the entries.
   void DisableGroup(int mask);
@@ -172,6 +175,8 @@ class MainWindow : public QMainWindow {
   // The modal dialogs run through this, so that tests can fill them in; the
   // default runs exec().
   void SetDialogRunner(std::function<int(QDialog& dialog)> runner) { dialogRunner_ = std::move(runner); }
+  // The file commands' dialogs (tests fill them in through their Runner).
+  QtFileDialogs* FileDialogWidgets() const { return fileDialogs_.get(); }
 
   void SetHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
   WindowHooks& Hooks() { return hooks_; }
@@ -314,6 +319,10 @@ class MainWindow : public QMainWindow {
   // The charstring line shown last, whose code the Encoding line selects.
   int lastCharStringLine_ = -1;
   bool fillingEncodingList_ = false;
+  // The list that had the keyboard last, for the focus after a dialog.
+  QWidget* lastList_ = nullptr;
+  // The Esc being handled is a repeat of a held key.
+  bool escRepeated_ = false;
   // Where a Shift+arrow selection of the code cursor began (start, end).
   std::pair<int, int> extendFrom_{-1, -1};
 };

@@ -11,9 +11,11 @@ namespace vorn::ui {
 
 void MainWindow::RegisterFileCommands() {
   bridgeRunner_ = std::make_unique<QProcessRunner>(this);
+  bridgeRunner_->SetFocusBack([this] { ReturnFocusToList(); });
   bridge_ = std::make_unique<Bridge>(*bridgeRunner_, *host_, BridgeProgramPath(), session_.Platform().OnWin31);
   session_.SetBridge(bridge_.get());
   fileDialogs_ = std::make_unique<QtFileDialogs>(this, session_.Config());
+  fileDialogs_->FocusBack = [this] { ReturnFocusToList(); };
 
   FileCommandHooks hooks;
   hooks.SaveCheck = [this] { return SaveCheck(); };

@@ -11,6 +11,7 @@
 #include "app/app_messages.h"
 #include "app/key_table.h"
 #include "app/listing_navigation.h"
+#include "app/status_text.h"
 #include "app/ui/code_box.h"
 #include "app/ui/listing_model.h"
 #include "app/ui/main_window.h"
@@ -180,8 +181,7 @@ void MainWindow::ShowCharBoundingBox() {
     canvas.Flush();
   }
   glyph_->update();
-  const std::string status = host_->Status();
-  if (!status.empty() && status.front() == ' ') return;
+  if (IsDiagnostic(host_->Status())) return;
   host_->SetStatus(std::string(app_msg::CharBoundingBoxOpen) + std::to_string(box.XMin) + " " +
                    std::to_string(box.YMin) + " " + std::to_string(box.XMax) + " " + std::to_string(box.YMax) +
                    std::string(app_msg::CharBoundingBoxClose));

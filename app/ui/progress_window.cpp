@@ -45,6 +45,9 @@ QPixmap ProgressPicture() {
 ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(false);
+  // The keyboard stays with the main window, where Esc stops the operation
+  // and the listing keeps its keys.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   auto* layout = new QGridLayout(this);
   picture_ = new QLabel(this);
   picture_->setPixmap(ProgressPicture());

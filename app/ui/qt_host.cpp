@@ -107,11 +107,58 @@ std::optional<std::string> QtHost::InputBox(std::string_view prompt, std::string
 
 void QtHost::SetStatus(std::string_view text) {
   status_ = std::string(text);
-  if (statusLine_) {
-    statusLine_->setText(FromEngine(status_));
-    statusLine_->repaint();
+  if (!statusLine_) return;
+  // A long operation may post thousands of texts a second (a read posts one
+  // for every charstring); they are shown at a rate the eye can follow, and
+  // the last one always.
+  if (Busy() && statusPainted_.isValid() && statusPainted_.elapsed() < StatusPaintMs) {
+    statusPending_ = true;
+    SchedulePaint();
+    return;
   }
+  ShowStatusNow();
 }
+
+void QtHost::ShowStatusNow() {
+  statusPending_ = false;
+  if (!statusLine_) return;
+  statusLine_->setText(FromEngine(status_));
+  statusLine_->repaint();
+  statusPainted_.start();
+}
+
+void QtHost::ShowProgressNow() {
+  progressPending_ = false;
+  if (progress_) progress_->SetLines(FromEngine(progressStep_), FromEngine(progressCounter_));
+  progressPainted_.start();
+}
+
+void QtHost::SchedulePaint() {
+  if (paintScheduled_ || !window_) return;
+  paintScheduled_ = true;
+  QTimer::singleShot(StatusPaintMs, window_, [this] {
+    paintScheduled_ = false;
+    FlushPending();
+  });
+}
+
+void QtHost::FlushPending() {
+  if (statusPending_) ShowStatusNow();
+  if (progressPending_) ShowProgressNow();
+}
+
+void QtHost::BusyChanged(bool on) {
+  if (!on) {
+    FlushPending();
+    busyEnded_.start();
+    // An abort request the operation did not take up was meant for it
+    // alone; left set, it would stop the next one at its first step.
+    SetAbortRequested(false);
+  }
+  if (busyHandler_) busyHandler_(on);
+}
+
+bool QtHost::BusyEndedRecently() const { return busyEnded_.isValid() && busyEnded_.elapsed() < LateEscMs; }
 
 void QtHost::SetCaption(std::string_view caption) {
   if (window_) window_->setWindowTitle(FromEngine(caption));
@@ -122,7 +169,14 @@ void QtHost::ShowProgress(std::string_view caption) {
 }
 
 void QtHost::SetProgress(std::string_view step, std::string_view counter) {
-  if (progress_) progress_->SetLines(FromEngine(step), FromEngine(counter));
+  progressStep_ = std::string(step);
+  progressCounter_ = std::string(counter);
+  if (Busy() && progressPainted_.isValid() && progressPainted_.elapsed() < StatusPaintMs) {
+    progressPending_ = true;
+    SchedulePaint();
+    return;
+  }
+  ShowProgressNow();
 }
 
 void QtHost::HideProgress() {

@@ -2,6 +2,7 @@
 // progress window and the event loop of the main window.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -45,13 +46,32 @@ class QtHost : public Host {
 
   const std::string& TaskTitle() const { return taskTitle_; }
 
+  // The window follows the busy state (its menu entries).
+  void SetBusyHandler(std::function<void(bool busy)> handler) { busyHandler_ = std::move(handler); }
+  // Whether a long operation ended so short a time ago that a key pressed
+  // to stop it may arrive only now.
+  bool BusyEndedRecently() const;
+  // Esc that arrives this long after the end of a long operation was meant for it.
+  static constexpr int LateEscMs = 500;
+  // The status line is painted at most this often while texts follow each
+  // other quickly (a read posts one for every charstring); the last text
+  // is always painted.
+  static constexpr int StatusPaintMs = 30;
+
   // Answer message and input boxes some other way (automation, tests)
   // instead of showing them; an empty handler shows them again.
   void SetMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
   void SetInputHandler(InputHandler handler) { inputHandler_ = std::move(handler); }
 
+ protected:
+  void BusyChanged(bool on) override;
+
  private:
   QString TitleOf(std::string_view title) const;
+  void ShowStatusNow();
+  void ShowProgressNow();
+  void SchedulePaint();
+  void FlushPending();
 
   QPointer<QWidget> window_;
   QPointer<QLabel> statusLine_;
@@ -59,6 +79,16 @@ class QtHost : public Host {
   std::string status_;
   std::string taskTitle_;
   bool hourglass_ = false;
+  // Texts of a long operation wait here until the next paint is due.
+  QElapsedTimer statusPainted_;
+  QElapsedTimer progressPainted_;
+  bool statusPending_ = false;
+  bool progressPending_ = false;
+  bool paintScheduled_ = false;
+  std::string progressStep_;
+  std::string progressCounter_;
+  QElapsedTimer busyEnded_;
+  std::function<void(bool)> busyHandler_;
   MessageHandler messageHandler_;
   InputHandler inputHandler_;
 };

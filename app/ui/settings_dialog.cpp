@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,9 +67,11 @@ SettingsDialog::SettingsDialog(const sd::Values& v, double heightToWidth, QWidge
   int row = 0;
   for (const auto& [caption, edit] : rows) {
     auto* label = new QLabel(Text(caption), this);
-    // The label's access key puts the focus into the field, which then
-    // selects its whole text.
+    // The label's access key puts the focus into the field and selects its
+    // whole text, also when the field has the focus already (see eventFilter).
     label->setBuddy(edit);
+    label->installEventFilter(this);
+    fieldLabels_[static_cast<std::size_t>(row)] = {label, edit};
     fields->addWidget(label, row, 0);
     fields->addWidget(edit, row, 1);
     ++row;
@@ -174,6 +177,20 @@ SettingsDialog::SettingsDialog(const sd::Values& v, double heightToWidth, QWidge
   connect(originX_, &QSlider::valueChanged, this, [this] { UpdateLabels(); });
   connect(originY_, &QSlider::valueChanged, this, [this] { UpdateLabels(); });
   UpdateLabels();
+}
+
+bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Shortcut) {
+    for (const auto& [label, field] : fieldLabels_) {
+      if (watched != label || !field->isEnabled()) continue;
+      // A field that has the focus gets no focus event, so the label's own
+      // handling would leave its text unselected.
+      field->setFocus(Qt::ShortcutFocusReason);
+      field->selectAll();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void SettingsDialog::EnhancedOpenChanged() {

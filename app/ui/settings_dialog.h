@@ -43,6 +43,9 @@ class SettingsDialog : public QDialog {
   QSlider* Axis(int i) const { return axes_[static_cast<std::size_t>(i)]; }
   QLabel* ValueLabel(const QSlider* slider) const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void EnhancedOpenChanged();
   void ZoomChanged(bool fromX);
@@ -54,6 +57,8 @@ class SettingsDialog : public QDialog {
   QLineEdit* nudge_ = nullptr;
   QLineEdit* flatness_ = nullptr;
   QLineEdit* guideline_ = nullptr;
+  // The labels of the four fields above, whose access keys select the field's text.
+  std::array<std::pair<QLabel*, QLineEdit*>, 4> fieldLabels_{};
   QCheckBox* enhancedOpen_ = nullptr;
   QComboBox* nameKind_ = nullptr;
   QLabel* autoListLabel_ = nullptr;

@@ -12,6 +12,7 @@
 #include "app/about_messages.h"
 #include "app/key_combination.h"
 #include "app/paths.h"
+#include "app/settings_file.h"
 #include "app/temp_files.h"
 #include "app/window_layout.h"
 #include "core/app_title.h"
@@ -186,6 +187,39 @@ TEST(EditorSession, OpensARealFontThroughTheReadingLibrary) {
   const int lines = session.Font().LineCount();
   EXPECT_EQ(session.ReopenFont(host).kind, ReadOutcome::Done);
   EXPECT_EQ(session.Font().LineCount(), lines);
+}
+
+TEST(EditorSession, TheFoldersOfAReadFontAreTheOpenPathsThatSettingsSave) {
+  ScopedCurrentFolder restore;
+  test::TempDir fonts, home;
+  std::filesystem::create_directory(fonts.File("PFM"));
+  std::filesystem::current_path(fonts.path());
+  EditorSession session;
+  test::ScriptedHost host;
+  ReadOutcome::Kind kind = ReadOutcome::NotRead;
+  session.SetFontReader([&](EditorSession& s, Host&, const ReadOptions&) {
+    if (kind != ReadOutcome::NotRead) s.Font().MetricFolder = "PFM";
+    ReadOutcome outcome;
+    outcome.kind = kind;
+    return outcome;
+  });
+  // A read that did not happen leaves them.
+  session.OpenFont("Font.pfb", host);
+  EXPECT_EQ(session.Config().Paths.PFBOpenPath, "");
+  // A relative folder is kept whole, so that it still holds at the next start.
+  kind = ReadOutcome::Done;
+  session.OpenFont("Font.pfb", host);
+  EXPECT_EQ(session.Config().Paths.PFBOpenPath, fonts.path());
+  EXPECT_EQ(session.Config().Paths.PFMOpenPath, fonts.File("PFM"));
+  // A read stopped halfway was still the font last opened.
+  kind = ReadOutcome::Aborted;
+  session.OpenFont(home.File("Other.pfb"), host);
+  EXPECT_EQ(session.Config().Paths.PFBOpenPath, home.path());
+
+  ASSERT_TRUE(SaveSettings(session.Config(), home.File("VORN(TM).INI"), host));
+  Settings back;
+  LoadSettings(back, home.File("VORN(TM).INI"));
+  EXPECT_EQ(back.Paths.PFBOpenPath, home.path());
 }
 
 TEST(EditorSession, RelativeCommandLineNamesUseTheStartFolder) {

@@ -346,7 +346,8 @@ class MainWindowTest : public QObject {
     QVERIFY(w->isVisible());
     QVERIFY(w->Host().AbortRequested());
     QCOMPARE(QString::fromStdString(w->Host().Status()), QStringLiteral("Packing... Esc pressed..."));
-    QCOMPARE(w->StatusLine()->text(), QStringLiteral("Packing... Esc pressed..."));
+    // While busy the status line is painted at a human rate, the last text always.
+    QTRY_COMPARE(w->StatusLine()->text(), QStringLiteral("Packing... Esc pressed..."));
 
     // So does Esc, even with EscapeQuits off; other commands do nothing.
     w->Host().SetAbortRequested(false);

@@ -5,6 +5,7 @@
 int RunMainWindowTest(int argc, char** argv);
 int RunMenusKeysTest(int argc, char** argv);
 int RunEditCommandsTest(int argc, char** argv);
+int RunWindowFocusTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   failed += RunMainWindowTest(argc, argv);
   failed += RunMenusKeysTest(argc, argv);
   failed += RunEditCommandsTest(argc, argv);
+  failed += RunWindowFocusTest(argc, argv);
   return failed;
 }
