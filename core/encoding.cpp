@@ -36,7 +36,8 @@ long IndexValue(std::string_view word) {
 
 // The words of an /Encoding definition, fed byte by byte. "dup" makes the
 // next word an index, "put" stores the last name word at it, "def" ends the
-// definition; every other word is an index or a name.
+// definition; every other word is an index or a name. An array literal
+// ("[ /.notdef ... /A /B ... ]") gives its elements the codes 0, 1, 2 ...
 class DefinitionScanner {
  public:
   explicit DefinitionScanner(std::array<std::string, 256>& vector) : vector_(vector) {}
@@ -44,6 +45,12 @@ class DefinitionScanner {
   // Returns true when "def" ended the definition.
   bool Feed(unsigned char c) {
     if (EndsWord(c)) return FinishWord();
+    if (c == '[' || c == ']') {
+      if (FinishWord()) return true;
+      inArray_ = c == '[';
+      arrayCode_ = 0;
+      return false;
+    }
     if (c == '/') {
       if (FinishWord()) return true;
       word_ = "/";
@@ -58,6 +65,12 @@ class DefinitionScanner {
     if (word_.empty()) return false;
     std::string word;
     word.swap(word_);
+    if (inArray_) {
+      // Every element takes a code; only names are glyph names.
+      if (arrayCode_ < 256 && word.front() == '/') vector_[arrayCode_] = std::move(word);
+      ++arrayCode_;
+      return false;
+    }
     if (word == "dup") {
       expectIndex_ = true;
     } else if (word == "put") {
@@ -84,6 +97,8 @@ class DefinitionScanner {
   std::string indexWord_;
   std::string lastName_;
   bool expectIndex_ = false;
+  bool inArray_ = false;
+  std::size_t arrayCode_ = 0;
 };
 
 void FillNotDef(std::array<std::string, 256>& vector) {

@@ -32,6 +32,23 @@ inline constexpr std::string_view TruncatedBytesLong = " bytes long, it will be 
 // TruncatedSubroutine + number + TruncatedSubroutineIs + length + TruncatedBytesLong.
 inline constexpr std::string_view TruncatedSubroutine = " Subroutine ";
 inline constexpr std::string_view TruncatedSubroutineIs = " is ";
+// Ours: a charstring entry whose separators or RD token are damaged.
+// TruncatedCharString + name + DamagedReadAnyway (the body was read after the
+// length all the same) or DamagedNotRead (no length: the entry is lost);
+// DamagedEntryAfter + name + DamagedNotRead for a body without its name, or
+// DamagedFirstEntry when it comes first; DamagedMore + the count of others.
+inline constexpr std::string_view DamagedReadAnyway = "' is damaged, read anyway";
+inline constexpr std::string_view DamagedNotRead = "' is damaged, not read";
+inline constexpr std::string_view DamagedEntryAfter = " CharString after '";
+inline constexpr std::string_view DamagedFirstEntry = " First CharString is damaged, not read";
+inline constexpr std::string_view DamagedMore = "; damaged entries more: ";
+// Ours: the second paragraph after DisplayName + NotValidPfb when a count
+// is beyond what the font's 16-bit counts hold:
+// MoreThan + limit + Charstrings/Subroutines + InKey + key + " (" + count + ")".
+inline constexpr std::string_view MoreThan = "More than ";
+inline constexpr std::string_view InKey = " in ";
+inline constexpr std::string_view CharStringsKey = "\xB4" "/CharStrings" "\xB4";
+inline constexpr std::string_view SubrsKey = "\xB4" "/Subrs" "\xB4";
 // CharStringsExpected + declared + LF + Found + read + LF LF + DoYouWantToFix,
 // titled AppTitle + ErrorIn + FontFileName.
 inline constexpr std::string_view CharStringsExpected = "CharStrings expected: ";

@@ -47,18 +47,19 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// PostScript's white space: it ends a token wherever it stands.
+bool IsPsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0; }
+
+// Whether text ends with token as a word of its own (white space before it).
+bool EndsWithToken(std::string_view text, std::string_view token) {
+  return text.size() > token.size() && text.substr(text.size() - token.size()) == token &&
+         IsPsSpace(static_cast<unsigned char>(text[text.size() - token.size() - 1]));
+}
+
 std::string TrimRight(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
   return std::string(text.substr(0, end));
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && text[begin] == ' ') ++begin;
-  while (end > begin && text[end - 1] == ' ') --end;
-  return text.substr(begin, end - begin);
 }
 
 // The number a text begins with, as BASIC's Val reads it: leading blanks and
@@ -75,17 +76,34 @@ std::int64_t LeadingNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-// The words of a text separated by blanks.
+// The words of a text separated by white space.
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;
+  const auto space = [&](std::size_t k) { return IsPsSpace(static_cast<unsigned char>(text[k])); };
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && space(i)) ++i;
     const std::size_t start = i;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
+    while (i < text.size() && !space(i)) ++i;
     if (i > start) words.push_back(text.substr(start, i - start));
   }
   return words;
+}
+
+// "{ string currentfile exch readstring pop }" becomes "{string ... pop}": the
+// blanks inside the line's first braces go, and only there, so that a line
+// tidied once stays as it is when the saved font is read again.
+void TidyFirstBraces(std::string& text) {
+  const std::size_t open = text.find('{');
+  if (open == std::string::npos || open + 1 >= text.size() || text[open + 1] != ' ') return;
+  const std::size_t close = text.find('}', open);
+  if (close == std::string::npos || text[close - 1] != ' ') return;
+  std::size_t inner = open + 1;
+  while (inner < close && text[inner] == ' ') ++inner;
+  std::size_t innerEnd = close;
+  while (innerEnd > inner && text[innerEnd - 1] == ' ') --innerEnd;
+  text.erase(innerEnd, close - innerEnd);
+  text.erase(open + 1, inner - open - 1);
 }
 
 // Extension tests ignore case: names are kept as the file system has them.
@@ -141,12 +159,17 @@ class Reader {
   bool FindTokens();
   void TakeLeadIn();
   bool ReadSubrs(std::string& charStringsText);
-  void ReadSubrBody(const std::string& line, int& number);
-  void AddMissingSubrs(int insertAt);
-  void CoverUndeclaredSubrs();
+  // Reads the body of the entry the line ends with; its subroutine number.
+  int ReadSubrBody(std::string_view line);
+  void AddMissingSubrs(const std::vector<char>& listed);
+  void CoverUndeclaredSubrs(const std::vector<char>& listed);
   bool ReadCharStrings();
   void ReadCharStringBody(const std::string& name, std::int64_t declared, int& ordinal, std::int64_t& total);
   void CheckCharStringCount(int declared, int found);
+  // Records a damaged charstring entry (read anyway, or passed over) for the
+  // diagnostic the reading ends with. A nameless entry is named by the
+  // glyph before it (name; empty for the first).
+  void NoteDamagedCharString(const std::string& name, bool read, bool nameless = false);
   bool ReadClosingLines();
   void ReadTrailingSegment();
   void FindMetricFile();
@@ -155,6 +178,12 @@ class Reader {
   ReadOutcome Finish(ReadOutcome::Kind kind);
   ReadOutcome Stop(std::string_view message);
   ReadOutcome Abort();
+  // The not-valid message with the limit a declared count exceeds.
+  std::string CountBeyondLimit(std::string_view what, std::string_view key, std::int64_t count) const {
+    return m_.DisplayName + std::string(msg::NotValidPfb) + "\n\n" + std::string(msg::MoreThan) +
+           std::to_string(lim::MaxDeclaredCount) + std::string(what) + std::string(msg::InKey) + std::string(key) +
+           " (" + std::to_string(count) + ")";
+  }
 
   // ---- byte reads of the reader itself
   std::uint8_t Byte() {
@@ -219,6 +248,10 @@ class Reader {
   int searchStart_ = 0;    // where the procedure definitions are looked for
   std::int64_t encryptedEnd_ = -1;  // the end of the encrypted segment, when known
   bool metricsAvailable_ = false;
+  // Damaged charstring entries: the diagnostic for the first, the counts.
+  std::string damageNote_;
+  int damagedRead_ = 0;
+  int damagedLost_ = 0;
 
   std::vector<unsigned char> lineBuffer_ = std::vector<unsigned char>(lim::TextLineBlanks + 1);
   std::vector<unsigned char> subrBuffer_ = std::vector<unsigned char>(lim::SubrBuffer + 1);
@@ -334,7 +367,8 @@ ReadOutcome Reader::ReadProgram() {
   // The number starts one character after "/Subrs".
   const std::size_t countAt = std::min(subrsText.find("/Subrs") + 7, subrsText.size());
   const std::int64_t subrCount = LeadingNumber(std::string_view(subrsText).substr(countAt));
-  if (subrCount < 0 || subrCount > lim::MaxDeclaredCount) throw InvalidPfb{};
+  if (subrCount < 0) throw InvalidPfb{};
+  if (subrCount > lim::MaxDeclaredCount) return Stop(CountBeyondLimit(msg::Subroutines, msg::SubrsKey, subrCount));
   m_.SubrCount = static_cast<int>(subrCount);
   m_.LastSubrLine = m_.SubrsLine + m_.SubrCount;
 
@@ -348,7 +382,9 @@ ReadOutcome Reader::ReadProgram() {
   m_.CharStringsLine = Append(TrimRight(charStringsText));
   const auto keyAt = charStringsText.find("/CharStrings");
   const std::int64_t charStringCount = LeadingNumber(std::string_view(charStringsText).substr(keyAt + 12));
-  if (charStringCount < 0 || charStringCount > lim::MaxDeclaredCount) throw InvalidPfb{};
+  if (charStringCount < 0) throw InvalidPfb{};
+  if (charStringCount > lim::MaxDeclaredCount)
+    return Stop(CountBeyondLimit(msg::Charstrings, msg::CharStringsKey, charStringCount));
   m_.CharStringCount = static_cast<int>(charStringCount);
   m_.CharStringBodies.clear();
   m_.SizeCharStringArrays(m_.CharStringCount);
@@ -497,13 +533,7 @@ bool Reader::ReadPrivateLines() {
 bool Reader::FindTokens() {
   searchStart_ = m_.FullNameLine != 0 ? m_.FullNameLine : clearTextEnd_;
   // "{ string ... }" and "{string ...}" define the same procedure.
-  for (int i = searchStart_; i < m_.LineCount(); ++i) {
-    std::string& text = m_.FontListing[static_cast<std::size_t>(i)].Text;
-    if (!Contains(text, "{ ") || !Contains(text, " }")) continue;
-    text.erase(text.find("{ ") + 1, 1);
-    const auto close = text.find(" }");
-    if (close != std::string::npos) text.erase(close, 1);
-  }
+  for (int i = searchStart_; i < m_.LineCount(); ++i) TidyFirstBraces(m_.FontListing[static_cast<std::size_t>(i)].Text);
 
   if (std::string np = m_.FindDefinition(searchStart_, "{noaccess put}"); !np.empty()) {
     m_.NpToken = np;
@@ -566,50 +596,62 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
   m_.FontListing.reserve(m_.FontListing.size() + static_cast<std::size_t>(m_.SubrCount) + 32);
   Status(std::string(msg::Reading) + std::to_string(m_.SubrCount) + std::string(msg::Subroutines));
 
-  const std::string rdSuffix = " " + m_.RdToken;
-  const int firstLine = m_.LineCount();
+  // One line per subroutine number, however often the array defines it (the
+  // last definition is the one that counts, as in PostScript). Text met
+  // inside the array follows the subroutine lines, so that none of it stands
+  // where a subroutine line belongs.
+  std::vector<char> listed(m_.SubrBodies.size(), 0);
+  std::vector<std::string> otherLines;
   std::string line;
   line.reserve(lim::SubrLineChars);
   for (int lines = 1;; ++lines) {
     if (host_.AbortRequested()) return false;
     std::uint8_t raw = 0;
-    // The file ending between two lines leaves the array without its end.
-    if (!src_.ReadByte(raw)) return false;
+    if (!src_.ReadByte(raw)) {
+      // The encrypted segment ended without a CharStrings dictionary; a file
+      // that simply stops here was cut short.
+      if (encryptedEnd_ < 0) throw InvalidPfb{};
+      return false;
+    }
     std::uint8_t c = eexec_.Decrypt(raw);
     line.clear();
-    int number = -1;
+    bool body = false;
     while (c != Lf && c != Cr) {
-      // After a body the rest of the text line (the NP procedure) is not kept.
-      if (number < 0 && line.size() < lim::SubrLineChars) {
+      if (line.size() < lim::SubrLineChars) {
         line += static_cast<char>(c);
-        if (EndsWith(line, rdSuffix)) ReadSubrBody(line, number);
+        if (EndsWithToken(line, m_.RdToken)) {
+          const int number = ReadSubrBody(line);
+          if (!listed[static_cast<std::size_t>(number)]) {
+            listed[static_cast<std::size_t>(number)] = 1;
+            Append(std::to_string(number));
+          }
+          body = true;
+          // What follows on the line is the NP procedure or another entry.
+          line.clear();
+        }
       }
       c = DecryptedByte();
     }
-    if (number < 0 && Contains(line, "/CharStrings")) {
+    if (!body && Contains(line, "/CharStrings")) {
       charStringsText = line;
       break;
     }
-    if (number >= 0) {
-      Append(std::to_string(number));
-    } else if (std::string text = TrimRight(line); !text.empty()) {
-      // An empty text line (the LF of a CR LF pair) would stand among the
-      // subroutine lines and shift every landmark after it.
-      Append(std::move(text));
-    }
+    // An empty text line (the LF of a CR LF pair) would only add a line.
+    if (std::string text = TrimRight(line); !body && !text.empty()) otherLines.push_back(std::move(text));
     if (lines % lim::ProgressSubrLines == 0) Progress(src_.Position());
   }
-  CoverUndeclaredSubrs();
-  AddMissingSubrs(m_.LineCount() > firstLine ? m_.LineCount() - 1 : m_.LineCount());
+  CoverUndeclaredSubrs(listed);
+  AddMissingSubrs(listed);
+  for (std::string& text : otherLines) Append(std::move(text));
   return true;
 }
 
-void Reader::CoverUndeclaredSubrs() {
+void Reader::CoverUndeclaredSubrs(const std::vector<char>& listed) {
   // A font that defines subroutines beyond its declared count would leave
   // their lines outside the array, and saving would write them as text.
   int highest = -1;
-  for (std::size_t n = 0; n < m_.SubrBodies.size(); ++n)
-    if (!m_.SubrBodies[n].empty()) highest = static_cast<int>(n);
+  for (std::size_t n = 0; n < listed.size(); ++n)
+    if (listed[n]) highest = static_cast<int>(n);
   if (highest < m_.SubrCount) return;
   const int count = highest + 1;
   m_.UpdateDeclaredCount(m_.SubrsLine, m_.SubrCount, count, 1, host_);
@@ -618,14 +660,14 @@ void Reader::CoverUndeclaredSubrs() {
   m_.SizeSubrArrays(count);
 }
 
-void Reader::ReadSubrBody(const std::string& line, int& number) {
-  std::string_view rest = TrimSpaces(line);
-  rest = TrimSpaces(rest.substr(std::min<std::size_t>(3, rest.size())));  // "dup"
-  const std::vector<std::string_view> words = Words(rest);
-  const std::int64_t value = words.empty() ? 0 : LeadingNumber(words[0]);
-  const std::int64_t count = words.size() < 2 ? 0 : LeadingNumber(words[1]);
+int Reader::ReadSubrBody(std::string_view line) {
+  // "dup", the number, the length and the RD token, separated by any white space.
+  const std::vector<std::string_view> words = Words(line);
+  const std::size_t n = words.size();
+  const std::int64_t value = n < 3 ? 0 : LeadingNumber(words[n - 3]);
+  const std::int64_t count = n < 2 ? 0 : LeadingNumber(words[n - 2]);
   if (value < 0 || value >= static_cast<std::int64_t>(m_.SubrBodies.size())) throw InvalidPfb{};
-  number = static_cast<int>(value);
+  const int number = static_cast<int>(value);
 
   DecryptedByte();  // the single blank after the token
   std::string_view plain = LibraryBody(count, subrBuffer_);
@@ -642,28 +684,17 @@ void Reader::ReadSubrBody(const std::string& line, int& number) {
   } else {
     body.assign(plain);
   }
+  return number;
 }
 
-void Reader::AddMissingSubrs(int insertAt) {
-  std::vector<char> hasLine(m_.SubrBodies.size(), 0);
-  for (int i = m_.SubrsLine + 1; i < m_.LineCount(); ++i) {
-    const std::string& text = m_.LineText(i);
-    const bool number = !text.empty() && text.size() <= 6 &&
-                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!number) continue;
-    const auto n = static_cast<std::size_t>(std::stoi(text));
-    if (n < hasLine.size()) hasLine[n] = 1;
-  }
+void Reader::AddMissingSubrs(const std::vector<char>& listed) {
+  // Right after the subroutine lines read, before the line that closes the array.
   bool empty = false;
-  std::vector<ListingLine> added;
   for (int n = 0; n < m_.SubrCount; ++n) {
     if (!m_.SubrBodies[static_cast<std::size_t>(n)].empty()) continue;
     empty = true;
-    if (!hasLine[static_cast<std::size_t>(n)]) added.push_back(ListingLine{std::to_string(n), 0});
+    if (!listed[static_cast<std::size_t>(n)]) Append(std::to_string(n));
   }
-  if (!added.empty())
-    m_.FontListing.insert(m_.FontListing.begin() + insertAt, std::make_move_iterator(added.begin()),
-                          std::make_move_iterator(added.end()));
   if (empty) {
     host_.SetStatus(msg::EmptySubrsFound);
     host_.Beep();
@@ -672,23 +703,80 @@ void Reader::AddMissingSubrs(int insertAt) {
 
 bool Reader::ReadCharStrings() {
   const int declared = m_.CharStringCount;
+  // An entry is /name, its length, the RD token, one separator and the body,
+  // as every interpreter reads it: whatever token stands after the length,
+  // the body follows it, so an entry with a damaged separator or token is
+  // still read. An entry that has lost its name or its length is passed over
+  // with a diagnostic; its body never goes under another glyph's name.
+  enum class Expect { Name, Length, Token };
+  Expect expect = Expect::Name;
   std::string word;
   std::string name;
-  std::int64_t lastNumber = 0;
+  std::int64_t length = 0;
+  std::int64_t looseNumber = -1;  // a number met outside an entry
   std::int64_t total = 0;
   int ordinal = 0;
   bool end = false;
+  const auto body = [&](bool damaged) {
+    if (damaged) NoteDamagedCharString(name, true);
+    ReadCharStringBody(name, length, ordinal, total);
+    expect = Expect::Name;
+    looseNumber = -1;
+  };
+  // Handles the finished word; true when a body was read after it.
   const auto handle = [&] {
-    if (word == m_.RdToken) {
-      ReadCharStringBody(name, lastNumber, ordinal, total);
-    } else if (word.front() == '/') {
-      name = word;
-    } else if (word == "end") {
-      end = true;
-    } else {
-      lastNumber = LeadingNumber(word);
+    bool read = false;
+    switch (expect) {
+      case Expect::Name:
+        if (word.front() == '/') {
+          name = word;
+          expect = Expect::Length;
+        } else if (word == "end") {
+          end = true;
+        } else if (word == m_.RdToken) {
+          // A body without its name: read past it.
+          NoteDamagedCharString(name, false, true);
+          if (looseNumber >= 0 && looseNumber <= src_.Left()) LibraryBody(looseNumber, charStringBuffer_);
+          looseNumber = -1;
+        } else {
+          looseNumber = word.front() >= '0' && word.front() <= '9' ? LeadingNumber(word) : -1;
+        }
+        break;
+      case Expect::Length: {
+        std::size_t digits = 0;
+        while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+        if (digits > 0) {
+          length = LeadingNumber(word);
+          if (digits == word.size()) {
+            expect = Expect::Token;
+          } else {
+            // The length and the token run together ("57\xA0RD").
+            body(std::string_view(word).substr(digits) != m_.RdToken);
+            read = true;
+          }
+        } else if (word.front() == '/') {
+          NoteDamagedCharString(name, false);
+          name = word;
+        } else {
+          NoteDamagedCharString(name, false);
+          expect = Expect::Name;
+          end = word == "end";
+        }
+        break;
+      }
+      case Expect::Token:
+        if (word.front() == '/') {
+          NoteDamagedCharString(name, false);
+          name = word;
+          expect = Expect::Length;
+        } else {
+          body(word != m_.RdToken);
+          read = true;
+        }
+        break;
     }
     word.clear();
+    return read;
   };
   while (!end) {
     if (host_.AbortRequested()) return false;
@@ -699,8 +787,12 @@ bool Reader::ReadCharStrings() {
       break;
     }
     const std::uint8_t c = eexec_.Decrypt(raw);
-    if (c == ' ' || c == Lf || c == Cr) {
+    if (IsPsSpace(c)) {
       if (!word.empty()) handle();
+    } else if (c == '/' && !word.empty()) {
+      // A name starts a new word even without white space before it; after
+      // a token, the "/" was its separator.
+      if (!handle()) word = "/";
     } else if (word.size() < lim::TokenChars) {
       word += static_cast<char>(c);
     }
@@ -709,6 +801,23 @@ bool Reader::ReadCharStrings() {
   m_.LastCharStringLine = m_.CharStringsLine + ordinal;
   CheckCharStringCount(declared, ordinal);
   return true;
+}
+
+void Reader::NoteDamagedCharString(const std::string& name, bool read, bool nameless) {
+  if (read) {
+    ++damagedRead_;
+  } else {
+    ++damagedLost_;
+  }
+  if (!damageNote_.empty()) return;
+  host_.Beep();
+  if (nameless) {
+    damageNote_ = name.empty() ? std::string(msg::DamagedFirstEntry)
+                               : std::string(msg::DamagedEntryAfter) + name + std::string(msg::DamagedNotRead);
+  } else {
+    damageNote_ = std::string(msg::TruncatedCharString) + name +
+                  std::string(read ? msg::DamagedReadAnyway : msg::DamagedNotRead);
+  }
 }
 
 void Reader::ReadCharStringBody(const std::string& name, std::int64_t declared, int& ordinal, std::int64_t& total) {
@@ -734,7 +843,9 @@ void Reader::ReadCharStringBody(const std::string& name, std::int64_t declared, 
 
 void Reader::CheckCharStringCount(int declared, int found) {
   if (found != declared) {
-    bool fix = settings_.Main.FixAnswer == 1;
+    // Fewer found because entries were damaged: the declared number is not
+    // lowered without the user's word.
+    bool fix = settings_.Main.FixAnswer == 1 && !(damagedLost_ > 0 && found < declared);
     if (settings_.Main.FixAnswer == 2) {
       const std::string question = std::string(msg::CharStringsExpected) + std::to_string(declared) + "\n" +
                                    std::string(msg::Found) + std::to_string(found) + "\n\n" +
@@ -840,6 +951,11 @@ ReadOutcome Reader::Finish(ReadOutcome::Kind kind) {
   if (kind == ReadOutcome::Aborted) host_.SetAbortRequested(false);
   src_.Close();
   host_.SetStatus({});
+  // A damaged entry stays said once the reading is over.
+  if (!damageNote_.empty()) {
+    const int more = damagedRead_ + damagedLost_ - 1;
+    host_.SetStatus(more > 0 ? damageNote_ + std::string(msg::DamagedMore) + std::to_string(more) : damageNote_);
+  }
   host_.HideProgress();
   m_.CurrentLine = -1;
   outcome.selectLine = m_.LineCount() - 1;

@@ -58,6 +58,18 @@ std::optional<EncodingDefinition> FindEncodingDefinition(const FontModel& model,
   if (head.rfind("/Encoding", 0) != 0) return std::nullopt;
   if (EndsWith(TrimRight(head), " def")) return EncodingDefinition{first, first};
   const int limit = std::min(eexecLine - 1, first + fontfile_limits::EncodingDefinitionLines);
+  if (head.find('[') != std::string::npos) {
+    // An array literal: it closes with "]" and the def that follows it
+    // ("/.notdef" ends in "def" too, but is no def).
+    for (int i = first; i <= limit; ++i) {
+      const std::string_view text = Trim(model.LineText(i));
+      if (text != "def" && !EndsWith(text, " def") && !EndsWith(text, "]def")) continue;
+      if (text.find(']') != std::string_view::npos || (i > first && EndsWith(Trim(model.LineText(i - 1)), "]")))
+        return EncodingDefinition{first, i};
+      return std::nullopt;
+    }
+    return std::nullopt;
+  }
   for (int i = first + 1; i <= limit; ++i) {
     const std::string_view text = Trim(model.LineText(i));
     if (text != "def" && text != "readonly def") continue;

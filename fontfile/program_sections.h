@@ -32,8 +32,9 @@ struct EncodingDefinition {
 
 // The definition that starts at EncodingLine: one line ending with " def",
 // or the lines up to the first later line that reads "def" or "readonly def"
-// (within 260 lines, the line before it ending in "put"). nullopt when the
-// definition cannot be replaced. It must end before the eexec line.
+// (within 260 lines, the line before it ending in "put"); for an array
+// literal ("/Encoding [" ...) the lines up to the one that ends in "def"
+// after its "]". nullopt when the definition cannot be replaced. It must end before the eexec line.
 std::optional<EncodingDefinition> FindEncodingDefinition(const FontModel& model, int eexecLine);
 
 }  // namespace vorn

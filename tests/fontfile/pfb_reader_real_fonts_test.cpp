@@ -317,7 +317,8 @@ class DamagedFonts : public RealFonts {
         "damaged.pfb" + std::string(msg::NullFile),
         "Incorrect number of values in /WeightVector"};
     if (std::find(exact.begin(), exact.end(), text) != exact.end()) return true;
-    return text.rfind("Update failed", 0) == 0 || text.rfind("CharStrings expected: ", 0) == 0;
+    return text.rfind("Update failed", 0) == 0 || text.rfind("CharStrings expected: ", 0) == 0 ||
+           text.rfind("damaged.pfb" + std::string(msg::NotValidPfb) + "\n\n" + std::string(msg::MoreThan), 0) == 0;
   }
   static std::string EncodingNotFoundText() { return "\xB4" "/Encoding\xB4" " not found"; }
   TempDir dir;

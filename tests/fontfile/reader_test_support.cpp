@@ -159,10 +159,12 @@ std::string EncryptedPartText(const FontSpec& fontSpec) {
   return text;
 }
 
-std::string BuildPfb(const FontSpec& fontSpec) {
+std::string BuildPfb(const FontSpec& fontSpec) { return BuildPfbFromText(fontSpec, EncryptedPartText(fontSpec)); }
+
+std::string BuildPfbFromText(const FontSpec& fontSpec, const std::string& encryptedPartText) {
   std::string out;
   AppendSegment(out, 1, Join(fontSpec.ClearText, fontSpec.ClearLineEnd));
-  const std::string encrypted = Encrypt(EncryptedPartText(fontSpec), EexecKey);
+  const std::string encrypted = Encrypt(encryptedPartText, EexecKey);
   if (fontSpec.BinaryBlock == 0) {
     AppendSegment(out, 2, encrypted);
   } else {
