@@ -123,6 +123,15 @@ TEST_F(NewFontTest, FreeTypeDrawsThePeriodAsASquare) {
   EXPECT_EQ(period->Y, (std::vector<long>{0, 0, 100, 100}));
 }
 
+TEST_F(NewFontTest, AStrictCheckerFindsNothingToReport) {
+  if (!HaveProgram("t1lint")) GTEST_SKIP() << "t1lint (lcdf-typetools) missing";
+  const std::string path = dir.File("noname.pfb");
+  ASSERT_TRUE(WriteFont(model, TestSettings(), host, path));
+  std::string output;
+  EXPECT_EQ(RunProgram({"t1lint", path}, &output), 0) << output;
+  EXPECT_EQ(output, "");
+}
+
 TEST_F(NewFontTest, GhostscriptLoadsAndShowsIt) {
   if (!HaveProgram("gs") || !HaveProgram("t1ascii")) GTEST_SKIP() << "gs or t1ascii missing";
   const std::string path = dir.File("noname.pfb");
