@@ -1,16 +1,21 @@
-// Every glyph of real fonts against FreeType: the same contours, on-curve
-// points and advance width.
+// Every glyph of real fonts against FreeType: the same contours, points
+// (curves with their control points) and advance width. How FreeType's
+// whole units are compared with the interpreter's reals is Rounding's
+// comment (freetype_outline.h): exactly where a glyph computes nothing with
+// fractions, as FreeType rounds where it uses div.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
-
 #include <cmath>
 #include <filesystem>
 
 #include "app/settings.h"
+#include "core/charstring_codec.h"
 #include "glyph/interpreter.h"
 #include "tests/glyph/freetype_outline.h"
 #include "tests/glyph/glyph_test_support.h"
+#include "tests/support/real_fonts.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorn::test {
@@ -18,11 +23,28 @@ namespace {
 
 struct Mismatch {
   int compared = 0;
+  int withFractions = 0;
   std::vector<std::string> faults;
 };
 
+bool HasWord(const std::string& code, std::string_view word) {
+  for (std::size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || code[at - 1] == ' ') && (end == code.size() || code[end] == ' ')) return true;
+  }
+  return false;
+}
+
+// Whether any subroutine or charstring of the font divides.
+bool FontDivides(const FontModel& font) {
+  for (const auto* bodies : {&font.SubrBodies, &font.CharStringBodies})
+    for (const std::string& body : *bodies)
+      if (HasWord(DecodeCharString(body), "div")) return true;
+  return false;
+}
+
 // Runs every charstring of the font at path and compares it with FreeType.
-Mismatch CompareFont(const std::string& path, double tolerance) {
+Mismatch CompareFont(const std::string& path) {
   Mismatch result;
   FontModel font;
   ScriptedHost host;
@@ -35,7 +57,10 @@ Mismatch CompareFont(const std::string& path, double tolerance) {
     result.faults.push_back("FreeType cannot open " + path);
     return result;
   }
+  const bool fontDivides = FontDivides(font);
   Settings settings;
+  // The command text then holds the subroutines' code too, div among it.
+  settings.View.Subroutines = 0;
   Interpreter interpreter(font, settings, host);
   for (int i = 0; i < font.CharStringCount; ++i) {
     const std::string& name = font.LineText(font.CharStringsLine + 1 + i);
@@ -47,18 +72,17 @@ Mismatch CompareFont(const std::string& path, double tolerance) {
     SummarySink sink;
     interpreter.ShowCharstring(i, true, sink);
     sink.summary.Width = interpreter.AdvanceWidth;
-    NormalizeContours(sink.summary.Contours);
-    const std::string why = CompareOutlines(sink.summary, *theirs, tolerance);
+    // A composite's parts run without text: it may divide where its code does not.
+    Rounding rounding;
+    rounding.Fractions = HasWord(sink.code, "div") || (fontDivides && HasWord(sink.code, "seac"));
+    if (rounding.Fractions) ++result.withFractions;
+    const std::string why = CompareOutlines(sink.summary, *theirs, rounding);
     if (!why.empty()) result.faults.push_back(name + ": " + why);
-    // The analysis run's box is the box of the on-curve points.
-    BoundingBoxSink expected;
-    expected.Reset();
-    for (const Contour& c : theirs->Contours)
-      for (const GlyphPoint& p : c) expected.Include(p);
+    // The analysis run's box is the whole-unit box of the on-curve points
+    // just compared.
     const GlyphBox box = interpreter.CharBoundingBox(i);
-    const GlyphBox want = expected.Result();
-    if (std::abs(box.XMin - want.XMin) > tolerance || std::abs(box.YMin - want.YMin) > tolerance ||
-        std::abs(box.XMax - want.XMax) > tolerance || std::abs(box.YMax - want.YMax) > tolerance)
+    const GlyphBox want = sink.onCurve.Result();
+    if (!(box == want))
       result.faults.push_back(name + ": bounding box " + std::to_string(box.XMin) + " " + std::to_string(box.YMin) +
                               " " + std::to_string(box.XMax) + " " + std::to_string(box.YMax) + " vs " +
                               std::to_string(want.XMin) + " " + std::to_string(want.YMin) + " " +
@@ -69,62 +93,100 @@ Mismatch CompareFont(const std::string& path, double tolerance) {
 }
 
 struct RealFont {
-  const char* path;
-  double tolerance;  // 1 where the font uses div, which rounds here and keeps the fraction in FreeType
+  std::string path;  // empty: not installed here
+  std::string caseName;
 };
+void PrintTo(const RealFont& font, std::ostream* out) { *out << font.path; }
 
-class RealFontOutlines : public ::testing::TestWithParam<RealFont> {};
-
-// The font's file name without folder and extension, as a test name.
-std::string FontTestName(const ::testing::TestParamInfo<RealFont>& info) {
-  std::string name = info.param.path;
-  name = name.substr(name.find_last_of('/') + 1);
-  name = name.substr(0, name.find('.'));
+std::string CaseName(const std::string& file) {
+  std::string name = std::filesystem::path(file).stem().string();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
 
-TEST_P(RealFontOutlines, EveryGlyphAsFreeTypeHasIt) {
-  const std::string name = GetParam().path;
-  std::string path = name[0] == '/' ? name : std::string(RealFontFolder) + name;
-  if (!std::filesystem::exists(path) && name[0] != '/') path = std::string(VORN_TEST_FONTS) + "/" + name;
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
-  const Mismatch m = CompareFont(path, GetParam().tolerance);
+// The 35 URW fonts by name, every Latin Modern font fetched into the build
+// tree (flex, hint replacement and div), and TeX's Computer Modern where
+// it is installed.
+std::vector<RealFont> ComparedFonts() {
+  std::vector<RealFont> fonts;
+  for (const std::string& name : UrwFontNames()) fonts.push_back({SystemType1Font(name), CaseName(name)});
+  std::vector<std::string> latinModern;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(FetchedFontFolder(), ec)) {
+    const std::string file = entry.path().filename().string();
+    if (entry.is_regular_file(ec) && file.rfind("lm", 0) == 0 && entry.path().extension() == ".pfb")
+      latinModern.push_back(entry.path().string());
+  }
+  std::sort(latinModern.begin(), latinModern.end());
+  if (latinModern.empty()) fonts.push_back({"", "LatinModernNotFetched"});
+  for (const std::string& path : latinModern) fonts.push_back({path, CaseName(path)});
+  for (const char* tex : {"amsfonts/cm/cmr10.pfb", "amsfonts/cm/cmmi10.pfb", "amsfonts/cm/cmsy10.pfb",
+                          "amsfonts/symbols/msam10.pfb"}) {
+    const std::string path = std::string("/usr/share/texlive/texmf-dist/fonts/type1/public/") + tex;
+    fonts.push_back({std::filesystem::is_regular_file(path, ec) ? path : "", "tex_" + CaseName(path)});
+  }
+  return fonts;
+}
+
+class RealFontOutlines : public ::testing::TestWithParam<RealFont> {};
+
+TEST_P(RealFontOutlines, EveryGlyphAndWidthAsFreeTypeHasThem) {
+  const std::string& path = GetParam().path;
+  if (path.empty()) GTEST_SKIP() << GetParam().caseName << " is not installed";
+  const Mismatch m = CompareFont(path);
   EXPECT_GT(m.compared, 100);
   EXPECT_TRUE(m.faults.empty()) << m.faults.size() << " glyphs differ, first: " << m.faults.front();
 }
 
-// These fonts use no div: the outlines must agree exactly.
-INSTANTIATE_TEST_SUITE_P(Urw, RealFontOutlines,
-                         ::testing::Values(RealFont{"NimbusSans-Regular.pfb", 0}, RealFont{"NimbusRoman-Italic.pfb", 0},
-                                           RealFont{"C059-Bold.pfb", 0}, RealFont{"URWBookman-DemiItalic.pfb", 0},
-                                           RealFont{"Z003-MediumItalic.pfb", 0}, RealFont{"StandardSymbolsPS.pfb", 0},
-                                           RealFont{"D050000L.pfb", 0}, RealFont{"NimbusMonoPS-BoldItalic.pfb", 0}),
-                         FontTestName);
+INSTANTIATE_TEST_SUITE_P(Real, RealFontOutlines, ::testing::ValuesIn(ComparedFonts()),
+                         [](const ::testing::TestParamInfo<RealFont>& info) { return info.param.caseName; });
 
-// Fonts made with flex, hint replacement and div, where they are installed.
-INSTANTIATE_TEST_SUITE_P(
-    TeX, RealFontOutlines,
-    ::testing::Values(RealFont{"/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/cm/cmr10.pfb", 1},
-                      RealFont{"/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/cm/cmmi10.pfb", 1},
-                      RealFont{"/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/cm/cmsy10.pfb", 1},
-                      RealFont{"/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/symbols/msam10.pfb", 1},
-                      RealFont{"lmr10.pfb", 1}, RealFont{"lmri10.pfb", 1}, RealFont{"lmtt10.pfb", 1},
-                      RealFont{"lmb10.pfb", 1}, RealFont{"lmss10.pfb", 1}, RealFont{"lmmi10.pfb", 1},
-                      RealFont{"lmsy10.pfb", 1}, RealFont{"lmex10.pfb", 1}),
-    FontTestName);
+// Assembles a font of tests/glyph/data; skips when t1asm is missing.
+#define ASSEMBLE_OR_SKIP(text, pfb)                                                    \
+  if (!AssembleFont(std::string(VORN_GLYPH_TEST_DATA) + "/" + (text), (pfb))) \
+  GTEST_SKIP() << "t1asm is not available"
 
-// The installed fonts use no seac, flex, hint replacement or div; this font
-// uses all of them. div rounds here, FreeType keeps the fraction: one unit.
+// The real fonts use no seac or sbw; this font uses seac, flex, hint
+// replacement and div.
 TEST(SyntheticFontOutlines, SeacFlexHintReplacementDivAgreeWithFreeType) {
   TempDir dir;
   const std::string pfb = dir.File("OutlineCases.pfb");
-  if (!AssembleFont(std::string(VORN_GLYPH_TEST_DATA) + "/outline_cases.t1.txt", pfb))
-    GTEST_SKIP() << "t1asm is not available";
-  const Mismatch m = CompareFont(pfb, 1);
+  ASSEMBLE_OR_SKIP("outline_cases.t1.txt", pfb);
+  const Mismatch m = CompareFont(pfb);
   EXPECT_EQ(m.compared, 13);
   EXPECT_TRUE(m.faults.empty()) << m.faults.size() << " glyphs differ, first: " << m.faults.front();
+}
+
+// div in hsbw, in sbw and in coordinates (halves, thirds, negative halves,
+// 58110 1024 div), sbw off the baseline (also in a composite), and seac
+// composites whose own width differs from their base character's.
+TEST(SyntheticFontOutlines, FractionsSbwAndCompositeWidthsAgreeWithFreeType) {
+  TempDir dir;
+  const std::string pfb = dir.File("FractionCases.pfb");
+  ASSEMBLE_OR_SKIP("fraction_cases.t1.txt", pfb);
+  const Mismatch m = CompareFont(pfb);
+  EXPECT_EQ(m.compared, 11);
+  EXPECT_EQ(m.withFractions, 7);
+  EXPECT_TRUE(m.faults.empty()) << m.faults.size() << " glyphs differ, first: " << m.faults.front();
+
+  // The widths are those PostScript gives: 1249 2 div is 624.5, not 624; a
+  // composite advances by its own width.
+  FontModel font;
+  ScriptedHost host;
+  ASSERT_TRUE(ReadRealFont(pfb, font, host));
+  Settings settings;
+  Interpreter interpreter(font, settings, host);
+  struct Width {
+    const char* name;
+    double width;
+  };
+  for (const Width w : {Width{"/H", 624.5}, Width{"/N", 1001.0 / 3}, Width{"/C", 640}, Width{"/Aacute", 700},
+                        Width{"/Adiv", 650.5}}) {
+    SummarySink sink;
+    interpreter.ShowCharstring(font.FindCharStringLine(w.name) - font.CharStringsLine - 1, true, sink);
+    EXPECT_EQ(interpreter.AdvanceWidth, w.width) << w.name;
+  }
 }
 
 }  // namespace

@@ -42,8 +42,15 @@ int LineTo(const FT_Vector* to, void* user) {
   static_cast<OutlineSummary*>(user)->Contours.back().push_back(ToPoint(to));
   return 0;
 }
-int ConicTo(const FT_Vector*, const FT_Vector* to, void* user) { return LineTo(to, user); }
-int CubicTo(const FT_Vector*, const FT_Vector*, const FT_Vector* to, void* user) { return LineTo(to, user); }
+int ConicTo(const FT_Vector* c, const FT_Vector* to, void* user) {
+  LineTo(c, user);
+  return LineTo(to, user);
+}
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  LineTo(c1, user);
+  LineTo(c2, user);
+  return LineTo(to, user);
+}
 
 }  // namespace
 
@@ -73,25 +80,63 @@ void NormalizeContours(std::vector<Contour>& contours) {
   contours = std::move(out);
 }
 
-std::string CompareOutlines(const OutlineSummary& ours, const OutlineSummary& theirs, double tolerance) {
+namespace {
+
+// FreeType's rounding of a point coordinate and of the width.
+double FloorUnits(double v) { return std::floor(v); }
+double NearestUnits(double v) { return std::round(v); }
+
+// Whether FreeType's whole value f is ours, v, as FreeType rounds it.
+bool Agrees(double v, double f, Rounding rounding, double (*round)(double)) {
+  if (!rounding.Fractions) return v == f;
+  return round(v - Rounding::FixedError) <= f && f <= round(v + Rounding::FixedError);
+}
+
+// One of our points with the whole point FreeType would make of it.
+struct Sample {
+  GlyphPoint exact;
+  GlyphPoint whole;
+};
+
+// Our contours, with the repeats dropped as FreeType's whole points repeat.
+std::vector<std::vector<Sample>> OurSamples(const std::vector<Contour>& contours, Rounding rounding) {
+  std::vector<std::vector<Sample>> out;
+  for (const Contour& c : contours) {
+    std::vector<Sample> n;
+    for (const GlyphPoint& p : c) {
+      const GlyphPoint whole = rounding.Fractions ? GlyphPoint{std::floor(p.X + Rounding::FixedError),
+                                                               std::floor(p.Y + Rounding::FixedError)}
+                                                  : p;
+      if (n.empty() || !(n.back().whole == whole)) n.push_back({p, whole});
+    }
+    if (n.size() > 1 && n.back().whole == n.front().whole) n.pop_back();
+    if (!n.empty()) out.push_back(std::move(n));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string CompareOutlines(const OutlineSummary& ours, const OutlineSummary& theirs, Rounding rounding) {
   std::ostringstream why;
-  if (std::abs(ours.Width - theirs.Width) > tolerance)
+  if (!Agrees(ours.Width, theirs.Width, rounding, NearestUnits))
     why << "width " << ours.Width << " vs " << theirs.Width << "; ";
-  if (ours.Contours.size() != theirs.Contours.size()) {
-    why << ours.Contours.size() << " contours vs " << theirs.Contours.size();
+  const auto samples = OurSamples(ours.Contours, rounding);
+  if (samples.size() != theirs.Contours.size()) {
+    why << samples.size() << " contours vs " << theirs.Contours.size();
     return why.str();
   }
-  for (std::size_t c = 0; c < ours.Contours.size(); ++c) {
-    const Contour& a = ours.Contours[c];
+  for (std::size_t c = 0; c < samples.size(); ++c) {
+    const std::vector<Sample>& a = samples[c];
     const Contour& b = theirs.Contours[c];
     if (a.size() != b.size()) {
       why << "contour " << c << ": " << a.size() << " points vs " << b.size();
       return why.str();
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-      if (std::abs(a[i].X - b[i].X) > tolerance || std::abs(a[i].Y - b[i].Y) > tolerance) {
-        why << "contour " << c << " point " << i << ": (" << a[i].X << ", " << a[i].Y << ") vs (" << b[i].X << ", "
-            << b[i].Y << ")";
+      if (!Agrees(a[i].exact.X, b[i].X, rounding, FloorUnits) || !Agrees(a[i].exact.Y, b[i].Y, rounding, FloorUnits)) {
+        why << "contour " << c << " point " << i << ": (" << a[i].exact.X << ", " << a[i].exact.Y << ") vs (" << b[i].X
+            << ", " << b[i].Y << ")";
         return why.str();
       }
     }

@@ -88,5 +88,26 @@ TEST_F(GlyphCli, DiagnosticsGoToStderrWithTheName) {
   EXPECT_EQ(run.err.find("'endchar'"), std::string::npos) << run.err;
 }
 
+// Widths and points computed with div: the width is printed rounded (an
+// exact half upwards), the coordinates keep up to three decimals.
+TEST(GlyphCliFractions, TheWidthIsRoundedAndThePointsKeepTheirFractions) {
+  TempDir home;
+  const std::string pfb = home.File("FractionCases.pfb");
+  if (!AssembleFont(std::string(VORN_GLYPH_TEST_DATA) + "/fraction_cases.t1.txt", pfb))
+    GTEST_SKIP() << "t1asm is not available";
+  const CliRun run = RunCli(home, "glyph " + pfb + " H C Aacute");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "glyph /H width 625\n"
+            "moveto 50 0\nlineto 550.5 0\nlineto 1051 0\nlineto 1051 56.748\nlineto 1049.5 156.748\n"
+            "lineto 1049 256.748\nlineto 48 256.748\nclosepath\n"
+            "glyph /C width 640\n"
+            "moveto 40.5 -30\nlineto 541 -30\nlineto 541 470\nclosepath\n"
+            "glyph /Aacute width 700\n"
+            "moveto 474 219\nlineto 549 0\nlineto 653 0\nlineto 397 729\nlineto 277 729\nlineto 17 0\n"
+            "lineto 116 0\nlineto 193 219\nclosepath\n"
+            "moveto 230 730\nlineto 330 880\nlineto 390 880\nlineto 290 730\nclosepath\n");
+}
+
 }  // namespace
 }  // namespace vorn::test
