@@ -42,15 +42,22 @@ inline int EncodingDefinitionEnd(const FontModel& m, int line) {
   return line;
 }
 
-// A line as the reader gives it back: from the FullName line on, a line
-// with both "{ " and " }" loses the blank after its first "{" and the one
-// before its first "}".
+// A line as the reader gives it back: from the FullName line on, the
+// blanks just inside a line's first braces go when there are blanks on both
+// sides ("{ pop }" becomes "{pop}"); later braces stay as they are.
 inline std::string ReaderForm(const FontModel& m, int line) {
   std::string text = m.LineText(line);
-  if (line < m.FullNameLine || text.find("{ ") == std::string::npos || text.find(" }") == std::string::npos)
-    return text;
-  text.erase(text.find("{ ") + 1, 1);
-  if (const auto close = text.find(" }"); close != std::string::npos) text.erase(close, 1);
+  if (line < m.FullNameLine) return text;
+  const std::size_t open = text.find('{');
+  if (open == std::string::npos || open + 1 >= text.size() || text[open + 1] != ' ') return text;
+  const std::size_t close = text.find('}', open);
+  if (close == std::string::npos || text[close - 1] != ' ') return text;
+  std::size_t inner = open + 1;
+  while (inner < close && text[inner] == ' ') ++inner;
+  std::size_t innerEnd = close;
+  while (innerEnd > inner && text[innerEnd - 1] == ' ') --innerEnd;
+  text.erase(innerEnd, close - innerEnd);
+  text.erase(open + 1, inner - open - 1);
   return text;
 }
 
