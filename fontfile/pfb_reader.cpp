@@ -254,8 +254,10 @@ class Reader {
   int damagedLost_ = 0;
 
   std::vector<unsigned char> lineBuffer_ = std::vector<unsigned char>(lim::TextLineBlanks + 1);
-  std::vector<unsigned char> subrBuffer_ = std::vector<unsigned char>(lim::SubrBuffer + 1);
-  std::vector<unsigned char> charStringBuffer_ = std::vector<unsigned char>(lim::CharStringBuffer + 1);
+  // Body buffers grow to the longest body met (LibraryBody), so a small font
+  // touches no more memory than its bodies need.
+  std::vector<unsigned char> subrBuffer_;
+  std::vector<unsigned char> charStringBuffer_;
 };
 
 ReadOutcome Reader::Run() {
@@ -327,6 +329,8 @@ ReadOutcome Reader::Run() {
 
 ReadOutcome Reader::ReadProgram() {
   if (src_.Handle() > INT16_MAX) throw InvalidPfb{};
+  // The library reads the bytes the reader holds and moves its position.
+  src_.ShareWith(dll_);
 
   // The first segment header.
   if (Byte() != SegmentMarker || Byte() != 1) throw InvalidPfb{};
@@ -359,9 +363,7 @@ ReadOutcome Reader::ReadProgram() {
   if (encryptedEnd_ >= 0) src_.SetLimit(encryptedEnd_);
   eexec_ = Type1Cipher::Eexec();
   for (int i = 0; i < limits::LenIV; ++i) DecryptedByte();
-  HandStateToLibrary();
   if (!ReadPrivateLines()) return host_.AbortRequested() ? Abort() : Stop(msg::SubrsNotFound);
-  eexec_.SetState(static_cast<uint16_t>(dll_.GETRDND()));
 
   const std::string& subrsText = m_.LineText(m_.SubrsLine);
   // The number starts one character after "/Subrs".
@@ -420,21 +422,23 @@ std::string Reader::LibraryLine(bool encrypted) {
   const std::size_t size = lineBuffer_.size();
   if (lineBuffer_[0] != ' ') std::fill(lineBuffer_.begin(), lineBuffer_.end() - 1, static_cast<unsigned char>(' '));
   lineBuffer_.back() = 0;
-  if (!src_.SyncDescriptor()) throw InvalidPfb{};
+  if (!src_.BeforeLibraryCall()) throw InvalidPfb{};
+  // The state goes in and comes back around every call: another reading on
+  // this thread may use the library between two of ours.
+  if (encrypted) HandStateToLibrary();
   const int16_t length = encrypted ? dll_.READEELINE(LibraryHandle(), lineBuffer_.data())
                                    : dll_.READTEXTLINE(LibraryHandle(), lineBuffer_.data());
+  if (encrypted) eexec_.SetState(static_cast<uint16_t>(dll_.GETRDND()));
   // Below 0: the file ended inside the line.
   if (length < 0 || static_cast<std::size_t>(length) + 1 >= size) {
     lineBuffer_[0] = 0;
     throw InvalidPfb{};
   }
   // A line that fills every byte before the NUL may have been cut, and then
-  // only the descriptor knows how far the library read; a shorter line took
-  // exactly its bytes and its terminator.
+  // only the library knows how far it read; a shorter line took exactly its
+  // bytes and its terminator.
   const auto kept = static_cast<std::size_t>(length);
-  if (kept + 3 < size) {
-    src_.Consumed(static_cast<std::int64_t>(kept) + 1);
-  } else if (!src_.TakeDescriptorPosition()) {
+  if (!src_.AfterLibraryCall(kept + 3 < size ? static_cast<std::int64_t>(kept) + 1 : -1)) {
     lineBuffer_[0] = 0;
     throw InvalidPfb{};
   }
@@ -448,12 +452,12 @@ std::string_view Reader::LibraryBody(std::int64_t count, std::vector<unsigned ch
   if (count < 0 || count > static_cast<std::int64_t>(lim::MaxEncryptedBody) || count > src_.Left()) throw InvalidPfb{};
   if (buffer.size() < static_cast<std::size_t>(count) + 1) buffer.resize(static_cast<std::size_t>(count) + 1);
   HandStateToLibrary();
-  if (!src_.SyncDescriptor()) throw InvalidPfb{};
+  if (!src_.BeforeLibraryCall()) throw InvalidPfb{};
   // The count is 16 bits taken as unsigned.
   const auto count16 = static_cast<int16_t>(static_cast<uint16_t>(count));
   const int32_t state = dll_.READCHLINE(LibraryHandle(), count16, buffer.data());
   if (state < 0) throw InvalidPfb{};
-  src_.Consumed(count);
+  if (!src_.AfterLibraryCall(count)) throw InvalidPfb{};
   eexec_.SetState(static_cast<uint16_t>(state));
   if (leadIn_ < 0) {
     // The body was never charstring-encrypted: undo the library's decryption.

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "fontfile/fontfile_limits.h"
+#include "fontfile/vorndll_binding.h"
 
 namespace vorn {
 
@@ -42,6 +43,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 PfbSource::~PfbSource() { Close(); }
 
 void PfbSource::Close() {
+  Unshare();
   if (handle_ >= 0 && handle_ != fileHandle_) close(handle_);
   if (fileHandle_ >= 0) close(fileHandle_);
   handle_ = fileHandle_ = -1;
@@ -110,6 +112,32 @@ bool PfbSource::UseJoinedImage(std::string joined) {
   end_ = Size();
   segments_ = WalkSegments(bytes_);
   joined_ = true;
+  return true;
+}
+
+void PfbSource::ShareWith(const VornDll& library) {
+  Unshare();
+  if (!library.ATTACHBUF || !library.DETACHBUF || handle_ < 0 || handle_ > INT16_MAX) return;
+  static_assert(fontfile_limits::MaxFontFileBytes <= INT32_MAX, "an image size is 32 bits");
+  const auto* image = reinterpret_cast<const unsigned char*>(bytes_.data());
+  if (library.ATTACHBUF(static_cast<int16_t>(handle_), image, static_cast<int32_t>(Size()), &pos_) == 1)
+    sharedWith_ = &library;
+}
+
+void PfbSource::Unshare() {
+  if (sharedWith_) sharedWith_->DETACHBUF(static_cast<int16_t>(handle_));
+  sharedWith_ = nullptr;
+}
+
+bool PfbSource::BeforeLibraryCall() { return Shared() || SyncDescriptor(); }
+
+bool PfbSource::AfterLibraryCall(std::int64_t count) {
+  if (Shared()) {
+    SeekTo(pos_);  // kept inside the image
+    return true;
+  }
+  if (count < 0) return TakeDescriptorPosition();
+  Consumed(count);
   return true;
 }
 

@@ -2,10 +2,12 @@
 // descriptor that the library reads from, the file's bytes for the reader's
 // own reads between bodies, and the segment layout.
 //
-// The reader reads its own bytes from memory and keeps its own position; the
-// library reads the descriptor. SyncDescriptor() puts the descriptor at the
-// reader's position before a library call, and Consumed() /
-// TakeDescriptorPosition() carry the library's progress back afterwards.
+// The reader reads its own bytes from memory and keeps its own position.
+// ShareWith() attaches those bytes and that position to the descriptor in
+// the library, which then reads the same bytes and moves the same position:
+// no system call per line or body. A library without that pair reads the
+// descriptor; then BeforeLibraryCall() puts the descriptor at the reader's
+// position and AfterLibraryCall() carries the library's progress back.
 //
 // A file whose clear text or encrypted part is split over several segments
 // of the same type (t1binary -l makes such files) is joined into one segment
@@ -21,6 +23,8 @@
 #include <vector>
 
 namespace vorn {
+
+class VornDll;
 
 struct PfbSegment {
   int Type = 0;            // 1 clear text, 2 binary
@@ -63,13 +67,21 @@ class PfbSource {
   int Peek() const { return pos_ < end_ ? static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>(pos_)]) : -1; }
   void SeekTo(std::int64_t pos) { pos_ = pos < 0 ? 0 : (pos > Size() ? Size() : pos); }
 
+  // Attaches the bytes and the position to Handle() in the library, on the
+  // calling thread, until Close(); the library calls must come from the same
+  // thread. Does nothing when the library lacks the shared-image pair.
+  void ShareWith(const VornDll& library);
+  bool Shared() const { return sharedWith_ != nullptr; }
+
   // Before a library call: the descriptor's offset becomes the reader's
-  // position. False when the descriptor cannot be positioned.
-  bool SyncDescriptor();
-  // After a library call that consumed count bytes from the synced position.
-  void Consumed(std::int64_t count);
-  // After a library call whose consumption is known only to the descriptor.
-  bool TakeDescriptorPosition();
+  // position (nothing to do when shared). False when the descriptor cannot
+  // be positioned.
+  bool BeforeLibraryCall();
+  // After a library call that consumed count bytes from that position, or
+  // count < 0 when only the library knows how many (the position is then
+  // taken from the descriptor). When shared the library has moved the
+  // position itself.
+  bool AfterLibraryCall(std::int64_t count);
 
   // The segments, in file order, when the chain of segment headers from the
   // start of the file is consistent (each header's length lands on the next
@@ -88,6 +100,10 @@ class PfbSource {
 
  private:
   bool UseJoinedImage(std::string joined);
+  bool SyncDescriptor();
+  void Consumed(std::int64_t count);
+  bool TakeDescriptorPosition();
+  void Unshare();
 
   int fileHandle_ = -1;
   int handle_ = -1;
@@ -97,6 +113,7 @@ class PfbSource {
   std::int64_t descriptorPos_ = -1;  // the descriptor's offset when known
   std::vector<PfbSegment> segments_;
   bool joined_ = false;
+  const VornDll* sharedWith_ = nullptr;  // the library the bytes are attached in
 };
 
 }  // namespace vorn

@@ -27,9 +27,11 @@ std::string LibraryIn(const std::string& folder) {
 
 }  // namespace
 
-VornDll::~VornDll() {
-  if (handle_) dlclose(handle_);
-}
+// The library stays mapped until the program ends, as an import would:
+// unmapping it as a reading ends buys nothing and costs a short run (one
+// vorn-cli process a font) its share of the time. A later load of the same
+// file takes the same mapping again.
+VornDll::~VornDll() = default;
 
 std::string VornDll::ProgramBinaryFolder() {
   std::vector<char> path(4096);
@@ -48,6 +50,8 @@ void VornDll::Unbind() {
   READTEXTLINE = nullptr;
   READEELINE = nullptr;
   READCHLINE = nullptr;
+  ATTACHBUF = nullptr;
+  DETACHBUF = nullptr;
 }
 
 bool VornDll::LoadFrom(const std::string& path, std::string* error) {
@@ -75,6 +79,16 @@ bool VornDll::LoadFrom(const std::string& path, std::string* error) {
   bind(READTEXTLINE, "READTEXTLINE");
   bind(READEELINE, "READEELINE");
   bind(READCHLINE, "READCHLINE");
+  if (ok) {
+    // Optional: the two come together or not at all.
+    auto* attach = dlsym(handle, "ATTACHBUF");
+    auto* detach = dlsym(handle, "DETACHBUF");
+    if (attach && detach) {
+      ATTACHBUF = reinterpret_cast<AttachBufFn>(attach);
+      DETACHBUF = reinterpret_cast<DetachBufFn>(detach);
+    }
+    dlerror();
+  }
   if (!ok) {
     Unbind();
     dlclose(handle);

@@ -17,6 +17,8 @@ class VornDll {
   using RealSeekFn = int32_t (*)(int16_t);
   using ReadLineFn = int16_t (*)(int16_t, unsigned char*);
   using ReadChLineFn = int32_t (*)(int16_t, int16_t, unsigned char*);
+  using AttachBufFn = int16_t (*)(int16_t, const unsigned char*, int32_t, int64_t*);
+  using DetachBufFn = void (*)(int16_t);
 
   static constexpr const char* LibraryName = "libvorndll.so";
 
@@ -27,7 +29,7 @@ class VornDll {
 
   // Loads the library from the running program's folder, else from the
   // folder $VORN_BIN_DIR names (test programs run from elsewhere), and binds
-  // the six routines. Once loaded, further calls do nothing. On failure the
+  // the six routines (and the shared-image pair when it has them). Once loaded, further calls do nothing. On failure the
   // message "Cannot load libvorndll.so: " + the reason goes through host
   // and the result is false.
   bool Load(Host& host);
@@ -42,6 +44,10 @@ class VornDll {
   ReadLineFn READTEXTLINE = nullptr;
   ReadLineFn READEELINE = nullptr;
   ReadChLineFn READCHLINE = nullptr;
+  // The shared-image pair; both null when the library has none (an older
+  // build), and then every handle is read from its descriptor.
+  AttachBufFn ATTACHBUF = nullptr;
+  DetachBufFn DETACHBUF = nullptr;
 
   // The program's folder: the folder of /proc/self/exe; empty when unknown.
   static std::string ProgramBinaryFolder();

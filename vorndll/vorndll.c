@@ -20,9 +20,41 @@ enum {
   FirstBlockBytes = 256
 };
 
-/* The eexec state: 0 when the library is loaded, then only what SETRDND and
- * the reading routines make of it. */
-static uint16_t eexecState;
+/* A caller's image of the file behind one handle (see ATTACHBUF). */
+typedef struct {
+  int16_t handle;
+  const unsigned char *bytes;
+  int64_t size;
+  int64_t *position;
+} SharedView;
+
+enum { MaxSharedViews = VORNDLL_MAX_ATTACHED };
+
+/* Everything the routines carry between calls, one copy per thread: the
+ * eexec state (0 when a thread first calls, then only what SETRDND and the
+ * reading routines make of it) and the attached views. A reading on another
+ * thread never sees it; two readings on one thread stay apart as long as
+ * each hands its own state in and out around every call. */
+typedef struct {
+  uint16_t eexecState;
+  int views;
+  SharedView view[MaxSharedViews];
+} ThreadState;
+
+static _Thread_local ThreadState perThread;
+
+static SharedView *FindView(ThreadState *t, int16_t handle) {
+  if (t->views == 0) return NULL;
+  for (int i = 0; i < MaxSharedViews; ++i)
+    if (t->view[i].bytes && t->view[i].handle == handle) return &t->view[i];
+  return NULL;
+}
+
+/* The view's position, kept inside the image. */
+static int64_t ViewAt(const SharedView *v) {
+  const int64_t at = *v->position;
+  return at < 0 ? 0 : (at > v->size ? v->size : at);
+}
 
 static inline unsigned char Decrypt(unsigned char cipher, uint16_t *state) {
   const unsigned char plain = (unsigned char)(cipher ^ (*state >> 8));
@@ -59,13 +91,13 @@ typedef struct {
   int decrypt;
 } LineSink;
 
-static void StartLine(LineSink *sink, unsigned char *buffer, int decrypt) {
+static void StartLine(LineSink *sink, unsigned char *buffer, int decrypt, uint16_t state) {
   sink->buffer = buffer;
   sink->end = 1 + strlen((const char *)buffer + 1);
   sink->room = sink->end >= 2 ? sink->end - 2 : 0;
   if (sink->room > MaxLineBytes) sink->room = MaxLineBytes;
   sink->kept = 0;
-  sink->state = eexecState;
+  sink->state = state;
   sink->decrypt = decrypt;
 }
 
@@ -82,13 +114,34 @@ static inline int TakeByte(LineSink *sink, unsigned char raw) {
 
 static int16_t FinishLine(LineSink *sink, unsigned char lastRaw, int sawAny, int ended) {
   if (sawAny) sink->buffer[0] = lastRaw;
-  if (sink->decrypt) eexecState = sink->state;
+  if (sink->decrypt) perThread.eexecState = sink->state;
   return ended ? (int16_t)sink->kept : (int16_t)VORNDLL_AT_EOF_RESULT((int)sink->kept);
 }
 
-static int16_t ReadLine(int fd, unsigned char *buffer, int decrypt) {
+/* One line from an attached image: no system call at all. */
+static int16_t ReadLineFromView(SharedView *v, unsigned char *buffer, int decrypt) {
   LineSink sink;
-  StartLine(&sink, buffer, decrypt);
+  StartLine(&sink, buffer, decrypt, perThread.eexecState);
+  const int64_t start = ViewAt(v);
+  const unsigned char *p = v->bytes + start;
+  const unsigned char *const end = v->bytes + v->size;
+  unsigned char lastRaw = 0;
+  while (p < end) {
+    lastRaw = *p++;
+    if (TakeByte(&sink, lastRaw)) {
+      *v->position = p - v->bytes;
+      return FinishLine(&sink, lastRaw, 1, 1);
+    }
+  }
+  *v->position = v->size;
+  return FinishLine(&sink, lastRaw, p > v->bytes + start, 0);
+}
+
+static int16_t ReadLine(int fd, unsigned char *buffer, int decrypt) {
+  SharedView *view = FindView(&perThread, (int16_t)fd);
+  if (view) return ReadLineFromView(view, buffer, decrypt);
+  LineSink sink;
+  StartLine(&sink, buffer, decrypt, perThread.eexecState);
   unsigned char lastRaw = 0;
   int sawAny = 0;
 
@@ -127,11 +180,16 @@ static int16_t ReadLine(int fd, unsigned char *buffer, int decrypt) {
   }
 }
 
-VORNDLL_API void SETRDND(int16_t state) { eexecState = (uint16_t)state; }
+VORNDLL_API void SETRDND(int16_t state) { perThread.eexecState = (uint16_t)state; }
 
-VORNDLL_API int32_t GETRDND(void) { return (int32_t)eexecState; }
+VORNDLL_API int32_t GETRDND(void) { return (int32_t)perThread.eexecState; }
 
 VORNDLL_API int32_t REALSEEK(int16_t handle) {
+  const SharedView *view = FindView(&perThread, handle);
+  if (view) {
+    const int64_t at = ViewAt(view);
+    return at > (int64_t)INT32_MAX ? -1 : (int32_t)at;
+  }
   const off_t offset = lseek(handle, 0, SEEK_CUR);
   if (offset < 0 || offset > (off_t)INT32_MAX) return -1;
   return (int32_t)offset;
@@ -148,24 +206,58 @@ VORNDLL_API int16_t READEELINE(int16_t handle, unsigned char *buffer) { return R
 VORNDLL_API int32_t READCHLINE(int16_t handle, int16_t count, unsigned char *buffer) {
   const size_t want = (uint16_t)count;
   size_t got = 0;
-  /* The body's length is known, so read() it whole: the offset ends exactly
-   * behind its last byte without a seek. */
-  while (got < want) {
-    const size_t part = ReadSome(handle, buffer + 1 + got, want - got);
-    if (part == 0) break;
-    got += part;
+  const unsigned char *cipher = buffer + 1;
+  SharedView *view = FindView(&perThread, handle);
+  if (view) {
+    /* Straight from the caller's image. */
+    const int64_t at = ViewAt(view);
+    const int64_t left = view->size - at;
+    got = (int64_t)want < left ? want : (size_t)left;
+    cipher = view->bytes + at;
+    *view->position = at + (int64_t)got;
+  } else {
+    /* The body's length is known, so read() it whole: the offset ends
+     * exactly behind its last byte without a seek. */
+    while (got < want) {
+      const size_t part = ReadSome(handle, buffer + 1 + got, want - got);
+      if (part == 0) break;
+      got += part;
+    }
   }
-  uint16_t eexec = eexecState;
+  uint16_t eexec = perThread.eexecState;
   uint16_t charString = CharStringKey;
   unsigned char lastRaw = 0;
-  for (size_t i = 1; i <= got; ++i) {
-    lastRaw = buffer[i];
-    buffer[i] = Decrypt(Decrypt(lastRaw, &eexec), &charString);
+  for (size_t i = 0; i < got; ++i) {
+    lastRaw = cipher[i];
+    buffer[i + 1] = Decrypt(Decrypt(lastRaw, &eexec), &charString);
   }
   if (got > 0) buffer[0] = lastRaw;
-  eexecState = eexec;
+  perThread.eexecState = eexec;
   if (got < want) return VORNDLL_AT_EOF_RESULT((int32_t)got);
   return (int32_t)eexec;
+}
+
+VORNDLL_API int16_t ATTACHBUF(int16_t handle, const unsigned char *bytes, int32_t size, int64_t *position) {
+  if (handle < 0 || !bytes || size < 0 || !position) return 0;
+  ThreadState *t = &perThread;
+  SharedView *slot = FindView(t, handle);
+  for (int i = 0; !slot && i < MaxSharedViews; ++i)
+    if (!t->view[i].bytes) slot = &t->view[i];
+  if (!slot) return 0;
+  if (!slot->bytes) ++t->views;
+  slot->handle = handle;
+  slot->bytes = bytes;
+  slot->size = size;
+  slot->position = position;
+  return 1;
+}
+
+VORNDLL_API void DETACHBUF(int16_t handle) {
+  ThreadState *t = &perThread;
+  SharedView *view = FindView(t, handle);
+  if (!view) return;
+  memset(view, 0, sizeof *view);
+  --t->views;
 }
 
 VORNDLL_API int16_t WEP(int16_t reserved) {

@@ -4,14 +4,24 @@
  * Six routines (and WEP) that read plain text lines, eexec-encrypted lines
  * and doubly encrypted charstring bodies straight from a POSIX file
  * descriptor that the caller opened, plus the eexec state the caller hands
- * back and forth. The library owns no file and no buffer; its only state is
- * the eexec key (0 when loaded, never reset on its own). One reading at a
- * time: the state is global.
+ * back and forth, and two routines through which a caller that holds the
+ * file's bytes shares them with the library. The library owns no file and no
+ * buffer; its only state is the eexec key (0 when a thread first calls,
+ * never reset on its own).
+ *
+ * State and concurrency. The eexec state, and the attached images below,
+ * are kept per thread: readings on different threads never meet. Readings
+ * that take turns on one thread (a font read while another one's reading
+ * waits for the window) share that thread's state, so a caller hands its own
+ * state in with SETRDND before every READEELINE or READCHLINE and takes it
+ * back with GETRDND (or READCHLINE's result) right after it, calling nothing
+ * else of the library on that thread in between. The reader does so.
  *
  * Decryption (Adobe Type 1 Font Format, chapter 7): plain = c ^ (S >> 8),
  * then S = (c + S) * 52845 + 22719 (mod 65536); the cipher byte feeds S.
  *
- * Position contract. After every call the descriptor's file offset stands
+ * Position contract. After every call on a descriptor (a handle without an
+ * attached image, see below) the descriptor's file offset stands
  * directly behind the last byte the call consumed (a line's terminator, a
  * body's last byte), so the caller can go on with its own reads or seeks on
  * the same descriptor. The routines do not read byte by byte: a line routine
@@ -38,6 +48,19 @@
  *
  * READCHLINE has no such end: the caller guarantees count + 1 bytes.
  *
+ * Shared image (ATTACHBUF, DETACHBUF). A caller that already holds the
+ * whole file it opened as bytes can attach that image and its own position
+ * variable to the handle. From then on, on the attaching thread, the routines
+ * given that handle read "the file" from the image at *position, advance
+ * *position exactly as they would move the descriptor's offset, and REALSEEK
+ * reports *position; they make no system call and leave the descriptor
+ * alone. The caller's own reads go through the same image and position, so
+ * the two never disagree about where the reading stands. The image and the
+ * position stay the caller's (nothing is copied, allocated or freed) and
+ * must outlive the attachment: detach before freeing them or closing the
+ * descriptor. A handle that is not attached is read from the descriptor as
+ * described above.
+ *
  * End of file. A routine that meets the end of the file (or a read error)
  * before it has consumed what it was asked for stops there, keeps the bytes
  * read so far and returns VORNDLL_AT_EOF_RESULT(n), that is -2 - n, where n
@@ -61,6 +84,9 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Handles with an attached image at a time, per thread. */
+#define VORNDLL_MAX_ATTACHED 8
 
 /* The result of a routine that met the end of the file after delivering n bytes. */
 #define VORNDLL_AT_EOF_RESULT(n) (-2 - (n))
@@ -100,6 +126,16 @@ VORNDLL_API int16_t READEELINE(int16_t handle, unsigned char *buffer);
  * bytes. Returns the eexec state after the last byte, zero-extended; at end
  * of file VORNDLL_AT_EOF_RESULT(bytes delivered). */
 VORNDLL_API int32_t READCHLINE(int16_t handle, int16_t count, unsigned char *buffer);
+
+/* Attaches the caller's image of the file behind handle: size bytes at
+ * bytes, read from *position on (see "Shared image" above). Attaching an
+ * attached handle again replaces its image. Returns 1; 0 when an argument is
+ * unusable or VORNDLL_MAX_ATTACHED handles are attached on this thread
+ * already, and then the handle is still read from its descriptor. */
+VORNDLL_API int16_t ATTACHBUF(int16_t handle, const unsigned char *bytes, int32_t size, int64_t *position);
+
+/* Ends the attachment of handle on this thread; nothing when it has none. */
+VORNDLL_API void DETACHBUF(int16_t handle);
 
 /* The exit routine; does nothing and returns 1. */
 VORNDLL_API int16_t WEP(int16_t reserved);

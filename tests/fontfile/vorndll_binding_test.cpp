@@ -28,6 +28,8 @@ TEST(VornDllBinding, BindsTheSixRoutinesFromTheProgramsFolder) {
   EXPECT_NE(library.READEELINE, nullptr);
   EXPECT_NE(library.READCHLINE, nullptr);
   EXPECT_NE(library.REALSEEK, nullptr);
+  EXPECT_NE(library.ATTACHBUF, nullptr);
+  EXPECT_NE(library.DETACHBUF, nullptr);
   EXPECT_TRUE(library.Load(host));  // once loaded, loading again does nothing
 }
 
@@ -47,9 +49,10 @@ TEST(VornDllBinding, MissingLibraryOrRoutineIsAnErrorNotACrash) {
 TEST(VornDllBinding, LibraryExportsOnlyItsRoutines) {
   void* handle = dlopen((BinDir() + "/libvorndll.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << dlerror();
-  for (const char* name : {"SETRDND", "GETRDND", "REALSEEK", "READTEXTLINE", "READEELINE", "READCHLINE", "WEP"})
+  for (const char* name : {"SETRDND", "GETRDND", "REALSEEK", "READTEXTLINE", "READEELINE", "READCHLINE", "WEP",
+                           "ATTACHBUF", "DETACHBUF"})
     EXPECT_NE(dlsym(handle, name), nullptr) << name;
-  for (const char* name : {"ReadLine", "Decrypt", "eexecState", "TakeByte"}) EXPECT_EQ(dlsym(handle, name), nullptr) << name;
+  for (const char* name : {"ReadLine", "Decrypt", "eexecState", "perThread", "TakeByte"}) EXPECT_EQ(dlsym(handle, name), nullptr) << name;
   dlclose(handle);
 }
 
