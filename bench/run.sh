@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Reading real fonts, one process a font: "vorn-cli dump FONT" against
-# "t1disasm FONT" on the same files, in the same run. See README.md.
+# "t1disasm FONT" on the same files, in the same run; start-up on a tiny
+# font; system calls of one run; reading in-process against FreeType. See
+# README.md.
 #
 #   bench/run.sh [FONT.pfb ...]
 #   BUILD=build-x bench/run.sh       # another build folder (default: build)
@@ -94,6 +96,42 @@ else
   if ((t > 0)); then
     printf 'vorn-cli dump takes %.0f%% of t1disasm'"'"'s time\n' "$(echo "100 * $a / $t" | bc -l)"
   fi
+fi
+
+# Start-up: the bundled tiny font, where starting the process is nearly all.
+tiny=$root/data/sample/VornTM-TestFont.pfb
+if [[ -f $tiny ]] && command -v hyperfine >/dev/null; then
+  echo
+  echo "Tiny font ($(wc -c <"$tiny") bytes), one process:"
+  hyperfine -N --warmup 20 --runs $((runs * 30)) --export-markdown "$work/tiny.md" \
+    -n "vorn-cli dump (tiny)" "$cli dump $tiny" \
+    -n "t1disasm (tiny)" "t1disasm $tiny" >/dev/null
+  cat "$work/tiny.md"
+fi
+
+# System calls of one run, as strace -c -f counts them.
+if command -v strace >/dev/null; then
+  calls() {
+    strace -f -c -o "$work/strace.txt" "$@" >/dev/null 2>&1 || true
+    awk '$NF == "total" { print $(NF - 2) }' "$work/strace.txt"
+  }
+  echo
+  printf '%-40s %10s %10s\n' "system calls of one run" vorn-cli t1disasm
+  samples=("$tiny")
+  largest=$(xargs -d '\n' ls -S <"$list" | head -n 1)
+  [[ -n $largest ]] && samples+=("$largest")
+  for f in "${samples[@]}"; do
+    [[ -f $f ]] || continue
+    printf '%-40s %10s %10s\n' "$(basename "$f") ($(wc -c <"$f") bytes)" "$(calls "$cli" dump "$f")" "$(calls t1disasm "$f")"
+  done
+fi
+
+# Reading in-process, against FreeType opening the same fonts.
+if [[ -x $build/bin/reader_bench ]]; then
+  echo
+  echo "In-process (reader_bench: ReadFont against FT_New_Face, all fonts per iteration):"
+  "$build/bin/reader_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "${fonts[@]}" 2>/dev/null |
+    grep -E '^(Benchmark|-+$|[A-Za-z]+All_median)'
 fi
 
 # Outlining every glyph, against FreeType.
