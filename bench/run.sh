@@ -137,3 +137,8 @@ fi
 # Outlining every glyph, against FreeType.
 echo
 BUILD=$build bash "$here/outline/run_outline_bench.sh" "${fonts[@]}"
+
+# Opening fonts in the editor's window, against FontForge (without fonts
+# named: also the cm-super fonts and a font of more than 20,000 glyphs).
+echo
+BUILD=$build bash "$here/window_open/run_window_open_bench.sh" "$@"
