@@ -226,8 +226,9 @@ class EditCommandsTest : public QObject {
     QCOMPARE(saved.CharStringCount, charStrings + 1);
     QCOMPARE(saved.SubrCount, subrs);
     QCOMPARE(CharStringNames(saved), CharStringNames(font));
-    const int savedA = saved.FindCharStringLine("/A");
-    QCOMPARE(QString::fromLatin1(saved.LineText(savedA + 1)), QStringLiteral("/A"));
+    // The duplicate stands right after /A; a lookup by name finds the later one.
+    const int savedA = saved.FindCharStringLine("/A") - 1;
+    QCOMPARE(QString::fromLatin1(saved.LineText(savedA)), QStringLiteral("/A"));
     QVERIFY(*saved.BodyOfLine(savedA + 1) == *saved.BodyOfLine(savedA));
     QCOMPARE(saved.SubrBodies[static_cast<std::size_t>(number)].size(), std::size_t{0});
   }
