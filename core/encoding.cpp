@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "core/atomic_file.h"
@@ -137,9 +138,11 @@ bool ReadEncoding(FontModel& model, const std::string& path, bool ask, Host& hos
     host.MessageBox(std::string(core_msg::CannotReadFile) + path, mb::IconExclamation);
     return false;
   }
-  std::string head(encoding_limits::SearchBytes, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  // Only the bytes read are touched: a small font costs no zero-filled
+  // search buffer.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(encoding_limits::SearchBytes);
+  in.read(buffer.get(), static_cast<std::streamsize>(encoding_limits::SearchBytes));
+  std::string head(buffer.get(), static_cast<std::size_t>(in.gcount()));
 
   const auto found = head.find(kEncodingKey);
   if (found == std::string::npos) {
