@@ -25,6 +25,12 @@ constexpr uint8_t CallSubrByte = 10;
 constexpr uint8_t ReturnByte = 11;
 constexpr uint8_t EndcharByte = 14;
 
+// Computed values stay within the magnitude of the 32-bit numbers a
+// charstring holds, so that repeated products and quotients never reach
+// infinity (and from there a coordinate that is not a number).
+constexpr double ValueLimit = 2147483648.0;
+double Bounded(double v) { return std::isnan(v) ? 0 : std::clamp(v, -ValueLimit, ValueLimit); }
+
 
 // The analysis run feeds its bounding box and, for the cursor report, the
 // view as well.
@@ -343,7 +349,7 @@ void Interpreter::EscapeCommand(int code, const Frame& frame) {
         Push(1);
         host_.SetStatus(msg::DivisionByZero);
       } else {
-        Push(a / b);
+        Push(Bounded(a / b));
       }
       break;
     }
@@ -623,18 +629,18 @@ void Interpreter::OtherSubr(int32_t k) {
       break;
     case 20: {
       const Value a = PopOther(), b = PopOther();
-      PushOther(a + b);
+      PushOther(Bounded(a + b));
       break;
     }
     case 21: {  // arg1 - arg2; the first argument is on top
       PushTemp(PopOther());
       const Value b = PopOther(), a = PopTemp();
-      PushOther(a - b);
+      PushOther(Bounded(a - b));
       break;
     }
     case 22: {
       const Value a = PopOther(), b = PopOther();
-      PushOther(a * b);
+      PushOther(Bounded(a * b));
       break;
     }
     case 23: {  // arg1 / arg2
@@ -645,7 +651,7 @@ void Interpreter::OtherSubr(int32_t k) {
         PushOther(1);
         host_.SetStatus(msg::DivisionByZero);
       } else {
-        PushOther(a / b);
+        PushOther(Bounded(a / b));
       }
       break;
     }
@@ -713,14 +719,14 @@ void Interpreter::Blend(int values) {
   };
   if (values == 1) {
     const Value v1 = PopOperand();
-    PushOther(v1 + weightedDeltas());
+    PushOther(Bounded(v1 + weightedDeltas()));
     return;
   }
   // Several values keep their weighted deltas on TempStack.
-  for (int i = 0; i < values; ++i) PushTemp(weightedDeltas());
+  for (int i = 0; i < values; ++i) PushTemp(Bounded(weightedDeltas()));
   for (int i = 0; i < values; ++i) {
     const Value v = PopOperand();
-    PushOther(v + PopTemp());
+    PushOther(Bounded(v + PopTemp()));
   }
 }
 

@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         StackCase{"58110 1024 div", {56.748046875}, ""},
         StackCase{"1249 2 div 2 div", {312.25}, ""},
         StackCase{"-2147483648 -1 div", {2147483648.0}, ""},  // no 32-bit overflow
+        // Results stay within 2^31 in magnitude: products never reach infinity.
+        StackCase{"2000000000 1 3 div div -1 2 div div", {-2147483648.0}, ""},
+        StackCase{"2000000000 2000000000 2 22 callothersubr pop", {2147483648.0}, ""},
         StackCase{"rmoveto", {}, " Stack underflow"},
         StackCase{"5 div", {0}, " Stack underflow"},
         StackCase{"pop", {0}, " PSStack underflow"},
