@@ -146,64 +146,64 @@ class RealFonts : public ::testing::Test {
   std::vector<std::string> fonts;
 };
 
-TEST_F(RealFonts, EveryBodyEqualsAnIndependentDecryption) {
-  for (const std::string& path : fonts) {
-    SCOPED_TRACE(path);
-    FontModel model;
-    ScriptedHost host;
-    ASSERT_EQ(pfbfix::ReadPath(path, model, host).kind, ReadOutcome::Done) << testing::PrintToString(host.MessageTexts());
-    EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.MessageTexts());
+// One case per installed or fetched font, so that hundreds of fonts run in
+// parallel and a failure names its font.
+class RealFont : public ::testing::TestWithParam<InstalledFont> {};
 
-    const pfbfix::Bodies oracle = pfbfix::DecryptBodies(ReadFileBytes(path));
-    ASSERT_TRUE(oracle.Ok);
-    ASSERT_EQ(model.SubrCount, static_cast<int>(oracle.Subrs.size()));
-    for (const auto& [number, body] : oracle.Subrs) {
-      EXPECT_EQ(model.SubrBodies.at(static_cast<std::size_t>(number)), body) << "subr " << number;
-      EXPECT_NE(model.FindSubrLine(number), 0);
-    }
-    ASSERT_EQ(model.CharStringCount, static_cast<int>(oracle.Glyphs.size()));
-    for (std::size_t k = 0; k < oracle.Glyphs.size(); ++k) {
-      EXPECT_EQ(model.LineText(model.CharStringsLine + 1 + static_cast<int>(k)), oracle.Glyphs[k].first);
-      EXPECT_EQ(model.CharStringBodies.at(k), oracle.Glyphs[k].second) << oracle.Glyphs[k].first;
-    }
+TEST_P(RealFont, EveryBodyEqualsAnIndependentDecryption) {
+  const std::string& path = GetParam().Path;
+  FontModel model;
+  ScriptedHost host;
+  ASSERT_EQ(pfbfix::ReadPath(path, model, host).kind, ReadOutcome::Done) << testing::PrintToString(host.MessageTexts());
+  EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.MessageTexts());
+
+  const pfbfix::Bodies oracle = pfbfix::DecryptBodies(ReadFileBytes(path));
+  ASSERT_TRUE(oracle.Ok);
+  ASSERT_EQ(model.SubrCount, static_cast<int>(oracle.Subrs.size()));
+  for (const auto& [number, body] : oracle.Subrs) {
+    EXPECT_EQ(model.SubrBodies.at(static_cast<std::size_t>(number)), body) << "subr " << number;
+    EXPECT_NE(model.FindSubrLine(number), 0);
+  }
+  ASSERT_EQ(model.CharStringCount, static_cast<int>(oracle.Glyphs.size()));
+  for (std::size_t k = 0; k < oracle.Glyphs.size(); ++k) {
+    EXPECT_EQ(model.LineText(model.CharStringsLine + 1 + static_cast<int>(k)), oracle.Glyphs[k].first);
+    EXPECT_EQ(model.CharStringBodies.at(k), oracle.Glyphs[k].second) << oracle.Glyphs[k].first;
   }
 }
 
 // What every Type 1 font has, whoever made it; the header lines that are
 // optional (/version, /FullName) are checked where the font has them.
-TEST_F(RealFonts, LandmarksStandOnTheirLines) {
-  for (const std::string& path : fonts) {
-    SCOPED_TRACE(path);
-    FontModel model;
-    ScriptedHost host;
-    ASSERT_EQ(pfbfix::ReadPath(path, model, host).kind, ReadOutcome::Done);
-    EXPECT_EQ(model.LineText(0).rfind("%!", 0), 0u);
-    if (model.VersionLine != 0) EXPECT_NE(model.LineText(model.VersionLine).find("/version ("), std::string::npos);
-    EXPECT_NE(model.LineText(model.FontNameLine).find("/FontName /"), std::string::npos);
-    if (model.FullNameLine != 0) EXPECT_NE(model.LineText(model.FullNameLine).find("/FullName ("), std::string::npos);
-    EXPECT_NE(model.LineText(model.FontBBoxLine).find("/FontBBox"), std::string::npos);
-    EXPECT_NE(model.LineText(model.EncodingLine).find("/Encoding"), std::string::npos);
-    EXPECT_LT(model.EncodingLine, model.SubrsLine);
-    EXPECT_NE(model.LineText(model.SubrsLine).find("/Subrs"), std::string::npos);
-    EXPECT_EQ(model.LastSubrLine, model.SubrsLine + model.SubrCount);
-    for (int line = model.SubrsLine + 1; line <= model.LastSubrLine; ++line) EXPECT_GE(model.SubrNumberOfLine(line), 0);
-    EXPECT_NE(model.LineText(model.CharStringsLine).find("/CharStrings"), std::string::npos);
-    EXPECT_EQ(model.LastCharStringLine, model.CharStringsLine + model.CharStringCount);
-    EXPECT_EQ(model.LineText(model.LastCharStringLine + 1), "end");
-    // The trailing segment ends with cleartomark (some fonts add "{restore}if").
-    const int last = model.LineCount() - 1;
-    EXPECT_TRUE(model.LineText(last).find("cleartomark") != std::string::npos ||
-                model.LineText(last - 1).find("cleartomark") != std::string::npos)
-        << model.LineText(last);
-    // The procedure names are the font's own (RD, -| and others); a font
-    // that defines none for def or put (some fonts write "noaccess put"
-    // out) keeps the words themselves.
-    const std::string plain = DecryptedPart(ReadFileBytes(path));
-    const auto orWords = [](std::string name, const char* words) { return name.empty() ? std::string(words) : name; };
-    EXPECT_EQ(model.RdToken, ProcedureName(plain, {"{string currentfile exch readstring pop}"}));
-    EXPECT_EQ(model.NdToken, orWords(ProcedureName(plain, {"{noaccess def}", "{def}"}), FontModel::DefaultNdToken));
-    EXPECT_EQ(model.NpToken, orWords(ProcedureName(plain, {"{noaccess put}", "{put}"}), FontModel::DefaultNpToken));
-  }
+TEST_P(RealFont, LandmarksStandOnTheirLines) {
+  const std::string& path = GetParam().Path;
+  FontModel model;
+  ScriptedHost host;
+  ASSERT_EQ(pfbfix::ReadPath(path, model, host).kind, ReadOutcome::Done);
+  EXPECT_EQ(model.LineText(0).rfind("%!", 0), 0u);
+  if (model.VersionLine != 0) EXPECT_NE(model.LineText(model.VersionLine).find("/version ("), std::string::npos);
+  EXPECT_NE(model.LineText(model.FontNameLine).find("/FontName /"), std::string::npos);
+  if (model.FullNameLine != 0) EXPECT_NE(model.LineText(model.FullNameLine).find("/FullName ("), std::string::npos);
+  EXPECT_NE(model.LineText(model.FontBBoxLine).find("/FontBBox"), std::string::npos);
+  EXPECT_NE(model.LineText(model.EncodingLine).find("/Encoding"), std::string::npos);
+  EXPECT_LT(model.EncodingLine, model.SubrsLine);
+  EXPECT_NE(model.LineText(model.SubrsLine).find("/Subrs"), std::string::npos);
+  EXPECT_EQ(model.LastSubrLine, model.SubrsLine + model.SubrCount);
+  for (int line = model.SubrsLine + 1; line <= model.LastSubrLine; ++line) EXPECT_GE(model.SubrNumberOfLine(line), 0);
+  EXPECT_NE(model.LineText(model.CharStringsLine).find("/CharStrings"), std::string::npos);
+  EXPECT_EQ(model.LastCharStringLine, model.CharStringsLine + model.CharStringCount);
+  EXPECT_EQ(model.LineText(model.LastCharStringLine + 1), "end");
+  // The trailing segment ends with cleartomark (some fonts add "{restore}if").
+  const int last = model.LineCount() - 1;
+  EXPECT_TRUE(model.LineText(last).find("cleartomark") != std::string::npos ||
+              model.LineText(last - 1).find("cleartomark") != std::string::npos)
+      << model.LineText(last);
+  // The procedure names are the font's own (RD, -| and others); a font
+  // that defines none for def or put (some fonts write "noaccess put"
+  // out) keeps the words themselves.
+  const std::string plain = DecryptedPart(ReadFileBytes(path));
+  const auto orWords = [](std::string name, const char* words) { return name.empty() ? std::string(words) : name; };
+  EXPECT_EQ(model.RdToken, ProcedureName(plain, {"{string currentfile exch readstring pop}"}));
+  EXPECT_EQ(model.NdToken, orWords(ProcedureName(plain, {"{noaccess def}", "{def}"}), FontModel::DefaultNdToken));
+  EXPECT_EQ(model.NpToken, orWords(ProcedureName(plain, {"{noaccess put}", "{put}"}), FontModel::DefaultNpToken));
 }
 
 // The URW fonts' exact forms: the standard header, every header line, the
@@ -229,25 +229,22 @@ TEST(UrwFonts, HeaderLinesAndTokenNames) {
   }
 }
 
-TEST_F(RealFonts, BodiesReadAsT1disasmDisassemblesThem) {
+TEST_P(RealFont, BodiesReadAsT1disasmDisassemblesThem) {
   if (!HaveProgram("t1disasm")) GTEST_SKIP() << "t1disasm not installed";
-  for (std::size_t f = 0; f < fonts.size(); f += 5) {
-    const std::string& path = fonts[f];
-    SCOPED_TRACE(path);
-    std::string text;
-    ASSERT_EQ(RunProgram({"t1disasm", path}, &text), 0);
-    const DisasmFont oracle = ParseDisasm(text);
-    FontModel model;
-    ScriptedHost host;
-    ASSERT_EQ(pfbfix::ReadPath(path, model, host).kind, ReadOutcome::Done);
-    ASSERT_EQ(static_cast<int>(oracle.Subrs.size()), model.SubrCount);
-    for (const auto& [number, words] : oracle.Subrs)
-      EXPECT_EQ(DisasmWords(model.SubrBodies.at(static_cast<std::size_t>(number))), words) << "subr " << number;
-    ASSERT_EQ(static_cast<int>(oracle.Glyphs.size()), model.CharStringCount);
-    for (std::size_t k = 0; k < oracle.Glyphs.size(); ++k) {
-      EXPECT_EQ(model.LineText(model.CharStringsLine + 1 + static_cast<int>(k)), oracle.Glyphs[k].first);
-      EXPECT_EQ(DisasmWords(model.CharStringBodies.at(k)), oracle.Glyphs[k].second) << oracle.Glyphs[k].first;
-    }
+  const std::string& path = GetParam().Path;
+  std::string text;
+  ASSERT_EQ(RunProgram({"t1disasm", path}, &text), 0);
+  const DisasmFont oracle = ParseDisasm(text);
+  FontModel model;
+  ScriptedHost host;
+  ASSERT_EQ(pfbfix::ReadPath(path, model, host).kind, ReadOutcome::Done);
+  ASSERT_EQ(static_cast<int>(oracle.Subrs.size()), model.SubrCount);
+  for (const auto& [number, words] : oracle.Subrs)
+    EXPECT_EQ(DisasmWords(model.SubrBodies.at(static_cast<std::size_t>(number))), words) << "subr " << number;
+  ASSERT_EQ(static_cast<int>(oracle.Glyphs.size()), model.CharStringCount);
+  for (std::size_t k = 0; k < oracle.Glyphs.size(); ++k) {
+    EXPECT_EQ(model.LineText(model.CharStringsLine + 1 + static_cast<int>(k)), oracle.Glyphs[k].first);
+    EXPECT_EQ(DisasmWords(model.CharStringBodies.at(k)), oracle.Glyphs[k].second) << oracle.Glyphs[k].first;
   }
 }
 
@@ -263,28 +260,29 @@ std::vector<std::string> WithoutBlankTrailerLines(std::vector<std::string> lines
   return lines;
 }
 
-TEST_F(RealFonts, FontSplitIntoManyBinarySegmentsReadsTheSame) {
+TEST_P(RealFont, FontSplitIntoManyBinarySegmentsReadsTheSame) {
   if (!HaveProgram("t1ascii") || !HaveProgram("t1binary")) GTEST_SKIP() << "t1utils not installed";
   TempDir dir;
-  for (std::size_t f = 0; f < fonts.size(); f += 11) {
-    const std::string& path = fonts[f];
-    SCOPED_TRACE(path);
-    const std::string pfa = dir.File("font.pfa");
-    const std::string split = dir.File("split.pfb");
-    ASSERT_EQ(RunProgram({"t1ascii", path, pfa}), 0);
-    ASSERT_EQ(RunProgram({"t1binary", "-l", "997", pfa, split}), 0);
-    FontModel whole, parts;
-    ScriptedHost wholeHost, partsHost;
-    ASSERT_EQ(pfbfix::ReadPath(path, whole, wholeHost).kind, ReadOutcome::Done);
-    ASSERT_EQ(pfbfix::ReadPath(split, parts, partsHost).kind, ReadOutcome::Done)
-        << testing::PrintToString(partsHost.MessageTexts());
-    EXPECT_TRUE(partsHost.messages.empty()) << testing::PrintToString(partsHost.MessageTexts());
-    EXPECT_EQ(WithoutBlankTrailerLines(pfbfix::ListingTexts(parts)), WithoutBlankTrailerLines(pfbfix::ListingTexts(whole)));
-    EXPECT_EQ(parts.SubrBodies, whole.SubrBodies);
-    EXPECT_EQ(parts.CharStringBodies, whole.CharStringBodies);
-    EXPECT_EQ(parts.EncodingVector, whole.EncodingVector);
-  }
+  const std::string& path = GetParam().Path;
+  const std::string pfa = dir.File("font.pfa");
+  const std::string split = dir.File("split.pfb");
+  ASSERT_EQ(RunProgram({"t1ascii", path, pfa}), 0);
+  ASSERT_EQ(RunProgram({"t1binary", "-l", "997", pfa, split}), 0);
+  FontModel whole, parts;
+  ScriptedHost wholeHost, partsHost;
+  ASSERT_EQ(pfbfix::ReadPath(path, whole, wholeHost).kind, ReadOutcome::Done);
+  ASSERT_EQ(pfbfix::ReadPath(split, parts, partsHost).kind, ReadOutcome::Done)
+      << testing::PrintToString(partsHost.MessageTexts());
+  EXPECT_TRUE(partsHost.messages.empty()) << testing::PrintToString(partsHost.MessageTexts());
+  EXPECT_EQ(WithoutBlankTrailerLines(pfbfix::ListingTexts(parts)), WithoutBlankTrailerLines(pfbfix::ListingTexts(whole)));
+  EXPECT_EQ(parts.SubrBodies, whole.SubrBodies);
+  EXPECT_EQ(parts.CharStringBodies, whole.CharStringBodies);
+  EXPECT_EQ(parts.EncodingVector, whole.EncodingVector);
 }
+
+INSTANTIATE_TEST_SUITE_P(Installed, RealFont, ::testing::ValuesIn(InstalledType1Fonts()),
+                         CaseNameOf<::testing::TestParamInfo<InstalledFont>>);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealFont);
 
 // Cut or damaged files end with one of the reader's messages, or read.
 class DamagedFonts : public RealFonts {
@@ -339,7 +337,10 @@ TEST_F(DamagedFonts, CutAnywhere) {
 
 TEST_F(DamagedFonts, BytesFlipped) {
   std::mt19937 random(20240601);
-  for (std::size_t f = 0; f < fonts.size(); f += 9) {
+  // Every ninth font, and no more than 15 fonts spread over the list where
+  // hundreds are installed.
+  const std::size_t step = std::max<std::size_t>(9, (fonts.size() + 14) / 15);
+  for (std::size_t f = 0; f < fonts.size(); f += step) {
     const std::string bytes = ReadFileBytes(fonts[f]);
     ASSERT_FALSE(bytes.empty()) << fonts[f];
     for (int round = 0; round < 60; ++round) {
