@@ -39,15 +39,25 @@ struct Candidate {
   std::string Tag;
 };
 
-std::vector<InstalledFont> Collect() {
+}  // namespace
+
+std::vector<InstalledFont> ListType1Fonts(const std::vector<FontFolder>& folders) {
   std::vector<Candidate> candidates;
-  for (const auto& [folder, tag] : {std::pair{SystemType1Folder(), "system"}, std::pair{FetchedFontFolder(), "fetched"}}) {
+  for (const FontFolder& folder : folders) {
     std::error_code ec;
     std::vector<fs::path> here;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(folder.Path, ec), end; !ec && it != end; it.increment(ec))
       if (HasPfbExtension(it->path()) && IsReadableFile(it->path())) here.push_back(it->path());
-    std::sort(here.begin(), here.end());
-    for (fs::path& p : here) candidates.push_back({std::move(p), tag});
+    // A file before the links to it: the case takes the file's own name.
+    const auto isLink = [](const fs::path& p) {
+      std::error_code linkEc;
+      return fs::is_symlink(p, linkEc);
+    };
+    std::sort(here.begin(), here.end(), [&](const fs::path& a, const fs::path& b) {
+      const bool la = isLink(a), lb = isLink(b);
+      return la != lb ? lb : a < b;
+    });
+    for (fs::path& p : here) candidates.push_back({std::move(p), folder.Tag});
   }
 
   // One case per real file: links resolve to their targets; copies with the
@@ -82,8 +92,6 @@ std::vector<InstalledFont> Collect() {
   return fonts;
 }
 
-}  // namespace
-
 std::string SystemType1Folder() {
   const char* folder = std::getenv("VORN_TEST_SYSTEM_TYPE1");
   return folder && *folder ? folder : "/usr/share/fonts/X11/Type1";
@@ -94,12 +102,6 @@ std::string FetchedFontFolder() { return VORN_TEST_FONTS; }
 std::string SystemType1Font(const std::string& fileName) {
   const fs::path path = fs::path(SystemType1Folder()) / fileName;
   return IsReadableFile(path) ? path.string() : std::string();
-}
-
-std::string RealFontFile(const std::string& fileName) {
-  if (std::string path = SystemType1Font(fileName); !path.empty()) return path;
-  const fs::path fetched = fs::path(FetchedFontFolder()) / fileName;
-  return IsReadableFile(fetched) ? fetched.string() : std::string();
 }
 
 const std::vector<std::string>& UrwFontNames() {
@@ -148,7 +150,8 @@ std::string UrwAfmFile(const std::string& fileName) {
 }
 
 std::vector<InstalledFont> InstalledType1Fonts() {
-  static const std::vector<InstalledFont> fonts = Collect();
+  static const std::vector<InstalledFont> fonts =
+      ListType1Fonts({{SystemType1Folder(), "system"}, {FetchedFontFolder(), "fetched"}});
   return fonts;
 }
 

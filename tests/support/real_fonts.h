@@ -18,9 +18,6 @@ std::string FetchedFontFolder();
 // One font of the system folder by file name ("NimbusSans-Regular.pfb");
 // empty when it is not there as a readable file.
 std::string SystemType1Font(const std::string& fileName);
-// One font by file name from the system folder, else from the fetched one;
-// empty when neither has it.
-std::string RealFontFile(const std::string& fileName);
 
 // The 35 fonts of fonts-urw-base35 by file name: the fonts whose exact
 // properties (token names, AFM files, encodings) tests rely on.
@@ -49,6 +46,14 @@ std::string CaseNameOf(const ParamInfo& info) {
 // file once (a link and its target, or two copies of the same bytes, are one
 // font; the system folder's entry is kept), sorted by case name.
 std::vector<InstalledFont> InstalledType1Fonts();
+
+// The same over any folders, each with its tag; a font met in an earlier
+// folder is not listed again.
+struct FontFolder {
+  std::string Path;
+  std::string Tag;
+};
+std::vector<InstalledFont> ListType1Fonts(const std::vector<FontFolder>& folders);
 // The same, paths only.
 std::vector<std::string> InstalledType1FontPaths();
 
