@@ -13,21 +13,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Bytes that begin as a PFB file does.
+std::string Pfb(const std::string& text) { return std::string("\x80\x01", 2) + text; }
+
 TEST(InstalledFontsList, EveryRealFileIsOneCaseUnderAUniqueName) {
   TempDir dir;
   fs::create_directories(dir.File("system/dir.pfb"));
   fs::create_directories(dir.File("fetched"));
-  dir.Write("system/lmb10.pfb", "lmodern bytes");
-  dir.Write("system/Font.PFB", "upper-case extension");
-  dir.Write("system/a-b.pfb", "one font");
-  dir.Write("system/a_b.pfb", "another font");
-  dir.Write("system/notes.txt", "no font");
+  dir.Write("system/lmb10.pfb", Pfb("lmodern bytes"));
+  dir.Write("system/Font.PFB", Pfb("upper-case extension"));
+  dir.Write("system/a-b.pfb", Pfb("one font"));
+  dir.Write("system/a_b.pfb", Pfb("another font"));
+  dir.Write("system/notes.txt", Pfb("no font"));
+  dir.Write("system/ascii.pfb", "%!PS-AdobeFont-1.0: a PFA under a PFB name");
   fs::create_symlink(dir.File("system/lmb10.pfb"), dir.File("system/link.pfb"));
   fs::create_symlink(dir.File("system/link.pfb"), dir.File("system/link-to-link.pfb"));
   fs::create_symlink(dir.File("nowhere.pfb"), dir.File("system/dangling.pfb"));
-  dir.Write("fetched/lmb10.pfb", "lmodern bytes");  // the installed font again
-  dir.Write("fetched/lmr10.pfb", "lmodern BYTES");  // the same size, other bytes
-  dir.Write("fetched/a_b.pfb", "a third font");
+  dir.Write("fetched/lmb10.pfb", Pfb("lmodern bytes"));  // the installed font again
+  dir.Write("fetched/lmr10.pfb", Pfb("lmodern BYTES"));  // the same size, other bytes
+  dir.Write("fetched/a_b.pfb", Pfb("a third font"));
 
   const std::vector<InstalledFont> fonts =
       ListType1Fonts({{dir.File("system"), "system"}, {dir.File("fetched"), "fetched"}});

@@ -4,9 +4,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "tests/support/temp_dir.h"
 
@@ -18,7 +21,16 @@ namespace {
 
 bool IsReadableFile(const fs::path& path) {
   std::error_code ec;
-  return fs::is_regular_file(path, ec);  // follows links; a dangling link is no font
+  // Follows links: a dangling link is no font, nor is a file this user cannot read.
+  return fs::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
+}
+
+// A PFB file begins with the marker of its first text segment; a file of
+// another kind named .pfb (a PFA, say) is not one.
+bool StartsAsPfb(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[2] = {};
+  return in.read(head, 2) && static_cast<unsigned char>(head[0]) == 0x80 && head[1] == 1;
 }
 
 bool HasPfbExtension(const fs::path& path) {
@@ -47,7 +59,8 @@ std::vector<InstalledFont> ListType1Fonts(const std::vector<FontFolder>& folders
     std::error_code ec;
     std::vector<fs::path> here;
     for (fs::directory_iterator it(folder.Path, ec), end; !ec && it != end; it.increment(ec))
-      if (HasPfbExtension(it->path()) && IsReadableFile(it->path())) here.push_back(it->path());
+      if (HasPfbExtension(it->path()) && IsReadableFile(it->path()) && StartsAsPfb(it->path()))
+        here.push_back(it->path());
     // A file before the links to it: the case takes the file's own name.
     const auto isLink = [](const fs::path& p) {
       std::error_code linkEc;

@@ -42,7 +42,8 @@ std::string CaseNameOf(const ParamInfo& info) {
   return info.param.CaseName;
 }
 
-// Every PFB file of the system folder and of the fetched folder, each real
+// Every PFB file (by name and by its first bytes) this user can read in the
+// system folder and in the fetched folder, each real
 // file once (a link and its target, or two copies of the same bytes, are one
 // font; the system folder's entry is kept), sorted by case name.
 std::vector<InstalledFont> InstalledType1Fonts();
