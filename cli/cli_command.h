@@ -7,20 +7,17 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "cli/cli_args.h"
 #include "cli/cli_host.h"
 
 namespace vorn::cli {
-
-// Exit codes: 0 done, 1 the command stopped with a message, 2 usage error.
-inline constexpr int ExitDone = 0;
-inline constexpr int ExitStopped = 1;
-inline constexpr int ExitUsage = 2;
 
 struct CliContext {
   Settings settings;
   std::string settingsPath;
   CliHost& host;
   std::vector<std::string> args;  // the command's own arguments, global options removed
+  std::string command;            // the command's name, for its messages
 };
 
 struct CliCommand {
@@ -37,7 +34,17 @@ struct CliCommandRegistration {
   explicit CliCommandRegistration(CliCommand command) { RegisterCommand(std::move(command)); }
 };
 
-// Prints "vorn-cli: " + text on stderr and returns ExitUsage.
-int UsageError(const std::string& text);
+// The command's arguments against its tables (cli/cli_args.h); false, with
+// the message on stderr, when the command line is wrong.
+inline bool ParseArguments(const CliContext& context, std::span<const CliOption> options,
+                           std::span<const CliOperand> operands = {}, CliWords optionWords = CliWords::Dash) {
+  return ParseArguments(context.command, context.args, options, operands, optionWords);
+}
+// "vorn-cli: COMMAND needs WHAT (vorn-cli COMMAND --help)"; ExitUsage.
+inline int NeedsError(const CliContext& context, std::string_view what) { return NeedsError(context.command, what); }
+// "vorn-cli: COMMAND: " + text; ExitUsage.
+inline int UsageError(const CliContext& context, std::string_view text) {
+  return UsageError(context.command + ": " + std::string(text));
+}
 
 }  // namespace vorn::cli

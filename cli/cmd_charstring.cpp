@@ -1,6 +1,8 @@
 // vorn-cli charstring: the charstring codec on the command line.
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_command.h"
 #include "core/charstring_codec.h"
@@ -10,24 +12,29 @@ namespace vorn::cli {
 namespace {
 
 int RunCharString(CliContext& context) {
-  const auto& args = context.args;
-  if (args.size() < 2 || (args[0] != "--encode" && args[0] != "--decode"))
-    return UsageError("charstring needs --encode TEXT or --decode HEX (vorn-cli charstring --help)");
+  // The words to encode may come as one argument or as several, and may
+  // begin with "-" (negative numbers).
+  std::vector<std::string> words;
+  std::optional<std::string> hex;
+  const CliOption options[] = {
+      CliOption::Rest("--encode", words, "TEXT"),
+      {"--decode", hex, "HEX"},
+  };
+  if (!ParseArguments(context, options)) return ExitUsage;
+  if (words.empty() == !hex) return NeedsError(context, "--encode TEXT or --decode HEX");
 
-  if (args[0] == "--encode") {
-    // The words may come as one argument or as several.
-    std::string text = args[1];
-    for (std::size_t i = 2; i < args.size(); ++i) text += " " + args[i];
+  if (!words.empty()) {
+    std::string text = words[0];
+    for (std::size_t i = 1; i < words.size(); ++i) text += " " + words[i];
     const CharStringEncoding result = EncodeCharString(text, 0, 0, context.host);
     if (!result.Ok) return ExitStopped;  // the host has shown the message
     std::cout << ToHex(result.Body) << '\n';
     return ExitDone;
   }
 
-  if (args.size() != 2) return UsageError("charstring --decode takes one hexadecimal body");
-  const auto body = FromHex(args[1]);
+  const auto body = FromHex(*hex);
   if (!body) {
-    std::cerr << "vorn-cli: not a hexadecimal body (two hexadecimal digits per byte): " << args[1] << '\n';
+    std::cerr << "vorn-cli: not a hexadecimal body (two hexadecimal digits per byte): " << *hex << '\n';
     return ExitStopped;
   }
   std::cout << DecodeCharString(*body) << '\n';

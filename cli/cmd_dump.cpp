@@ -17,20 +17,12 @@ enum class DumpForm { Listing, Records, Code };
 int RunDump(CliContext& context) {
   DumpForm form = DumpForm::Listing;
   std::string path;
-  for (const std::string& a : context.args) {
-    if (a == "--records") {
-      form = DumpForm::Records;
-    } else if (a == "--code") {
-      form = DumpForm::Code;
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return UsageError("dump: unknown option " + a);
-    } else if (path.empty()) {
-      path = a;
-    } else {
-      return UsageError("dump: only one FONT");
-    }
-  }
-  if (path.empty()) return UsageError("dump: FONT missing (vorn-cli dump --help)");
+  const CliOption options[] = {
+      {"--records", form, DumpForm::Records},
+      {"--code", form, DumpForm::Code},
+  };
+  const CliOperand operands[] = {{path, "a font file"}};
+  if (!ParseArguments(context, options, operands)) return ExitUsage;
 
   FontModel model;
   const bool read = ReadFontForCli(context, path, model);

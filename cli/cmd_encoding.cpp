@@ -15,18 +15,9 @@ namespace {
 int RunEncoding(CliContext& context) {
   std::string font;
   std::string output;
-  const auto& args = context.args;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o") {
-      if (i + 1 >= args.size()) return UsageError("encoding: -o needs a file name");
-      output = args[++i];
-    } else if (font.empty() && !args[i].empty() && args[i][0] != '-') {
-      font = args[i];
-    } else {
-      return UsageError("encoding: unexpected argument " + args[i]);
-    }
-  }
-  if (font.empty()) return UsageError("encoding needs a font file (vorn-cli encoding --help)");
+  const CliOption options[] = {OutputOption(output)};
+  const CliOperand operands[] = {{font, "a font file"}};
+  if (!ParseArguments(context, options, operands)) return ExitUsage;
 
   FontModel model;
   if (!ReadFontForCli(context, font, model)) return ExitStopped;

@@ -69,23 +69,18 @@ int RunGlyph(CliContext& context) {
   bool bbox = false;
   std::string fontPath;
   std::vector<std::string> names;
-  for (const std::string& a : context.args) {
-    if (a == "--all") {
-      all = true;
-    } else if (a == "--outline") {
-      bbox = false;
-    } else if (a == "--bbox") {
-      bbox = true;
-    } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
-      return UsageError("glyph: unknown option " + a + " (vorn-cli glyph --help)");
-    } else if (fontPath.empty()) {
-      fontPath = a;
-    } else {
-      names.push_back(a.front() == '/' ? a : "/" + a);
-    }
+  const CliOption options[] = {
+      {"--all", all},
+      {"--outline", bbox, false},
+      {"--bbox", bbox, true},
+  };
+  const CliOperand operands[] = {{fontPath, "a font file"}, {names}};
+  // Charstring names may begin with "-".
+  if (!ParseArguments(context, options, operands, CliWords::DoubleDash)) return ExitUsage;
+  if (!all && names.empty()) return NeedsError(context, "charstring names or --all");
+  for (std::string& name : names) {
+    if (name.empty() || name.front() != '/') name.insert(0, 1, '/');
   }
-  if (fontPath.empty()) return UsageError("glyph needs a font file (vorn-cli glyph --help)");
-  if (!all && names.empty()) return UsageError("glyph needs charstring names or --all (vorn-cli glyph --help)");
 
   FontModel font;
   if (!ReadFontForCli(context, fontPath, font)) return ExitStopped;

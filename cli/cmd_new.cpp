@@ -12,16 +12,9 @@ namespace {
 
 int RunNew(CliContext& context) {
   std::string out;
-  const auto& args = context.args;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" || args[i] == "--output") {
-      if (i + 1 >= args.size()) return UsageError("new: " + args[i] + " needs a file name");
-      out = args[++i];
-    } else {
-      return UsageError("new: unexpected argument " + args[i]);
-    }
-  }
-  if (out.empty()) return UsageError("new needs -o OUT (vorn-cli new --help)");
+  const CliOption options[] = {OutputOption(out)};
+  if (!ParseArguments(context, options)) return ExitUsage;
+  if (out.empty()) return NeedsError(context, "-o OUT");
   FontModel model;
   CreateNewFont(model, context.host);
   return WriteFont(model, context.settings, context.host, out) ? ExitDone : ExitStopped;

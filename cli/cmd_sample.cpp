@@ -12,21 +12,9 @@ namespace {
 
 int RunSample(CliContext& context) {
   std::string font, out;
-  const auto& args = context.args;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-o" || a == "--output") {
-      if (i + 1 >= args.size()) return UsageError("sample: " + a + " needs a file name");
-      out = args[++i];
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return UsageError("sample: unknown option " + a);
-    } else if (font.empty()) {
-      font = a;
-    } else {
-      return UsageError("sample: unexpected argument " + a);
-    }
-  }
-  if (font.empty()) return UsageError("sample needs a font file (vorn-cli sample --help)");
+  const CliOption options[] = {OutputOption(out)};
+  const CliOperand operands[] = {{font, "a font file"}};
+  if (!ParseArguments(context, options, operands)) return ExitUsage;
 
   FontModel model;
   if (!ReadFontForCli(context, font, model)) return ExitStopped;

@@ -12,40 +12,15 @@ namespace vorn::cli {
 namespace {
 
 int RunSave(CliContext& context) {
-  std::string font, out, order, encoding;
-  const auto& args = context.args;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    if (a == "-o" || a == "--output") {
-      if (!value(out)) return UsageError("save: " + a + " needs a file name");
-    } else if (a == "--order") {
-      if (!value(order)) return UsageError("save: --order needs listing, alpha or list");
-    } else if (a == "--encoding") {
-      if (!value(encoding)) return UsageError("save: --encoding needs standard, isolatin1, ce or a file");
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return UsageError("save: unknown option " + a);
-    } else if (font.empty()) {
-      font = a;
-    } else {
-      return UsageError("save: unexpected argument " + a);
-    }
-  }
-  if (font.empty()) return UsageError("save needs a font file (vorn-cli save --help)");
-
-  int orderValue = 0;
-  if (order.empty() || order == "listing")
-    orderValue = 0;
-  else if (order == "alpha")
-    orderValue = 1;
-  else if (order == "list")
-    orderValue = 2;
-  else
-    return UsageError("save: --order takes listing, alpha or list, not " + order);
+  std::string font, out, encoding;
+  int orderValue = 0;  // CharStringOrder
+  const CliOption options[] = {
+      OutputOption(out),
+      {"--order", orderValue, {{"listing", 0}, {"alpha", 1}, {"list", 2}}},
+      {"--encoding", encoding, "standard, isolatin1, ce or a file"},
+  };
+  const CliOperand operands[] = {{font, "a font file"}};
+  if (!ParseArguments(context, options, operands)) return ExitUsage;
 
   FontModel model;
   if (!ReadFontForCli(context, font, model)) return ExitStopped;

@@ -10,12 +10,8 @@ namespace {
 
 int RunSettings(CliContext& context) {
   bool save = false;
-  for (const std::string& a : context.args) {
-    if (a == "--save")
-      save = true;
-    else
-      return UsageError("settings: unexpected argument " + a);
-  }
+  const CliOption options[] = {{"--save", save}};
+  if (!ParseArguments(context, options)) return ExitUsage;
   if (save) return SaveSettings(context.settings, context.settingsPath, context.host) ? ExitDone : ExitStopped;
   for (const auto& [name, value] : ListSettings(context.settings)) std::cout << name << '=' << value << '\n';
   return ExitDone;

@@ -42,11 +42,6 @@ void PrintHelp() {
 void RegisterCommand(CliCommand command) { Registry().push_back(std::move(command)); }
 const std::vector<CliCommand>& Commands() { return Registry(); }
 
-int UsageError(const std::string& text) {
-  std::cerr << "vorn-cli: " << text << "\n";
-  return ExitUsage;
-}
-
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<std::string> overrides;
@@ -54,25 +49,21 @@ int Main(int argc, char** argv) {
   const CliCommand* command = nullptr;
   std::vector<std::string> rest;
   bool wantHelp = false;
+  // Anywhere on the line, before or after the command.
+  const CliOption globals[] = {
+      {"--set", overrides, "Section.Key=Value"},
+      {"--yes", answering, Answering::Yes},
+      {"--no", answering, Answering::No},
+      {"--help|-h", wantHelp},
+  };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--set" || a.rfind("--set=", 0) == 0) {
-      std::string value;
-      if (a == "--set") {
-        if (i + 1 >= args.size()) return UsageError("--set needs Section.Key=Value");
-        value = args[++i];
-      } else {
-        value = a.substr(6);
-      }
-      overrides.push_back(value);
-    } else if (a == "--yes") {
-      answering = Answering::Yes;
-    } else if (a == "--no") {
-      answering = Answering::No;
-    } else if (!command && (a == "--help" || a == "-h")) {
-      wantHelp = true;
-    } else if (!command && a == "--version") {
+    std::string error;
+    const CliTake took = TakeOption(globals, args, i, {}, error);
+    if (took == CliTake::Refused) return UsageError(error);
+    if (took == CliTake::Taken) continue;
+    if (!command && a == "--version") {
       std::cout << "vorn-cli " << ProgramVersion << "\n";
       return ExitDone;
     } else if (!command && !a.empty() && a[0] == '-' && a != "-") {
@@ -81,8 +72,6 @@ int Main(int argc, char** argv) {
       auto it = std::find_if(Registry().begin(), Registry().end(), [&](const auto& c) { return c.name == a; });
       if (it == Registry().end()) return UsageError("unknown command " + a + " (vorn-cli --help lists them)");
       command = &*it;
-    } else if (a == "--help" || a == "-h") {
-      wantHelp = true;
     } else {
       rest.push_back(a);
     }
@@ -99,7 +88,7 @@ int Main(int argc, char** argv) {
   }
 
   CliHost host(answering);
-  CliContext context{Settings{}, SettingsPath(), host, std::move(rest)};
+  CliContext context{Settings{}, SettingsPath(), host, std::move(rest), command->name};
   LoadSettings(context.settings, context.settingsPath);
   for (const std::string& o : overrides) {
     const auto eq = o.find('=');

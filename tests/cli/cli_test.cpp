@@ -102,6 +102,43 @@ TEST_F(Cli, CommandLineErrorsExitTwo) {
   EXPECT_NE(Run({"--version"}).out.find("1.075"), std::string::npos);
 }
 
+// Every command words a wrong command line the same way, before it reads
+// anything.
+TEST_F(Cli, UsageMessagesOfEveryCommand) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--set"}, "--set needs Section.Key=Value"},
+      {{"--frobnicate", "dump"}, "unknown option --frobnicate"},
+      {{"dump", "--bogus", "F"}, "dump: unknown option --bogus"},
+      {{"dump", "A", "B"}, "dump: unexpected argument B"},
+      {{"dump"}, "dump needs a font file (vorn-cli dump --help)"},
+      {{"names", "-x", "F"}, "names: unknown option -x"},
+      {{"names", "F", "-o"}, "names: -o needs a file name"},
+      {{"encoding", "F", "--output"}, "encoding: --output needs a file name"},
+      {{"encoding"}, "encoding needs a font file (vorn-cli encoding --help)"},
+      {{"glyph", "--sideways", "F", "A"}, "glyph: unknown option --sideways"},
+      {{"glyph", "F"}, "glyph needs charstring names or --all (vorn-cli glyph --help)"},
+      {{"new"}, "new needs -o OUT (vorn-cli new --help)"},
+      {{"new", "-o", "a.pfb", "b.pfb"}, "new: unexpected argument b.pfb"},
+      {{"sample", "F", "-o"}, "sample: -o needs a file name"},
+      {{"save", "F", "--order", "up"}, "save: --order takes listing, alpha or list, not up"},
+      {{"save", "F", "--encoding"}, "save: --encoding needs standard, isolatin1, ce or a file"},
+      {{"save", "A", "B"}, "save: unexpected argument B"},
+      {{"settings", "--saved"}, "settings: unknown option --saved"},
+      {{"charstring"}, "charstring needs --encode TEXT or --decode HEX (vorn-cli charstring --help)"},
+      {{"charstring", "--decode"}, "charstring: --decode needs HEX"},
+      {{"charstring", "--decode", "8B", "8B"}, "charstring: unexpected argument 8B"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Run(c.args);
+    EXPECT_EQ(run.status, 2) << c.err;
+    EXPECT_EQ(run.err, "vorn-cli: " + c.err + "\n");
+    EXPECT_TRUE(run.out.empty()) << c.err;
+  }
+}
+
 std::string SettingValue(const std::string& listing, const std::string& name) {
   const std::string key = name + "=";
   const auto at = listing.find("\n" + key);
@@ -109,6 +146,13 @@ std::string SettingValue(const std::string& listing, const std::string& name) {
   if (start == std::string::npos) return "<missing>";
   const auto end = listing.find('\n', start);
   return listing.substr(start + key.size(), end - start - key.size());
+}
+
+TEST_F(Cli, LongOptionsTakeTheirValueAfterAnEqualsSign) {
+  EXPECT_EQ(Run({"charstring", "--decode=8B"}).out, "0 \n");
+  EXPECT_EQ(Run({"charstring", "--encode=0", "-107"}).out, "8B20\n");
+  EXPECT_EQ(SettingValue(Run({"--set=View.Grid=1", "settings"}).out, "View.Grid"), "1");
+  EXPECT_EQ(Run({"settings", "--save=1"}).status, 2);  // a flag takes no value
 }
 
 TEST_F(Cli, SettingsWithoutFileAndWithMissingKeys) {
