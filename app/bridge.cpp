@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/paths.h"
 #include "core/app_title.h"
 #include "core/atomic_file.h"
 #include "core/host.h"
+#include "core/paths.h"
 
 namespace vorn {
 

@@ -7,9 +7,9 @@
 
 #include "app/app_messages.h"
 #include "app/bridge.h"
-#include "app/paths.h"
 #include "core/app_title.h"
 #include "core/host.h"
+#include "core/paths.h"
 
 namespace vorn {
 

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include "app/bridge.h"
-#include "app/paths.h"
 #include "app/save_check.h"
 #include "app/session.h"
 #include "core/app_title.h"
 #include "core/host.h"
+#include "core/paths.h"
 #include "fontfile/pfb_writer.h"
 
 namespace vorn {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/paths.h"
+#include "core/paths.h"
 
 namespace vorn::open_dialog {
 

@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "app/about_messages.h"
-#include "app/paths.h"
 #include "app/settings_file.h"
 #include "core/app_title.h"
 #include "core/host.h"
+#include "core/paths.h"
 
 namespace vorn {
 

@@ -10,12 +10,12 @@
 #include <limits>
 #include <optional>
 
-#include "app/paths.h"
 #include "app/profile_file.h"
 #include "core/atomic_file.h"
 #include "core/core_messages.h"
 #include "core/host.h"
 #include "core/limits.h"
+#include "core/paths.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "app/paths.h"
+#include "core/paths.h"
 
 namespace vorn {
 

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <system_error>
 
-#include "app/paths.h"
 #include "core/font_model.h"
+#include "core/paths.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
+#include "core/paths.h"
 
 namespace vorn {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/paths.h"
 #include "core/atomic_file.h"
+#include "core/paths.h"
 
 namespace vorn::bridge {
 

@@ -7,7 +7,7 @@
 
 namespace vorn::bridge {
 
-// The answer file's name inside the private temporary folder (app/paths.h).
+// The answer file's name inside the private temporary folder (core/paths.h).
 inline constexpr std::string_view AnswerFileName = "~DLGPRX.TMP";
 
 // There are no 8.3 names here: the short path is the file's absolute path,

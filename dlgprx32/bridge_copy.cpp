@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/paths.h"
 #include "core/atomic_file.h"
+#include "core/paths.h"
 
 namespace vorn::bridge {
 

@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "dlgprx32/bridge_messages.h"
 
 namespace vorn::bridge {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/paths.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "core/paths.h"
 #include "fontfile/fontfile_messages.h"
 
 namespace vorn {

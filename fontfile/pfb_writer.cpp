@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "app/settings.h"
 #include "core/charstring_codec.h"
 #include "core/encoding.h"

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "app/settings.h"
-#include "app/start_program.h"
+#include "core/start_program.h"
 #include "core/charstring_codec.h"
 #include "core/encoding.h"
 #include "core/font_model.h"

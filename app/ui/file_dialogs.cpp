@@ -20,11 +20,11 @@
 #include <QRadioButton>
 #include <QStringList>
 
-#include "app/paths.h"
 #include "app/save_check.h"
 #include "app/ui/text_codec.h"
 #include "core/app_title.h"
 #include "core/host.h"
+#include "core/paths.h"
 
 namespace vorn::ui {
 

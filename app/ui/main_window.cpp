@@ -28,7 +28,7 @@
 #include "app/app_messages.h"
 #include "app/key_combination.h"
 #include "app/menu_groups.h"
-#include "app/paths.h"
+#include "core/paths.h"
 #include "app/settings_file.h"
 #include "app/window_layout.h"
 #include "app/key_table.h"

@@ -3,9 +3,9 @@
 #include <QGuiApplication>
 
 #include "app/menu_groups.h"
-#include "app/paths.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_host.h"
+#include "core/paths.h"
 
 namespace vorn::ui {
 

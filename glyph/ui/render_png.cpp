@@ -12,12 +12,12 @@
 #include <string>
 #include <utility>
 
-#include "app/paths.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "core/atomic_file.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "core/paths.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
 #include "glyph/glyph_view.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/bridge.h"
-#include "app/paths.h"
+#include "core/paths.h"
 
 namespace vorn::test {
 

@@ -11,11 +11,11 @@
 
 #include "app/about_messages.h"
 #include "app/key_combination.h"
-#include "app/paths.h"
 #include "app/settings_file.h"
 #include "app/temp_files.h"
 #include "app/window_layout.h"
 #include "core/app_title.h"
+#include "core/paths.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "core/charstring_codec.h"
 #include "core/encoding.h"
 #include "core/type1_crypt.h"

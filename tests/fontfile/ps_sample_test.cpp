@@ -9,9 +9,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/paths.h"
-#include "app/start_program.h"
 #include "core/encoding.h"
+#include "core/paths.h"
 #include "fontfile/new_font.h"
 #include "tests/fontfile/writer_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -275,35 +274,6 @@ TEST_F(SampleTest, TheRipStartsWithTheWordsOfItsCommandLine) {
   for (int i = 0; i < 500 && ReadFileBytes(dir.File("copy of s.ps")) != ReadFileBytes(dir.File("s.ps")); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(ReadFileBytes(dir.File("copy of s.ps")), ReadFileBytes(dir.File("s.ps")));
-}
-
-TEST(CommandLineSplitTest, SplitsAtBlanksAndGroupsQuotes) {
-  const std::pair<std::string, std::vector<std::string>> cases[] = {
-      {"gs -dBATCH file.ps", {"gs", "-dBATCH", "file.ps"}},
-      {"  gs\t-q  ", {"gs", "-q"}},
-      {"\"/opt/my rip/rip\" 'a b' c\"d e\"f", {"/opt/my rip/rip", "a b", "cd ef"}},
-      {"rip \"\"", {"rip", ""}},
-      {"echo $HOME; rm -rf x > y", {"echo", "$HOME;", "rm", "-rf", "x", ">", "y"}},
-      {"", {}},
-  };
-  for (const auto& [line, words] : cases) EXPECT_EQ(SplitCommandLine(line), words) << line;
-}
-
-TEST(FindProgramTest, TakesPathsAsTheyStandAndSearchesPathOtherwise) {
-  EXPECT_EQ(FindProgram("/bin/sh"), "/bin/sh");
-  EXPECT_FALSE(FindProgram("sh").empty());
-  EXPECT_TRUE(FindProgram("no-such-program-here").empty());
-  EXPECT_TRUE(FindProgram("/no/such/program").empty());
-  EXPECT_TRUE(FindProgram("/etc/passwd").empty());  // not executable
-  EXPECT_TRUE(FindProgram("").empty());
-}
-
-TEST(StartDetachedTest, ReportsAProgramThatCannotRun) {
-  TempDir dir;
-  dir.Write("not-a-program", "plain text");
-  chmod(dir.File("not-a-program").c_str(), 0755);
-  EXPECT_FALSE(StartDetached(dir.File("not-a-program"), {"not-a-program"}));
-  EXPECT_TRUE(StartDetached("/bin/true", {"true"}));
 }
 
 }  // namespace

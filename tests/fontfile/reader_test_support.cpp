@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "fontfile/vorndll_binding.h"
 
 namespace vorn::test::pfbfix {

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
 #include "tests/support/real_fonts.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/menu_groups.h"
-#include "app/paths.h"
+#include "core/paths.h"
 #include "app/ui/about_window.h"
 #include "app/ui/code_box.h"
 #include "glyph/ui/glyph_widget.h"

@@ -1,4 +1,4 @@
-#include "app/start_program.h"
+#include "core/start_program.h"
 
 #include <fcntl.h>
 #include <signal.h>
