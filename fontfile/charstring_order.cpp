@@ -42,7 +42,11 @@ std::vector<int> AlphabeticalOrder(const FontModel& model) {
   std::vector<int> order = ListingOrder(model);
   std::stable_sort(order.begin(), order.end(),
                    [&](int a, int b) { return LessIgnoringCase(NameOf(model, a), NameOf(model, b)); });
-  if (!order.empty()) std::rotate(order.begin(), order.begin() + 1, order.end());
+  if (order.empty()) return order;
+  // The first name goes last: every definition of it, in their listing
+  // order, so that the one that prints (the last) is still written last.
+  const std::string& first = NameOf(model, order.front());
+  std::stable_partition(order.begin(), order.end(), [&](int k) { return NameOf(model, k) != first; });
   return order;
 }
 

@@ -414,6 +414,22 @@ TEST(CharStringOrderTest, AlphabeticalIgnoresCaseAndPutsTheFirstNameLast) {
   EXPECT_EQ(names, (std::vector<std::string>{"/A", "/b", "/B", "/period", "/.notdef"}));
 }
 
+// A name defined twice keeps its two definitions in listing order, also when
+// it is the first name and goes last: the later one, which prints, stays last.
+TEST(CharStringOrderTest, AlphabeticalKeepsTheDefinitionThatPrintsLast) {
+  ScriptedHost host;
+  FontModel model;
+  const auto named = [&](const std::vector<std::string>& names) {
+    NewFontWith(model, host, std::vector<std::string>(names.size() - 2, "/x"));
+    for (std::size_t k = 0; k < names.size(); ++k)
+      model.FontListing[static_cast<std::size_t>(model.CharStringsLine) + 1 + k].Text = names[k];
+    return AlphabeticalOrder(model);
+  };
+  EXPECT_EQ(named({"/period", "/.notdef", "/b", "/.notdef", "/A", "/A"}), (std::vector<int>{4, 5, 2, 0, 1, 3}));
+  // /A and /a sort as one name; only the definitions of /A go last.
+  EXPECT_EQ(named({"/period", "/A", "/A", "/a", "/A"}), (std::vector<int>{3, 0, 1, 2, 4}));
+}
+
 TEST_F(WriterTest, AlphabeticalOrderOfANotdefAndTwoLetters) {
   FontModel model;
   CreateNewFont(model, host);
