@@ -203,8 +203,10 @@ TEST_F(RealFontSweep, OneDamagedByteInACharStringEntryLosesNoGlyphThatFreeTypeRe
 
     // Three entries: the first, one in the middle, the last.
     const std::size_t dict = plain.find("/CharStrings");
-    std::vector<std::size_t> entries;  // where "/name " of an entry starts (after its line end)
-    for (std::size_t at = plain.find("\n/", dict); at != std::string::npos; at = plain.find("\n/", at + 1)) {
+    std::vector<std::size_t> entries;  // where "/name " of an entry starts (after its line end, LF or CR)
+    for (std::size_t at = plain.find_first_of("\r\n", dict); at != std::string::npos;
+         at = plain.find_first_of("\r\n", at + 1)) {
+      if (at + 1 >= plain.size() || plain[at + 1] != '/') continue;
       const std::size_t token = plain.find(rd, at);
       if (token == std::string::npos || token - at > 64) continue;
       entries.push_back(at + 1);

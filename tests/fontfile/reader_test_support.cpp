@@ -191,12 +191,16 @@ Bodies DecryptBodies(const std::string& bytes) {
   }
   const std::string plain = Decrypt(binary, EexecKey);
 
-  // The name the private dictionary gives the readstring procedure.
-  const auto proc = plain.find("{string currentfile exch readstring pop}");
+  // The name the private dictionary gives the readstring procedure, written
+  // "{string ... pop}" or "{ string ... pop }".
+  const auto readstring = plain.find("currentfile exch readstring pop");
+  if (readstring == std::string::npos) return result;
+  const auto proc = plain.rfind('{', readstring);
   if (proc == std::string::npos) return result;
   const auto slash = plain.rfind('/', proc);
+  if (slash == std::string::npos) return result;
   std::string rd = plain.substr(slash + 1, proc - slash - 1);
-  while (!rd.empty() && rd.back() == ' ') rd.pop_back();
+  while (!rd.empty() && (rd.back() == ' ' || rd.back() == '\t')) rd.pop_back();
 
   // The lead-in of every body: /lenIV when the font gives one, else 4.
   int leadIn = 4;
