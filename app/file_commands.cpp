@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/bridge.h"
+#include "app/engine_settings.h"
 #include "app/save_check.h"
 #include "app/session.h"
 #include "core/app_title.h"
@@ -198,7 +199,7 @@ bool FileCommands::WriteFontTo(const std::string& path) {
   PfbWriterOptions options;
   if (bridge_.Available())
     options.CopyForBackup = [this](const std::string& from, const std::string& to) { return bridge_.Copy(from, to); };
-  if (!WriteFont(session_.Font(), session_.Config(), host_, path, options)) return false;
+  if (!WriteFont(session_.Font(), WriterSettingsOf(session_.Config()), host_, path, options)) return false;
   if (hooks_.FontSaved) hooks_.FontSaved();
   return true;
 }

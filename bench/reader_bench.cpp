@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/quiet_host.h"
@@ -67,7 +66,7 @@ void ReadFontAll(benchmark::State& state) {
     state.SkipWithError("libvorndll.so not found beside the program");
     return;
   }
-  const vorn::Settings settings;
+  const vorn::ReaderSettings settings;
   for (auto _ : state) {
     for (const auto& font : Fonts()) {
       vorn::FontModel model;

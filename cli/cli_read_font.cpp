@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/engine_settings.h"
 #include "core/font_model.h"
 #include "core/paths.h"
 #include "fontfile/pfb_reader.h"
@@ -17,7 +18,7 @@ bool ReadFontForCli(CliContext& context, const std::string& path, FontModel& mod
   SplitPath(ec ? path : absolute.string(), model.FontFolder, model.FontFileName);
   model.DisplayName = model.FontFileName;
   VornDll library;
-  const ReadOutcome outcome = ReadFont(model, context.settings, context.host, library);
+  const ReadOutcome outcome = ReadFont(model, ReaderSettingsOf(context.settings), context.host, library);
   if (outcome.kind == ReadOutcome::Done) return true;
   if (outcome.kind == ReadOutcome::OpenDotMatrix)
     std::cerr << "vorn-cli: " << path << " is a dot-matrix file, not a font\n";

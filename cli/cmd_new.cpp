@@ -1,6 +1,7 @@
 // vorn-cli new: save the new font of the template.
 #include <string>
 
+#include "app/engine_settings.h"
 #include "cli/cli_command.h"
 #include "core/font_model.h"
 #include "fontfile/new_font.h"
@@ -17,7 +18,7 @@ int RunNew(CliContext& context) {
   if (out.empty()) return NeedsError(context, "-o OUT");
   FontModel model;
   CreateNewFont(model, context.host);
-  return WriteFont(model, context.settings, context.host, out) ? ExitDone : ExitStopped;
+  return WriteFont(model, WriterSettingsOf(context.settings), context.host, out) ? ExitDone : ExitStopped;
 }
 
 const CliCommandRegistration registration(CliCommand{

@@ -1,6 +1,7 @@
 // vorn-cli sample: write the PostScript sample of a font ("&Create PS file").
 #include <string>
 
+#include "app/engine_settings.h"
 #include "cli/cli_command.h"
 #include "cli/cli_read_font.h"
 #include "core/font_model.h"
@@ -18,8 +19,8 @@ int RunSample(CliContext& context) {
 
   FontModel model;
   if (!ReadFontForCli(context, font, model)) return ExitStopped;
-  Settings settings = context.settings;
-  if (!out.empty()) settings.Main.CreatePSFile = out;
+  SampleSettings settings = SampleSettingsOf(context.settings);
+  if (!out.empty()) settings.CreatePSFile = out;
   return CreatePSFile(model, settings, context.host, context.settingsPath) ? ExitDone : ExitStopped;
 }
 

@@ -1,6 +1,7 @@
 // vorn-cli save: read a font and write it again with the PFB writer.
 #include <string>
 
+#include "app/engine_settings.h"
 #include "cli/cli_command.h"
 #include "cli/cli_read_font.h"
 #include "core/encoding.h"
@@ -37,7 +38,7 @@ int RunSave(CliContext& context) {
     if (!ImportEncoding(model, encoding, context.host, true)) return ExitStopped;
   }
   model.CharStringOrder = orderValue;
-  return WriteFont(model, context.settings, context.host, out) ? ExitDone : ExitStopped;
+  return WriteFont(model, WriterSettingsOf(context.settings), context.host, out) ? ExitDone : ExitStopped;
 }
 
 const CliCommandRegistration registration(CliCommand{

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/insert_records.h"
+#include "core/charstring_codec.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
 #include "core/host.h"
@@ -115,9 +115,11 @@ void CreateNewFont(FontModel& model, Host& host, std::time_t now) {
   model.SizeSubrArrays(0);
   model.SizeCharStringArrays(0);
 
-  InsertRecords(model, host, model.SubrsLine + 1, NewFontSubrRecord);
-  InsertRecords(model, host, model.CharStringsLine + 1, NewFontPeriodRecord);
-  InsertRecords(model, host, model.LastCharStringLine + 1, NewFontNotdefRecord);
+  // The model's edits keep the counts, the declared counts and the body
+  // arrays; the template's count lines always take the new numbers.
+  ReportCountMisses(model.AddSubroutine(*FromHex(NewFontSubrBody)), host);
+  ReportCountMisses(model.InsertCharString(0, "/period", *FromHex(NewFontPeriodBody)), host);
+  ReportCountMisses(model.InsertCharString(1, "/.notdef", *FromHex(NewFontNotdefBody)), host);
 
   UpdateWinCharsetVector(model, std::nullopt);
   model.FontChanged = 0;

@@ -18,12 +18,13 @@ inline constexpr const char* NewFontDisplayName = "NONAME.PFB";
 // now gives the %%CreationDate line.
 std::vector<std::string> NewFontTemplate(std::time_t now);
 
-// The three entries added to the template through InsertRecords.
-// The square starts with a move: a line needs a current point, which hsbw
-// alone gives only inside the charstring machine, not in PostScript's path.
-inline constexpr const char* NewFontSubrRecord = "Subroutine 0 8B8B15EF06EF072706090B\r\n";
-inline constexpr const char* NewFontPeriodRecord = "CharString /period 8BF8880D8B0A0E\r\n";
-inline constexpr const char* NewFontNotdefRecord = "CharString /.notdef 8BF8880D0E\r\n";
+// The bodies of the template's three entries, in hexadecimal: subroutine 0,
+// /period and /.notdef. The square starts with a move: a line needs a
+// current point, which hsbw alone gives only inside the charstring machine,
+// not in PostScript's path.
+inline constexpr const char* NewFontSubrBody = "8B8B15EF06EF072706090B";
+inline constexpr const char* NewFontPeriodBody = "8BF8880D8B0A0E";
+inline constexpr const char* NewFontNotdefBody = "8BF8880D0E";
 
 // A time as the %%CreationDate line gives it: "Mon Dec 21 10:52:01 2026".
 std::string CreationDateText(std::time_t time);

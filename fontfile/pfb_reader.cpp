@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/app_title.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
@@ -145,7 +144,7 @@ bool IsFile(const std::string& path) {
 
 class Reader {
  public:
-  Reader(FontModel& model, const Settings& settings, Host& host, VornDll& library, const ReadOptions& options)
+  Reader(FontModel& model, const ReaderSettings& settings, Host& host, VornDll& library, const ReadOptions& options)
       : m_(model), settings_(settings), host_(host), dll_(library), options_(options) {}
 
   ReadOutcome Run();
@@ -232,7 +231,7 @@ class Reader {
   }
 
   FontModel& m_;
-  const Settings& settings_;
+  const ReaderSettings& settings_;
   Host& host_;
   VornDll& dll_;
   const ReadOptions& options_;
@@ -849,8 +848,8 @@ void Reader::CheckCharStringCount(int declared, int found) {
   if (found != declared) {
     // Fewer found because entries were damaged: the declared number is not
     // lowered without the user's word.
-    bool fix = settings_.Main.FixAnswer == 1 && !(damagedLost_ > 0 && found < declared);
-    if (settings_.Main.FixAnswer == 2) {
+    bool fix = settings_.FixAnswer == 1 && !(damagedLost_ > 0 && found < declared);
+    if (settings_.FixAnswer == 2) {
       const std::string question = std::string(msg::CharStringsExpected) + std::to_string(declared) + "\n" +
                                    std::string(msg::Found) + std::to_string(found) + "\n\n" +
                                    std::string(msg::DoYouWantToFix);
@@ -963,7 +962,7 @@ ReadOutcome Reader::Finish(ReadOutcome::Kind kind) {
   host_.HideProgress();
   m_.CurrentLine = -1;
   outcome.selectLine = m_.LineCount() - 1;
-  if (kind == ReadOutcome::Done && settings_.Main.hungarumlaut != 0) {
+  if (kind == ReadOutcome::Done && settings_.hungarumlaut != 0) {
     if (const int otilde = m_.FindCharStringLine("/Otilde"); otilde > 0) outcome.selectLine = otilde;
   }
   return outcome;
@@ -978,7 +977,7 @@ ReadOutcome Reader::Abort() { return Finish(ReadOutcome::Aborted); }
 
 }  // namespace
 
-ReadOutcome ReadFont(FontModel& model, const Settings& settings, Host& host, VornDll& library,
+ReadOutcome ReadFont(FontModel& model, const ReaderSettings& settings, Host& host, VornDll& library,
                      const ReadOptions& options) {
   BusyScope busy(host);
   Reader reader(model, settings, host, library, options);

@@ -16,7 +16,15 @@ namespace vorn {
 class FontModel;
 class Host;
 class VornDll;
-struct Settings;
+
+// What the reader takes from the settings.
+struct ReaderSettings {
+  // A /CharStrings count that differs from the entries found: 0 keeps it,
+  // 1 corrects it (unless damaged entries were passed over), 2 asks.
+  int FixAnswer = 1;
+  // Not 0: the listing line to select after a read is /Otilde's.
+  int hungarumlaut = 0;
+};
 
 struct ReadOutcome {
   enum Kind {
@@ -60,11 +68,11 @@ struct ReadOptions {
 // font file beside it (or in the parent folder) and keeps the PFM as the
 // metric file; a ".DMF" name only returns OpenDotMatrix. Messages, the
 // status line, the progress window, the caption and the task title go
-// through host; questions follow settings.Main.FixAnswer. The caller does
+// through host; questions follow settings.FixAnswer. The caller does
 // the window's part: leaving the metrics view, emptying the kern pair list,
 // disabling and enabling the font commands, scrolling and selecting the
 // listing line the outcome names, and giving the listing the focus.
-ReadOutcome ReadFont(FontModel& model, const Settings& settings, Host& host, VornDll& library,
+ReadOutcome ReadFont(FontModel& model, const ReaderSettings& settings, Host& host, VornDll& library,
                      const ReadOptions& options = {});
 
 }  // namespace vorn

@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/paths.h"
-#include "app/settings.h"
+#include "core/atomic_file.h"
 #include "core/charstring_codec.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "core/paths.h"
 #include "core/type1_crypt.h"
-#include "core/atomic_file.h"
 #include "fontfile/charstring_order.h"
 #include "fontfile/entry_patterns.h"
 #include "fontfile/fontfile_limits.h"
@@ -210,13 +209,13 @@ std::string BackupFileName(std::string_view fileName) {
   return name + ".BAK";
 }
 
-bool WriteFont(FontModel& model, const Settings& settings, Host& host, const std::string& path,
+bool WriteFont(FontModel& model, const WriterSettings& settings, Host& host, const std::string& path,
                const PfbWriterOptions& options) {
   struct stat info {};
   const bool exists = stat(path.c_str(), &info) == 0;
   const std::string openError = std::string(fontfile_msg::ErrorOpeningFile) + path + std::string(fontfile_msg::ForWriting);
 
-  if (settings.Main.CreateBackup != 0 && EndsWithIgnoringCase(path, ".BAK")) {
+  if (settings.CreateBackup != 0 && EndsWithIgnoringCase(path, ".BAK")) {
     host.MessageBox(fontfile_msg::CantSaveAsBackup, mb::IconExclamation);
     return false;
   }
@@ -247,7 +246,7 @@ bool WriteFont(FontModel& model, const Settings& settings, Host& host, const std
     return false;
   }
 
-  if (settings.Main.CreateBackup != 0 && exists) MakeBackup(path, options);
+  if (settings.CreateBackup != 0 && exists) MakeBackup(path, options);
 
   BusyScope busy(host);
   const std::string writingCaption = std::string(fontfile_msg::Writing) + model.DisplayName;

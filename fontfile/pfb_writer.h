@@ -14,7 +14,13 @@ namespace vorn {
 
 class FontModel;
 class Host;
-struct Settings;
+
+// What the writer takes from the settings.
+struct WriterSettings {
+  // Not 0: an existing target is first copied to its backup file
+  // (BackupFileName), and a target named like a backup file is refused.
+  int CreateBackup = 1;
+};
 
 struct PfbWriterOptions {
   // Makes the backup copy of an existing target (from, to); a plain copy
@@ -34,7 +40,7 @@ struct PfbWriterOptions {
 // that may be replaced and the read-only question is answered. An empty
 // charstring is written, and kept in the model, as MinimalCharStringBody,
 // with a diagnostic saying how many there were.
-bool WriteFont(FontModel& model, const Settings& settings, Host& host, const std::string& path,
+bool WriteFont(FontModel& model, const WriterSettings& settings, Host& host, const std::string& path,
                const PfbWriterOptions& options = {});
 
 // The backup file's name for a file name: ".PFB" becomes ".BAK" letter by

@@ -6,14 +6,13 @@
 #include <sstream>
 #include <vector>
 
-#include "core/paths.h"
-#include "app/settings.h"
-#include "core/start_program.h"
+#include "core/atomic_file.h"
 #include "core/charstring_codec.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
 #include "core/host.h"
-#include "core/atomic_file.h"
+#include "core/paths.h"
+#include "core/start_program.h"
 #include "fontfile/fontfile_limits.h"
 #include "fontfile/fontfile_messages.h"
 #include "fontfile/pfb_writer.h"
@@ -234,14 +233,14 @@ bool StartRip(std::string_view commandLine, Host& host) {
   return true;
 }
 
-bool CreatePSFile(FontModel& model, const Settings& settings, Host& host, const std::string& settingsPath) {
-  const std::string& path = settings.Main.CreatePSFile;
+bool CreatePSFile(FontModel& model, const SampleSettings& settings, Host& host, const std::string& settingsPath) {
+  const std::string& path = settings.CreatePSFile;
   if (path.empty()) {
     host.MessageBox(std::string(fontfile_msg::CreatePSFileNotSet) + settingsPath, mb::IconExclamation);
     return false;
   }
   if (!WriteSample(model, host, path)) return false;
-  return settings.Main.ExecuteRIP.empty() || StartRip(settings.Main.ExecuteRIP, host);
+  return settings.ExecuteRIP.empty() || StartRip(settings.ExecuteRIP, host);
 }
 
 }  // namespace vorn

@@ -12,7 +12,13 @@ namespace vorn {
 
 class FontModel;
 class Host;
-struct Settings;
+
+// What the command takes from the settings: the sample file's path and the
+// interpreter's command line (none when empty).
+struct SampleSettings {
+  std::string CreatePSFile;
+  std::string ExecuteRIP;
+};
 
 inline constexpr const char* SampleFontName = "VornTM-TestFont";
 inline constexpr const char* SamplePageFileName = "VORNSMPE.PS";
@@ -29,7 +35,7 @@ bool WriteSample(FontModel& model, Host& host, const std::string& path);
 // settings file in the message when it does not); after the sample is
 // written, the ExecuteRIP command line is started when it is set. True when
 // the sample was written and the interpreter, if one is set, started.
-bool CreatePSFile(FontModel& model, const Settings& settings, Host& host, const std::string& settingsPath);
+bool CreatePSFile(FontModel& model, const SampleSettings& settings, Host& host, const std::string& settingsPath);
 
 // Starts an ExecuteRIP command line: the program (its first word) is found
 // as a path or on PATH and started with the remaining words, without a

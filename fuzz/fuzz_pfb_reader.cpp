@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
 #include "core/font_model.h"
 #include "core/limits.h"
 #include "fontfile/pfb_reader.h"
@@ -119,9 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static vorn::VornDll library;
   if (!library.Loaded() && !library.Load(host)) vorn::fuzz::Violation("libvorndll.so is not beside the program");
 
-  vorn::Settings settings;
-  settings.Main.FixAnswer = (flags & 3) == 3 ? 2 : flags & 3;
-  settings.Main.hungarumlaut = (flags >> 4) & 1;
+  vorn::ReaderSettings settings;
+  settings.FixAnswer = (flags & 3) == 3 ? 2 : flags & 3;
+  settings.hungarumlaut = (flags >> 4) & 1;
   vorn::FontModel model;
   model.FontFolder = folder.Path();
   model.FontFileName = "font.pfb";

@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "app/app_messages.h"
+#include "app/engine_settings.h"
 #include "app/key_combination.h"
 #include "app/menu_groups.h"
 #include "core/paths.h"
@@ -246,7 +247,7 @@ void MainWindow::RegisterBuiltInCommands() {
   RegisterCommand("file.createPsFile", [this] {
     if (!session_.FontLoaded()) return;
     const std::string path = session_.SettingsFilePath().empty() ? SettingsPath() : session_.SettingsFilePath();
-    CreatePSFile(session_.Font(), session_.Config(), *host_, path);
+    CreatePSFile(session_.Font(), SampleSettingsOf(session_.Config()), *host_, path);
   });
 }
 

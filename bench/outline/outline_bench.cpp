@@ -32,7 +32,7 @@ LoadedFont& Font() {
     f.model.FontFolder = path.parent_path().string();
     f.model.FontFileName = path.filename().string();
     vorn::VornDll library;
-    f.ok = vorn::ReadFont(f.model, f.settings, f.host, library).kind == vorn::ReadOutcome::Done;
+    f.ok = vorn::ReadFont(f.model, vorn::ReaderSettings{}, f.host, library).kind == vorn::ReadOutcome::Done;
     return f;
   }();
   return font;

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "app/engine_settings.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "core/atomic_file.h"
@@ -166,7 +167,7 @@ int Render(const RenderArgs& args) {
 
   VornDll library;
   if (!library.Load(host)) return ExitStopped;
-  const ReadOutcome outcome = ReadFont(font, settings, host, library);
+  const ReadOutcome outcome = ReadFont(font, ReaderSettingsOf(settings), host, library);
   if (outcome.kind == ReadOutcome::NotRead || outcome.kind == ReadOutcome::OpenDotMatrix ||
       outcome.kind == ReadOutcome::Aborted)
     return Stopped("cannot read the font " + fontPath);

@@ -14,6 +14,7 @@
 
 #include "app/apply_code.h"
 #include "app/edit_clipboard.h"
+#include "app/engine_settings.h"
 #include "app/nudge.h"
 #include "app/rename.h"
 #include "core/charstring_reader.h"
@@ -260,7 +261,7 @@ TEST_F(RealFontEditTest, CutPasteAndDuplicateGiveTheLinesAndCountsThatAnotherRea
 
   TempDir dir;
   FontModel copy = font;
-  ASSERT_TRUE(WriteFont(copy, FileSettings(), host, dir.File("EDITED.PFB")));
+  ASSERT_TRUE(WriteFont(copy, WriterSettingsOf(FileSettings()), host, dir.File("EDITED.PFB")));
   FontModel read;
   ASSERT_TRUE(ReadInto(dir.path(), "EDITED.PFB", read, host));
   ExpectSameFont(font, read);

@@ -71,18 +71,18 @@ std::vector<std::string> CharStringNames(const FontModel& model) {
   return {all.begin() + model.CharStringsLine + 1, all.begin() + model.LastCharStringLine + 1};
 }
 
-Settings FixAnswer(int answer) {
-  Settings settings = TestSettings();
-  settings.Main.FixAnswer = answer;
+ReaderSettings FixAnswer(int answer) {
+  ReaderSettings settings = TestSettings();
+  settings.FixAnswer = answer;
   return settings;
 }
 
 class EntriesTest : public ::testing::Test {
  protected:
-  ReadOutcome ReadText(const FontSpec& fontSpec, const std::string& text, const Settings& settings = TestSettings()) {
+  ReadOutcome ReadText(const FontSpec& fontSpec, const std::string& text, const ReaderSettings& settings = TestSettings()) {
     return pfbfix::ReadBytes(dir, "test.pfb", BuildPfbFromText(fontSpec, text), model, host, settings);
   }
-  ReadOutcome Read(const FontSpec& fontSpec, const Settings& settings = TestSettings()) {
+  ReadOutcome Read(const FontSpec& fontSpec, const ReaderSettings& settings = TestSettings()) {
     return ReadText(fontSpec, pfbfix::EncryptedPartText(fontSpec), settings);
   }
   // Saves the model, reads the saved file and expects the same font; the

@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/font_model.h"
 #include "core/quiet_host.h"
 #include "fontfile/pfb_reader.h"
@@ -96,7 +95,7 @@ void SplitPath(const std::string& path, FontModel& m) {
 Records ReadWith(VornDll& library, const std::string& path, Host& host) {
   FontModel model;
   SplitPath(path, model);
-  const ReadOutcome outcome = ReadFont(model, Settings{}, host, library);
+  const ReadOutcome outcome = ReadFont(model, ReaderSettings{}, host, library);
   return Snapshot(model, outcome);
 }
 
@@ -104,7 +103,7 @@ Records ReadScripted(VornDll& library, const std::string& path) {
   ScriptedHost host;
   FontModel model;
   SplitPath(path, model);
-  const ReadOutcome outcome = ReadFont(model, Settings{}, host, library);
+  const ReadOutcome outcome = ReadFont(model, ReaderSettings{}, host, library);
   return Snapshot(model, outcome, host.MessageTexts());
 }
 

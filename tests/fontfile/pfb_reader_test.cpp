@@ -27,18 +27,18 @@ bool Has(const std::vector<std::string>& texts, std::string_view text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-Settings WithFixAnswer(int fixAnswer) {
-  Settings settings;
-  settings.Main.FixAnswer = fixAnswer;
+ReaderSettings WithFixAnswer(int fixAnswer) {
+  ReaderSettings settings;
+  settings.FixAnswer = fixAnswer;
   return settings;
 }
 
 class PfbReaderTest : public ::testing::Test {
  protected:
-  ReadOutcome Read(const FontSpec& fontSpec, const Settings& settings = Settings{}) {
+  ReadOutcome Read(const FontSpec& fontSpec, const ReaderSettings& settings = {}) {
     return ReadBytes(dir, "test.pfb", BuildPfb(fontSpec), model, host, settings);
   }
-  ReadOutcome ReadRaw(const std::string& bytes, const Settings& settings = Settings{}) {
+  ReadOutcome ReadRaw(const std::string& bytes, const ReaderSettings& settings = {}) {
     return ReadBytes(dir, "test.pfb", bytes, model, host, settings);
   }
   TempDir dir;
@@ -241,8 +241,8 @@ TEST_P(LeadIn, BodiesAreReadWithTheFontsLeadInAndSavedWithFour) {
   EXPECT_TRUE(Has(ListingTexts(model), "/lenIV 4 def"));
 
   const std::string saved = dir.File("saved.pfb");
-  Settings settings;
-  settings.Main.CreateBackup = 0;
+  WriterSettings settings;
+  settings.CreateBackup = 0;
   ASSERT_TRUE(WriteFont(model, settings, host, saved));
   const pfbfix::Bodies bodies = pfbfix::DecryptBodies(dir.Read("saved.pfb"));
   ASSERT_TRUE(bodies.Ok);
@@ -547,10 +547,10 @@ TEST_F(PfbReaderTest, OtildeIsSelectedWithTheHungarumlautSetting) {
   FontSpec fontSpec = SmallFont();
   fontSpec.Glyphs.insert(fontSpec.Glyphs.begin() + 1, {"/Otilde", "\x8B\xF8\x88\x0D\x0E"});
   fontSpec.CharStringsLine = "2 index /CharStrings 4 dict dup begin";
-  Settings settings;
+  ReaderSettings settings;
   const int lastLine = Read(fontSpec, settings).selectLine;
   EXPECT_EQ(lastLine, model.LineCount() - 1);
-  settings.Main.hungarumlaut = 1;
+  settings.hungarumlaut = 1;
   const ReadOutcome outcome = Read(fontSpec, settings);
   EXPECT_EQ(outcome.selectLine, model.CharStringsLine + 2);
   EXPECT_EQ(model.LineText(outcome.selectLine), "/Otilde");
@@ -638,7 +638,7 @@ TEST_F(PfbReaderTest, DotMatrixFileIsHandedToItsEditor) {
   model.FontFolder = dir.path();
   model.FontFileName = "glyphs.dmf";
   VornDll library;
-  const ReadOutcome outcome = ReadFont(model, Settings{}, host, library);
+  const ReadOutcome outcome = ReadFont(model, ReaderSettings{}, host, library);
   EXPECT_EQ(outcome.kind, ReadOutcome::OpenDotMatrix);
   EXPECT_EQ(outcome.dotMatrixPath, dir.File("glyphs.dmf"));
   EXPECT_TRUE(host.messages.empty());
@@ -650,7 +650,7 @@ class MetricFile : public PfbReaderTest {
  protected:
   void SetUp() override { dir.Write("Font.pfb", BuildPfb(SmallFont())); }
   ReadOutcome ReadNamed(const std::string& path, const ReadOptions& options = {}) {
-    return ReadPath(path, model, host, Settings{}, options);
+    return ReadPath(path, model, host, ReaderSettings{}, options);
   }
 };
 

@@ -142,7 +142,7 @@ class WriterTest : public ::testing::Test {
  protected:
   TempDir dir;
   ScriptedHost host;
-  Settings settings = TestSettings();
+  WriterSettings settings = TestSettings();
 };
 
 // ---- Round trips over real fonts ---------------------------------------------
@@ -157,7 +157,7 @@ TEST_P(RealFontRoundTrip, SavedFontIsTheSameFontToEveryReader) {
   ASSERT_TRUE(ReadFontFile(original, first, host))
       << original << ": " << (host.messages.empty() ? host.status : host.messages.front().text);
   const std::string saved = dir.File("saved.pfb");
-  const Settings settings = TestSettings();
+  const WriterSettings settings = TestSettings();
   first.FontChanged = 3;
   ASSERT_TRUE(WriteFont(first, settings, host, saved));
   EXPECT_EQ(first.FontChanged, 0);
@@ -624,7 +624,7 @@ TEST(BackupFileNameTest, KeepsTheCaseOfAPfbExtension) {
 }
 
 TEST_F(WriterTest, AnExistingTargetIsCopiedToItsBackupFirst) {
-  settings.Main.CreateBackup = 1;
+  settings.CreateBackup = 1;
   FontModel model;
   CreateNewFont(model, host);
   const std::string path = dir.File("Sample.pfb");
@@ -640,7 +640,7 @@ TEST_F(WriterTest, AnExistingTargetIsCopiedToItsBackupFirst) {
 }
 
 TEST_F(WriterTest, ABackupNameAsTargetIsRefusedWhileBackupsAreOn) {
-  settings.Main.CreateBackup = 1;
+  settings.CreateBackup = 1;
   FontModel model;
   CreateNewFont(model, host);
   model.FontChanged = 1;
@@ -649,7 +649,7 @@ TEST_F(WriterTest, ABackupNameAsTargetIsRefusedWhileBackupsAreOn) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("font.Bak")));
   EXPECT_EQ(model.FontChanged, 1);
 
-  settings.Main.CreateBackup = 0;
+  settings.CreateBackup = 0;
   EXPECT_TRUE(WriteFont(model, settings, host, dir.File("font.Bak")));
 }
 
@@ -778,7 +778,7 @@ const OddTarget kOddTargets[] = {
 };
 
 TEST_F(WriterTest, ATargetThatIsNoPlainFileIsRefusedBeforeAnythingIsTouched) {
-  settings.Main.CreateBackup = 1;
+  settings.CreateBackup = 1;
   for (const OddTarget& odd : kOddTargets) {
     SCOPED_TRACE(odd.kind);
     TempDir d;
@@ -802,7 +802,7 @@ TEST_F(WriterTest, ATargetThatIsNoPlainFileIsRefusedBeforeAnythingIsTouched) {
 }
 
 TEST_F(WriterTest, CancelAtTheReadOnlyQuestionLeavesTheEarlierBackup) {
-  settings.Main.CreateBackup = 1;
+  settings.CreateBackup = 1;
   host.answers.push_back(answer::Cancel);
   FontModel model;
   CreateNewFont(model, host);

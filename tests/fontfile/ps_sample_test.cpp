@@ -244,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Fonts, SampleInGhostscript, ::testing::ValuesIn(SampleF
 
 TEST_F(SampleTest, AnEmptyCreatePSFileNamesTheSettingsFile) {
   CreateNewFont(model, host);
-  Settings settings;
-  settings.Main.CreatePSFile.clear();
+  SampleSettings settings;
+  settings.CreatePSFile.clear();
   EXPECT_FALSE(CreatePSFile(model, settings, host, "/home/x/.config/vorn/VORN(TM).INI"));
   EXPECT_EQ(host.MessageTexts(),
             std::vector<std::string>{"'CreatePSFile=' must be set to a filespec in /home/x/.config/vorn/VORN(TM).INI"});
@@ -254,9 +254,9 @@ TEST_F(SampleTest, AnEmptyCreatePSFileNamesTheSettingsFile) {
 
 TEST_F(SampleTest, AMissingRipProgramCannotStart) {
   CreateNewFont(model, host);
-  Settings settings;
-  settings.Main.CreatePSFile = dir.File("s.ps");
-  settings.Main.ExecuteRIP = dir.File("no-such-rip") + " -q " + dir.File("s.ps");
+  SampleSettings settings;
+  settings.CreatePSFile = dir.File("s.ps");
+  settings.ExecuteRIP = dir.File("no-such-rip") + " -q " + dir.File("s.ps");
   EXPECT_FALSE(CreatePSFile(model, settings, host, "ini"));
   EXPECT_TRUE(std::filesystem::exists(dir.File("s.ps")));
   EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Cannot start " + dir.File("no-such-rip")});
@@ -264,10 +264,10 @@ TEST_F(SampleTest, AMissingRipProgramCannotStart) {
 
 TEST_F(SampleTest, TheRipStartsWithTheWordsOfItsCommandLine) {
   CreateNewFont(model, host);
-  Settings settings;
-  settings.Main.CreatePSFile = dir.File("s.ps");
+  SampleSettings settings;
+  settings.CreatePSFile = dir.File("s.ps");
   // cp, found on PATH, copies the sample: the interpreter got its arguments.
-  settings.Main.ExecuteRIP = "cp '" + dir.File("s.ps") + "' \"" + dir.File("copy of s.ps") + "\"";
+  settings.ExecuteRIP = "cp '" + dir.File("s.ps") + "' \"" + dir.File("copy of s.ps") + "\"";
   ASSERT_TRUE(CreatePSFile(model, settings, host, "ini"));
   EXPECT_TRUE(host.messages.empty());
   // The editor does not wait for the program; this test waits for its result.

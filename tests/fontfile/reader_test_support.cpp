@@ -241,7 +241,7 @@ Bodies DecryptBodies(const std::string& bytes) {
   return result;
 }
 
-ReadOutcome ReadPath(const std::string& path, FontModel& model, ScriptedHost& host, const Settings& settings,
+ReadOutcome ReadPath(const std::string& path, FontModel& model, ScriptedHost& host, const ReaderSettings& settings,
                      const ReadOptions& options) {
   SplitPath(path, model.FontFolder, model.FontFileName);
   VornDll library;
@@ -249,7 +249,7 @@ ReadOutcome ReadPath(const std::string& path, FontModel& model, ScriptedHost& ho
 }
 
 ReadOutcome ReadBytes(const TempDir& dir, const std::string& name, const std::string& bytes, FontModel& model,
-                      ScriptedHost& host, const Settings& settings) {
+                      ScriptedHost& host, const ReaderSettings& settings) {
   dir.Write(name, bytes);
   return ReadPath(dir.File(name), model, host, settings);
 }

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/font_model.h"
 #include "fontfile/pfb_reader.h"
 #include "tests/support/scripted_host.h"
@@ -81,10 +80,10 @@ Bodies DecryptBodies(const std::string& pfbBytes);
 
 // Reads path into model with a scripted host; the outcome.
 ReadOutcome ReadPath(const std::string& path, FontModel& model, ScriptedHost& host,
-                     const Settings& settings = Settings{}, const ReadOptions& options = {});
+                     const ReaderSettings& settings = {}, const ReadOptions& options = {});
 // Writes bytes as name into dir and reads it.
 ReadOutcome ReadBytes(const TempDir& dir, const std::string& name, const std::string& bytes, FontModel& model,
-                      ScriptedHost& host, const Settings& settings = Settings{});
+                      ScriptedHost& host, const ReaderSettings& settings = {});
 
 // The listing's texts.
 std::vector<std::string> ListingTexts(const FontModel& model);

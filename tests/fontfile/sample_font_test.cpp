@@ -191,8 +191,7 @@ class SampleFontTest : public ::testing::Test {
   void SetUp() override {
     BuildSampleFont(built, host);
     if (const char* target = std::getenv("VORN_WRITE_SAMPLE_FONT"); target && *target) {
-      Settings settings = TestSettings();
-      ASSERT_TRUE(WriteFont(built, settings, host, target));
+      ASSERT_TRUE(WriteFont(built, TestSettings(), host, target));
     }
   }
   ScriptedHost host;

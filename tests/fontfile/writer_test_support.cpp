@@ -33,19 +33,13 @@ std::vector<std::string> SystemType1Fonts() { return InstalledType1FontPaths(); 
 
 std::string SystemFont(const std::string& fileName) { return SystemType1Font(fileName); }
 
-Settings TestSettings() {
-  Settings settings;
-  settings.Main.CreateBackup = 0;
-  settings.Main.FixAnswer = 0;
-  return settings;
-}
+TestFileSettings TestSettings() { return {}; }
 
 bool ReadFontFile(const std::string& path, FontModel& model, ScriptedHost& host) {
   SplitPath(path, model.FontFolder, model.FontFileName);
   model.DisplayName = model.FontFileName;
   VornDll library;
-  const Settings settings = TestSettings();
-  return ReadFont(model, settings, host, library).kind == ReadOutcome::Done;
+  return ReadFont(model, TestSettings(), host, library).kind == ReadOutcome::Done;
 }
 
 int RunProgram(const std::vector<std::string>& argv, std::string* output) {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/font_model.h"
+#include "fontfile/pfb_reader.h"
+#include "fontfile/pfb_writer.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 
@@ -19,8 +20,16 @@ std::vector<std::string> SystemType1Fonts();
 // One system font by file name; empty when it is not installed.
 std::string SystemFont(const std::string& fileName);
 
-// Settings for tests: no backup unless a test asks for it.
-Settings TestSettings();
+// Settings for tests: no backup unless a test asks for it, and a
+// /CharStrings count that differs is kept (FixAnswer 0). Serves the reader
+// and the writer alike.
+struct TestFileSettings {
+  ReaderSettings Reader{.FixAnswer = 0};
+  WriterSettings Writer{.CreateBackup = 0};
+  operator const ReaderSettings&() const { return Reader; }
+  operator const WriterSettings&() const { return Writer; }
+};
+TestFileSettings TestSettings();
 
 // Reads the PFB at path into model; true when the read completed.
 bool ReadFontFile(const std::string& path, FontModel& model, ScriptedHost& host);

@@ -122,7 +122,7 @@ bool ReadRealFont(const std::string& path, FontModel& model, ScriptedHost& host)
   model.FontFileName = path.substr(slash + 1);
   model.DisplayName = model.FontFileName;
   VornDll library;
-  return ReadFont(model, Settings{}, host, library).kind == ReadOutcome::Done;
+  return ReadFont(model, ReaderSettings{}, host, library).kind == ReadOutcome::Done;
 }
 
 bool AssembleFont(const std::string& textPath, const std::string& pfbPath) {

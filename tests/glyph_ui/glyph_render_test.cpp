@@ -242,7 +242,7 @@ void GlyphRenderTest::renderPutsTheGlyphWhereTheViewTransformSays() {
   font.FontFileName = "NimbusSans-Regular.pfb";
   VornDll library;
   Settings settings;
-  QCOMPARE(ReadFont(font, settings, host, library).kind, ReadOutcome::Done);
+  QCOMPARE(ReadFont(font, ReaderSettings{}, host, library).kind, ReadOutcome::Done);
   Interpreter interpreter(font, settings, host);
   const GlyphBox box = interpreter.CharBoundingBox(0, ("/" + glyph).toStdString());
   // The image's size is the screen: a view of its proportions keeps the top edge at 1400.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_settings.h"
 #include "app/settings.h"
 #include "app/ui/about_window.h"
 #include "app/ui/code_box.h"
@@ -54,7 +55,7 @@ bool ReadBack(const QString& folder, const QString& name, vorn::FontModel& model
   vorn::VornDll library;
   vorn::Settings settings;
   settings.Main.FixAnswer = 0;
-  return vorn::ReadFont(model, settings, host, library).kind == vorn::ReadOutcome::Done;
+  return vorn::ReadFont(model, vorn::ReaderSettingsOf(settings), host, library).kind == vorn::ReadOutcome::Done;
 }
 
 std::vector<std::string> CharStringNames(const vorn::FontModel& font) {
