@@ -5,7 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/ui/main_window.h"
-#include "glyph/ui/render_png.h"
+#include "app/ui/render_png.h"
 
 int main(int argc, char** argv) {
   // vorn --render draws into a PNG and ends; it makes its own offscreen

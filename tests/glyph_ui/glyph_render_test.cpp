@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/settings.h"
+#include "app/ui/render_png.h"
 #include "core/font_model.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
@@ -20,7 +21,6 @@
 #include "glyph/interpreter.h"
 #include "glyph/ui/glyph_widget.h"
 #include "glyph/ui/qpainter_canvas.h"
-#include "glyph/ui/render_png.h"
 #include "tests/support/scripted_host.h"
 
 using namespace vorn;

@@ -1,4 +1,4 @@
-#include "glyph/ui/render_png.h"
+#include "app/ui/render_png.h"
 
 #include "core/quiet_host.h"
 
