@@ -1,16 +1,45 @@
-# vorn_engine_part(NAME [DEPENDS ...]): an object library of every .cpp in the
-# calling folder (ui/ subfolders are separate targets), added to the engine.
+# vorn_layer_check(): the target every engine library waits for. It runs
+# cmake/CheckLayers.cmake over the folders of cmake/VornLayers.cmake
+# whenever one of their files changes, and fails the build on a wrong-way
+# include.
+function(vorn_layer_check)
+  set(sources ${CMAKE_SOURCE_DIR}/cmake/VornLayers.cmake ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  foreach(part IN LISTS VORN_LAYERS VORN_UI_PARTS)
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${part}/*.h ${CMAKE_SOURCE_DIR}/${part}/*.cpp
+         ${CMAKE_SOURCE_DIR}/${part}/*.c)
+    list(APPEND sources ${files})
+  endforeach()
+  set(stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DVORN_SOURCE_DIR=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    DEPENDS ${sources}
+    COMMENT "Checking the includes against the layer order"
+    VERBATIM)
+  add_custom_target(vorn_layer_check DEPENDS ${stamp})
+endfunction()
+
+# vorn_engine_part(NAME): the static library of every .cpp in the calling
+# folder (ui/ subfolders are separate targets), linking the libraries of the
+# folders it is built on (VORN_LAYER_USES_<folder>), built only once the
+# layer check has passed.
 function(vorn_engine_part name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_library(${name} OBJECT ${sources})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     VORN_SOURCE_DATA_DIR="${VORN_SOURCE_DATA_DIR}"
     VORN_INSTALL_DATA_DIR="${VORN_INSTALL_DATA_DIR}")
-  set_property(GLOBAL APPEND PROPERTY VORN_ENGINE_OBJECTS $<TARGET_OBJECTS:${name}>)
+  foreach(below IN LISTS VORN_LAYER_USES_${folder})
+    if(TARGET vorn_${below})
+      target_link_libraries(${name} PUBLIC vorn_${below})
+    endif()
+  endforeach()
+  add_dependencies(${name} vorn_layer_check)
 endfunction()
 
 # vorn_gtest(NAME): one GoogleTest program of every .cpp in the calling

@@ -1,0 +1,30 @@
+# The order of the engine's layers, in one place. Each folder includes its
+# own headers and those of the folders it is built on, nothing else; each is
+# one static library that links only those. cmake/CheckLayers.cmake reads
+# this file and fails the build on any other include, and on a Qt header in
+# an engine folder.
+
+# The engine, bottom first.
+set(VORN_LAYERS core fontfile glyph pack metrics dotmatrix app)
+set(VORN_LAYER_USES_core "")
+set(VORN_LAYER_USES_fontfile core)
+set(VORN_LAYER_USES_glyph core)
+set(VORN_LAYER_USES_pack core fontfile glyph)
+set(VORN_LAYER_USES_metrics core fontfile glyph)
+set(VORN_LAYER_USES_dotmatrix core fontfile glyph)
+set(VORN_LAYER_USES_app core fontfile glyph pack metrics dotmatrix)
+
+# Qt folders whose includes are checked too; Qt is allowed there. (app/ui/
+# sits on top of everything.)
+set(VORN_UI_PARTS glyph/ui dlgprx32)
+set(VORN_LAYER_USES_glyph/ui core glyph)
+set(VORN_LAYER_USES_dlgprx32 core)
+
+# Wrong-way includes that are still there, as "FILE INCLUDED-HEADER", until
+# those files take their own options. Remove an entry with its include; the
+# check warns about entries no file needs any more.
+set(VORN_LAYER_EXCEPTIONS
+  "glyph/interpreter.cpp app/settings.h"
+  "glyph/glyph_view.cpp app/settings.h"
+  "glyph/ui/glyph_widget.cpp app/settings.h"
+)
