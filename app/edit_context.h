@@ -18,7 +18,7 @@ namespace vorn {
 
 class FontModel;
 class Host;
-class Interpreter;
+class CharStringDisplay;
 struct Settings;
 
 // The window as the editing commands see it. Every call has a harmless
@@ -103,7 +103,7 @@ struct EditContext {
   FontModel& Font;
   const Settings& Config;
   Host& Ui;
-  Interpreter& Machine;
+  CharStringDisplay& Display;
   Clipboard& Clip;
   EditView& View;
   EditState& State;

@@ -14,7 +14,7 @@
 #include "core/charstring_reader.h"
 #include "core/font_model.h"
 #include "core/host.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
 
 namespace vorn {
 
@@ -69,7 +69,7 @@ void MakeHungarumlaut(EditContext& ctx) {
   const int letterCode = static_cast<unsigned char>(letter.front());
   // The side bearing of the composite the interpreter ran last (normally
   // the shown letter's).
-  const int compositeSb = ctx.Machine.LastSeac.CompositeSideBearing;
+  const int compositeSb = ctx.Display.LastSeac().CompositeSideBearing;
 
   // Where the letter's acute composite puts its acute; else where the
   // previous use of the command put the accent.
@@ -83,7 +83,7 @@ void MakeHungarumlaut(EditContext& ctx) {
     }
   }
   const GlyphBox acuteBox =
-      Moved(ctx.Machine.CharBoundingBox(-1, "/acute", true), ctx.State.MakeOffsetX, ctx.State.MakeOffsetY);
+      Moved(ctx.Display.CharBoundingBox(-1, "/acute", true), ctx.State.MakeOffsetX, ctx.State.MakeOffsetY);
   ctx.View.DrawMarkBox(acuteBox, AcuteBoxColour);
   const int targetX = Middle(acuteBox.XMin, acuteBox.XMax);
   const int targetY = Middle(acuteBox.YMin, acuteBox.YMax);
@@ -109,7 +109,7 @@ void MakeHungarumlaut(EditContext& ctx) {
     ctx.Ui.Beep();
     return;
   }
-  const GlyphBox accentBox = ctx.Machine.CharBoundingBox(accentLine - font.CharStringsLine - 1);
+  const GlyphBox accentBox = ctx.Display.CharBoundingBox(accentLine - font.CharStringsLine - 1);
   const int ox = targetX - Middle(accentBox.XMin, accentBox.XMax);
   const int oy = targetY - Middle(accentBox.YMin, accentBox.YMax);
   ctx.View.DrawMarkBox(Moved(accentBox, ox, oy), HungarumlautBoxColour);

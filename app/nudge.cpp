@@ -12,7 +12,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/limits.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
 
 namespace vorn {
 
@@ -98,7 +98,7 @@ std::optional<int32_t> NudgeAccent(EditContext& ctx, SeacAxis axis, int delta) {
   FontModel& font = ctx.Font;
   const int line = font.CurrentLine;
   if (!font.IsCharStringLine(line)) return std::nullopt;
-  if (ctx.Machine.AccentOwner != line - font.CharStringsLine - 1) return std::nullopt;
+  if (ctx.Display.AccentOwner() != line - font.CharStringsLine - 1) return std::nullopt;
   if (font.MasterCount > 0) {
     ctx.Ui.Beep();
     return std::nullopt;

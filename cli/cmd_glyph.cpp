@@ -7,8 +7,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_read_font.h"
+#include "app/glyph_options.h"
 #include "core/font_model.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
 #include "glyph/outline_text_sink.h"
 #include "glyph/whole_units.h"
 
@@ -87,11 +88,11 @@ int RunGlyph(CliContext& context) {
 
   // The outline run draws whatever the view settings say; here it always
   // draws the outline itself.
-  Settings settings = context.settings;
-  settings.View.Character = 1;
-  settings.View.CharStrFilled = 0;
+  DisplayOptions shownAs = DisplayOptionsFrom(context.settings);
+  shownAs.Character = true;
+  shownAs.CharStrFilled = false;
   GlyphHost host(context.host);
-  Interpreter interpreter(font, settings, host);
+  CharStringDisplay interpreter(font, host, shownAs);
 
   std::vector<int> ordinals;
   int status = ExitDone;
@@ -129,13 +130,13 @@ int RunGlyph(CliContext& context) {
       out += '\n';
     } else {
       sink.Text.clear();
-      interpreter.AccentOwner = -1;
-      interpreter.ShowCharstring(ordinal, true, sink);
+      interpreter.SetAccentOwner(-1);
+      const RunResult shown = interpreter.ShowCharstring(ordinal, true, sink);
       out += "glyph ";
       out += name;
       out += " width ";
       // The width is real (div may compute it); printed whole, as a PFM stores it.
-      AppendNumber(out, WholeUnits(interpreter.AdvanceWidth));
+      AppendNumber(out, WholeUnits(shown.AdvanceWidth));
       out += '\n';
       out += sink.Text;
     }

@@ -23,8 +23,4 @@ set(VORN_LAYER_USES_dlgprx32 core)
 # Wrong-way includes that are still there, as "FILE INCLUDED-HEADER", until
 # those files take their own options. Remove an entry with its include; the
 # check warns about entries no file needs any more.
-set(VORN_LAYER_EXCEPTIONS
-  "glyph/interpreter.cpp app/settings.h"
-  "glyph/glyph_view.cpp app/settings.h"
-  "glyph/ui/glyph_widget.cpp app/settings.h"
-)
+set(VORN_LAYER_EXCEPTIONS)

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/font_model.h"
 #include "core/limits.h"
 #include "fuzz/fuzz_support.h"
+#include "glyph/charstring_display.h"
 #include "glyph/interpreter.h"
 #include "glyph/polygon_sink.h"
 
@@ -76,9 +76,17 @@ vorn::FontModel SmallFont(const std::vector<std::string>& subrs, const std::stri
 }
 
 void CheckMachine(const vorn::Interpreter& machine) {
-  if (machine.Nesting != 0) vorn::fuzz::Violation("subroutine nesting left over after a run");
-  if (machine.OperandStack.Depth() < 0 || machine.OperandStack.Depth() > vorn::ValueStack::Capacity)
+  const vorn::MachineState& state = machine.State();
+  if (state.Nesting != 0) vorn::fuzz::Violation("subroutine nesting left over after a run");
+  if (state.Operands.Depth() < 0 || state.Operands.Depth() > vorn::ValueStack::Capacity)
     vorn::fuzz::Violation("operand stack depth out of range");
+}
+
+void CheckResult(const vorn::RunResult& result) {
+  if (result.RemainingValues < 0 || result.RemainingValues > vorn::ValueStack::Capacity)
+    vorn::fuzz::Violation("remaining values out of range");
+  if ((result.FaultCount > 0) != result.FirstFault.has_value())
+    vorn::fuzz::Violation("fault count and first fault disagree");
 }
 
 }  // namespace
@@ -104,38 +112,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     font.MasterCount = 2;
     font.WeightVector = {0.25f, 0.75f};
   }
-  vorn::Settings settings;
-  settings.View.CharStrFilled = flags & 1;
-  settings.View.Subroutines = (flags >> 1) & 1;
-  if (flags >> 4) settings.Main.Flatness = (flags >> 4) * 7;
+  vorn::DisplayOptions options;
+  options.CharStrFilled = flags & 1;
+  options.Subroutines = (flags >> 1) & 1;
+  if (flags >> 4) options.Flatness = (flags >> 4) * 7;
   vorn::fuzz::FuzzHost host(cursor);
-  vorn::Interpreter machine(font, settings, host);
+  vorn::CharStringDisplay display(font, host, options);
+  vorn::Interpreter& machine = display.Machine();
   FuzzSink sink(flags & 8);
 
-  machine.ShowCharstring(0, true, sink);
+  CheckResult(display.ShowCharstring(0, true, sink));
   CheckMachine(machine);
-  settings.View.CharStrFilled = !settings.View.CharStrFilled;
-  machine.ShowCharstring(0, false, sink);
+  options.CharStrFilled = !options.CharStrFilled;
+  display.SetOptions(options);
+  CheckResult(display.ShowCharstring(0, false, sink));
   CheckMachine(machine);
-  (void)machine.CharBoundingBox(0);
-  (void)machine.CharBoundingBox(0, "/A", true);
+  (void)display.CharBoundingBox(0);
+  (void)display.CharBoundingBox(0, "/A", true);
   CheckMachine(machine);
-  machine.CursorReport(0, 1 + cursor % (static_cast<int>(shown.size()) + 2), sink);
+  const int cursorByte = 1 + cursor % (static_cast<int>(shown.size()) + 2);
+  CheckResult(display.CursorReport(0, cursorByte, sink));
   CheckMachine(machine);
   (void)machine.HsbwWidth(shown);
   for (const int mode : {vorn::analysis_mode::BoundingBox, vorn::analysis_mode::Cursor,
                          vorn::analysis_mode::WidthOnly, vorn::analysis_mode::Nesting,
                          vorn::analysis_mode::SeacComponent}) {
-    machine.ResetForCharstring();
-    machine.RunAnalysis(shown, mode, &sink);
+    machine.Reset();
+    CheckResult(machine.RunAnalysis(shown, mode, &sink, cursorByte));
     CheckMachine(machine);
   }
-  machine.ResetForCharstring();
+  machine.Reset();
   vorn::PolygonSink polygons(machine.Curves());
-  machine.RunFill(shown, vorn::role::Shown, polygons);
+  CheckResult(machine.RunFill(shown, vorn::role::Shown, polygons));
   CheckMachine(machine);
   for (int n = 0; n < static_cast<int>(std::min<std::size_t>(subrs.size(), 4)); ++n) {
-    machine.ShowSubroutine(n, sink);
+    CheckResult(display.ShowSubroutine(n, sink));
     CheckMachine(machine);
   }
   return 0;

@@ -1,13 +1,11 @@
 #include "glyph/glyph_view.h"
 
-#include "core/quiet_host.h"
-
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "glyph/charstring_display.h"
 #include "glyph/glyph_messages.h"
 #include "glyph/interpreter.h"
 
@@ -105,28 +103,29 @@ void GlyphView::Pan(double dx, double dy) {
 
 // --- showing ---------------------------------------------------------------------
 
-void GlyphView::RememberLine(FontModel& font, int line, Interpreter& interpreter) {
+void GlyphView::RememberLine(FontModel& font, int line, CharStringDisplay& display) {
   if (line == shownLine_) return;
   if (shownLine_ >= 0 && shownLine_ < font.LineCount())
     font.FontListing[static_cast<std::size_t>(shownLine_)].CursorMemory = Cursor.Pack();
   previousLine_ = shownLine_;
   Cursor = CodeCursor::Unpack(font.FontListing[static_cast<std::size_t>(line)].CursorMemory);
-  interpreter.AccentOwner = -1;
+  display.SetAccentOwner(-1);
   shownLine_ = line;
 }
 
-void GlyphView::ShowSelectedLine(FontModel& font, int line, const Settings& settings, Interpreter& interpreter) {
+void GlyphView::ShowSelectedLine(FontModel& font, int line, const GlyphViewOptions& options,
+                                 CharStringDisplay& display) {
   if (line < 0 || line >= font.LineCount()) {
-    ShowGuides(&font, settings);
+    ShowGuides(&font, options);
     return;
   }
-  RememberLine(font, line, interpreter);
+  RememberLine(font, line, display);
   if (font.IsCharStringLine(line)) {
-    ShowCharStringIndex(font, line - font.CharStringsLine - 1, settings, interpreter);
+    ShowCharStringIndex(font, line - font.CharStringsLine - 1, options, display);
   } else if (font.IsSubrLine(line)) {
-    ShowSubroutineNumber(font, font.SubrNumberOfLine(line), settings, interpreter);
+    ShowSubroutineNumber(font, font.SubrNumberOfLine(line), options, display);
   } else {
-    ShowGuides(&font, settings);
+    ShowGuides(&font, options);
     shownCharString_ = -1;
     codeText_ = font.LineText(line);
     owner_.SetCodeBoxVisible(true);
@@ -134,10 +133,11 @@ void GlyphView::ShowSelectedLine(FontModel& font, int line, const Settings& sett
   }
 }
 
-void GlyphView::BeginShow(const FontModel* font, const Settings& settings, bool boundingBox) {
-  settings_ = &settings;
+void GlyphView::BeginShow(const FontModel* font, const GlyphViewOptions& options, bool boundingBox) {
+  showing_ = true;
+  options_ = options;
   font_ = font;
-  curves_.Build(settings.Main.Flatness);
+  curves_.Build(options.Flatness);
   // An origin that cannot be drawn at resets the view first.
   if (!transform_.Usable() && transform_.ClientWidth() > 0) transform_.Reset(owner_.MetricsEditorShown());
   SyncCanvas();
@@ -146,7 +146,7 @@ void GlyphView::BeginShow(const FontModel* font, const Settings& settings, bool 
   cursorReport_ = false;
   widened_ = false;
   noteLines_ = 0;
-  selectedThickness_ = std::clamp(settings.Main.SelectedLineThickness, 1, 8);
+  selectedThickness_ = std::clamp(options.SelectedLineThickness, 1, 8);
   lastCoordinates_ = {1e300, 1e300};
   tempGuideline_ = rubberBand_ = panLine_ = false;
   CurrentPosition = {0, 0};
@@ -154,7 +154,7 @@ void GlyphView::BeginShow(const FontModel* font, const Settings& settings, bool 
 }
 
 void GlyphView::DrawGuides(const FontModel* font, bool boundingBox) {
-  const ViewSettings& view = settings_->View;
+  const GlyphViewOptions& view = options_;
   canvas_.SetRasterOp(RasterOp::CopyPen);
   canvas_.Clear(Background);
 
@@ -166,8 +166,8 @@ void GlyphView::DrawGuides(const FontModel* font, bool boundingBox) {
 
   if (view.Grid) {
     RasterOpScope merge(canvas_, RasterOp::MergePenNot);
-    const int fx = std::max(settings_->Main.GridFrequencyX, 10);
-    const int fy = std::max(settings_->Main.GridFrequencyY, 10);
+    const int fx = std::max(options_.GridFrequencyX, 10);
+    const int fy = std::max(options_.GridFrequencyY, 10);
     canvas_.SetPen(st::GridLine);
     for (double x = fx; x <= working_area::Right; x += fx)
       canvas_.Line(x, working_area::Top, x, working_area::Bottom);
@@ -186,7 +186,7 @@ void GlyphView::DrawGuides(const FontModel* font, bool boundingBox) {
   }
 
   if (view.Guideline) {
-    const double y = settings_->Main.Guideline;
+    const double y = options_.GuidelineY;
     canvas_.SetPen(st::Guideline);
     canvas_.Line(working_area::GuidelineLeft, y, transform_.ViewLeft + transform_.ViewWidth, y);
   }
@@ -199,34 +199,35 @@ void GlyphView::DrawGuides(const FontModel* font, bool boundingBox) {
 
 void GlyphView::EndShow() {
   canvas_.SetRasterOp(RasterOp::CopyPen);
-  settings_ = nullptr;
+  showing_ = false;
   font_ = nullptr;
   cursorReport_ = false;
   highlight_ = false;
 }
 
-void GlyphView::ShowGuides(const FontModel* font, const Settings& settings) {
-  BeginShow(font, settings, false);
+void GlyphView::ShowGuides(const FontModel* font, const GlyphViewOptions& options) {
+  BeginShow(font, options, false);
   EndShow();
 }
 
-void GlyphView::ShowCharStringIndex(const FontModel& font, int index, const Settings& settings,
-                                    Interpreter& interpreter) {
-  BeginShow(&font, settings, true);
+void GlyphView::ShowCharStringIndex(const FontModel& font, int index, const GlyphViewOptions& options,
+                                    CharStringDisplay& display) {
+  BeginShow(&font, options, true);
   shownCharString_ = index;
-  const bool filled = settings.View.CharStrFilled != 0;
+  const bool filled = options.CharStrFilled;
   if (filled) owner_.SetCodeBoxVisible(false);
 
-  interpreter.ShowCharstring(index, true, *this);
+  display.SetOptions(options.Display());
+  display.ShowCharstring(index, true, *this);
 
   if (!filled) {
     owner_.SetCodeBoxVisible(true);
     owner_.SetCodeText(codeText_);
   }
-  if (settings.View.Character != 0 && !filled) {
-    if (settings.View.Subroutines && Cursor.Set()) {
+  if (options.Character && !filled) {
+    if (options.Subroutines && Cursor.Set()) {
       SelectCaretWord();
-      if (Cursor.CommandByte != 0) RunCursorReport(font, index, interpreter);
+      if (Cursor.CommandByte != 0) RunCursorReport(index, display);
     }
   } else {
     // The fill and the hidden character write no command text; the timer
@@ -236,42 +237,46 @@ void GlyphView::ShowCharStringIndex(const FontModel& font, int index, const Sett
   EndShow();
 }
 
-void GlyphView::ShowSubroutineNumber(const FontModel& font, int number, const Settings& settings,
-                                     Interpreter& interpreter) {
+void GlyphView::ShowSubroutineNumber(const FontModel& font, int number, const GlyphViewOptions& options,
+                                     CharStringDisplay& display) {
   // The guides of a subroutine leave out the font's bounding box.
-  BeginShow(&font, settings, false);
+  BeginShow(&font, options, false);
   shownCharString_ = -1;
-  interpreter.ShowSubroutine(number, *this);
+  display.SetOptions(options.Display());
+  display.ShowSubroutine(number, *this);
   owner_.SetCodeBoxVisible(true);
   owner_.SetCodeText(codeText_);
   EndShow();
 }
 
-void GlyphView::TimerFillCodeBox(const FontModel& font, const Settings& settings, Interpreter& interpreter) {
+void GlyphView::TimerFillCodeBox(const FontModel& font, const GlyphViewOptions& options, CharStringDisplay& display) {
   if (shownCharString_ < 0 || static_cast<std::size_t>(shownCharString_) >= font.CharStringBodies.size()) return;
   const std::string& body = font.CharStringBodies[static_cast<std::size_t>(shownCharString_)];
-  // The text comes from an outline run of its own machine, so that the
-  // shown machine's state and the status line stay as the show left them.
-  QuietHost quiet;
-  Interpreter textRun(font, settings, quiet);
+  // The text comes from an outline run of its own machine, which no one
+  // hears, so that the shown machine's state and the status line stay as
+  // the show left them.
+  Interpreter textRun(font, options.Display().Machine());
   CodeTextSink text;
-  if (settings.View.Subroutines == 0) text.Text = glyph_messages::LengthPrefix(body.size());
-  textRun.ResetForCharstring();
-  textRun.CurrentCharString = shownCharString_;
+  if (!options.Subroutines) text.Text = glyph_messages::LengthPrefix(body.size());
+  textRun.Reset();
   textRun.RunOutline(body, role::Shown, text);
   codeText_ = text.Text;
   owner_.SetCodeBoxVisible(true);
   owner_.SetCodeText(codeText_);
 
-  settings_ = &settings;
+  showing_ = true;
+  options_ = options;
   font_ = &font;
   SyncCanvas();
-  curves_.Build(settings.Main.Flatness);
-  selectedThickness_ = std::clamp(settings.Main.SelectedLineThickness, 1, 8);
+  curves_.Build(options.Flatness);
+  selectedThickness_ = std::clamp(options.SelectedLineThickness, 1, 8);
   noteLines_ = 0;
-  if (settings.View.Subroutines && Cursor.Set()) {
+  if (options.Subroutines && Cursor.Set()) {
     SelectCaretWord();
-    if (Cursor.CommandByte != 0) RunCursorReport(font, shownCharString_, interpreter);
+    if (Cursor.CommandByte != 0) {
+      display.SetOptions(options.Display());
+      RunCursorReport(shownCharString_, display);
+    }
   }
   EndShow();
   owner_.ImageChanged();
@@ -285,10 +290,9 @@ void GlyphView::SelectCaretWord() {
   owner_.SelectCodeText(static_cast<int>(start), static_cast<int>(end - start));
 }
 
-void GlyphView::RunCursorReport(const FontModel& font, int index, Interpreter& interpreter) {
-  (void)font;
+void GlyphView::RunCursorReport(int index, CharStringDisplay& display) {
   cursorReport_ = true;
-  interpreter.CursorReport(index, Cursor.CommandByte, *this);
+  display.CursorReport(index, Cursor.CommandByte, *this);
   cursorReport_ = false;
   highlight_ = false;
 }
@@ -296,8 +300,8 @@ void GlyphView::RunCursorReport(const FontModel& font, int index, Interpreter& i
 // --- what the runs draw --------------------------------------------------------------
 
 bool GlyphView::WantsMarkers() const {
-  if (!settings_) return false;
-  const ViewSettings& v = settings_->View;
+  if (!showing_) return false;
+  const GlyphViewOptions& v = options_;
   return v.PenDownPoints || v.AnchorPoints || v.ControlPoints || v.PathDirection || v.HintReplacement ||
          v.Coordinates;
 }
@@ -333,8 +337,8 @@ void GlyphView::CurveTo(GlyphPoint p0, GlyphPoint p1, GlyphPoint p2, GlyphPoint 
 }
 
 void GlyphView::ClosePath(GlyphPoint from, GlyphPoint start, bool explicitClose) {
-  if (Silent() || !settings_) return;
-  if (explicitClose && settings_->View.Closepath && !highlight_)
+  if (Silent() || !showing_) return;
+  if (explicitClose && options_.Closepath && !highlight_)
     canvas_.SetPen(st::ExplicitClose);
   else
     UsePathPen();
@@ -342,7 +346,7 @@ void GlyphView::ClosePath(GlyphPoint from, GlyphPoint start, bool explicitClose)
 }
 
 void GlyphView::SetCurrentPoint(GlyphPoint from, GlyphPoint to) {
-  if (Silent() || !settings_ || !settings_->View.Setcurrentpoint) return;
+  if (Silent() || !showing_ || !options_.Setcurrentpoint) return;
   canvas_.SetPen(st::SetCurrentPointMove, st::SetCurrentPointWidth);
   PathLine(from, to);
 }
@@ -359,21 +363,21 @@ void GlyphView::HintBand(double x1, double y1, double x2, double y2) {
 }
 
 void GlyphView::HStem(double y, double dy) {
-  if (Silent() || !settings_) return;
-  if (!settings_->View.Hinting && !highlight_) return;
+  if (Silent() || !showing_) return;
+  if (!options_.Hinting && !highlight_) return;
   HintBand(working_area::Left, y, working_area::Left + 2500, y + dy);
 }
 
 void GlyphView::VStem(double x, double dx) {
-  if (Silent() || !settings_) return;
-  if (!settings_->View.Hinting && !highlight_) return;
+  if (Silent() || !showing_) return;
+  if (!options_.Hinting && !highlight_) return;
   HintBand(x, working_area::Top, x + dx, working_area::Top - 2000);
 }
 
 void GlyphView::DrawMarker(GlyphPoint at, double halfSide, Colour colour) {
   canvas_.Square(at.X, at.Y, halfSide, colour);
   CurrentPosition = at;
-  if (!settings_->View.Coordinates || at == lastCoordinates_) return;
+  if (!options_.Coordinates || at == lastCoordinates_) return;
   lastCoordinates_ = at;
   if (coordinatesOffset_ < 0) coordinatesOffset_ = canvas_.TextWidthPixels(st::CoordinatesOffsetText);
   const double offset = coordinatesOffset_ / transform_.PixelsPerUnitX();
@@ -381,8 +385,8 @@ void GlyphView::DrawMarker(GlyphPoint at, double halfSide, Colour colour) {
 }
 
 void GlyphView::Marker(MarkerKind kind, GlyphPoint at) {
-  if (Silent() || !settings_) return;
-  const ViewSettings& v = settings_->View;
+  if (Silent() || !showing_) return;
+  const GlyphViewOptions& v = options_;
   switch (kind) {
     case MarkerKind::PenDown:
       if (v.PenDownPoints) DrawMarker(at, st::PenDownHalfSide, st::PenDownPoint);
@@ -400,7 +404,7 @@ void GlyphView::Marker(MarkerKind kind, GlyphPoint at) {
 }
 
 void GlyphView::ControlHandle(GlyphPoint from, GlyphPoint to) {
-  if (Silent() || !settings_ || !settings_->View.ControlPoints) return;
+  if (Silent() || !showing_ || !options_.ControlPoints) return;
   canvas_.SetPen(st::BezierHandle);
   PathLine(from, to);
 }
@@ -417,13 +421,13 @@ void GlyphView::DrawArrow(GlyphPoint tail, GlyphPoint tip) {
 }
 
 void GlyphView::Direction(GlyphPoint tail, GlyphPoint tip) {
-  if (Silent() || !settings_ || !settings_->View.PathDirection) return;
+  if (Silent() || !showing_ || !options_.PathDirection) return;
   canvas_.SetPen(st::DirectionArrow);
   DrawArrow(tail, tip);
 }
 
 bool GlyphView::CharacterWidth(GlyphPoint origin, GlyphPoint sideBearing, double wx) {
-  if (Silent() || !settings_ || !settings_->View.CharacterWidth) return true;
+  if (Silent() || !showing_ || !options_.CharacterWidth) return true;
   if (!transform_.Drawable(origin.X + wx, origin.Y + st::WidthBoxHeight) && !widened_) {
     // Widen once and start the drawing again; the driver repeats the run.
     widened_ = true;
@@ -456,11 +460,11 @@ void GlyphView::Note(NoteKind kind, std::string_view text) {
 }
 
 void GlyphView::DrawFilled(const FillPolygons& polygons) {
-  if (Silent() || !settings_ || polygons.Counts.empty()) return;
+  if (Silent() || !showing_ || polygons.Counts.empty()) return;
   std::vector<PixelPoint> points;
   points.reserve(polygons.Points.size());
   for (const FillPoint& p : polygons.Points) points.push_back(transform_.FillPointToPixel(p.X, p.Y));
-  const FillRule rule = settings_->View.AlternateFill ? FillRule::Alternate : FillRule::Winding;
+  const FillRule rule = options_.AlternateFill ? FillRule::Alternate : FillRule::Winding;
   canvas_.Polygons(points, polygons.Counts, rule, st::Fill);
 }
 
@@ -506,7 +510,7 @@ void GlyphView::ScrollBy(int dx, int dy) {
   }
 }
 
-void GlyphView::MousePress(MouseButton button, int shift, PixelPoint at, Settings& settings, Host& host) {
+void GlyphView::MousePress(MouseButton button, int shift, PixelPoint at, GlyphViewSettings& settings, Host& host) {
   if (!owner_.FontLoaded()) return;
   if (button == MouseButton::Right) {
     owner_.ToggleFilled();
@@ -533,9 +537,9 @@ void GlyphView::MousePress(MouseButton button, int shift, PixelPoint at, Setting
     return;
   }
   if (shift & mouse::Ctrl) {
-    if (settings.View.Guideline) {
+    if (settings.ViewOptions().Guideline) {
       // The shown guideline goes; the temporary one takes its place.
-      settings.View.Guideline = 0;
+      settings.SetGuidelineShown(false);
       owner_.ViewOptionsChanged();
       owner_.Redisplay();
     }
@@ -549,7 +553,7 @@ void GlyphView::MousePress(MouseButton button, int shift, PixelPoint at, Setting
   host.SetStatus(Pair(RoundDown(p.X), RoundDown(p.Y)));
 }
 
-void GlyphView::MouseMove(bool leftDown, int shift, PixelPoint at, Settings& settings, Host& host) {
+void GlyphView::MouseMove(bool leftDown, int shift, PixelPoint at, GlyphViewSettings& settings, Host& host) {
   if (!owner_.FontLoaded()) return;
   const GlyphPoint p = ToUnits(at);
   const bool ctrlOnly = (shift & (mouse::Ctrl | mouse::Alt)) == mouse::Ctrl;
@@ -566,7 +570,7 @@ void GlyphView::MouseMove(bool leftDown, int shift, PixelPoint at, Settings& set
     const int keys = pressShift_ & (mouse::Ctrl | mouse::Alt);
     if (keys == mouse::Ctrl) {
       drag_ = Drag::Guideline;
-      settings.View.Guideline = 1;
+      settings.SetGuidelineShown(true);
       owner_.ViewOptionsChanged();
     } else if (keys == mouse::Alt) {
       drag_ = Drag::Pan;
@@ -620,7 +624,7 @@ void GlyphView::MouseMove(bool leftDown, int shift, PixelPoint at, Settings& set
   owner_.ImageChanged();
 }
 
-void GlyphView::MouseRelease(MouseButton button, PixelPoint at, Settings& settings, long long timeMs) {
+void GlyphView::MouseRelease(MouseButton button, PixelPoint at, GlyphViewSettings& settings, long long timeMs) {
   if (button != MouseButton::Left) {
     lastOtherRelease_ = timeMs;
     return;
@@ -636,8 +640,8 @@ void GlyphView::MouseRelease(MouseButton button, PixelPoint at, Settings& settin
   switch (drag) {
     case Drag::Guideline:
       EraseTemporaries();
-      settings.Main.Guideline = static_cast<int>(std::clamp<long long>(RoundHalfUp(p.Y), -5000, 5000));
-      settings.View.Guideline = 1;
+      settings.SetGuidelineY(static_cast<int>(std::clamp<long long>(RoundHalfUp(p.Y), -5000, 5000)));
+      settings.SetGuidelineShown(true);
       owner_.ViewOptionsChanged();
       owner_.Redisplay();
       break;
@@ -656,7 +660,7 @@ void GlyphView::MouseRelease(MouseButton button, PixelPoint at, Settings& settin
       if (keys == mouse::Ctrl) {
         // A Ctrl+click sets the value and leaves the guideline hidden.
         EraseTemporaries();
-        settings.Main.Guideline = static_cast<int>(std::clamp<long long>(RoundHalfUp(p.Y), -5000, 5000));
+        settings.SetGuidelineY(static_cast<int>(std::clamp<long long>(RoundHalfUp(p.Y), -5000, 5000)));
         owner_.ViewOptionsChanged();
         owner_.Redisplay();
       }

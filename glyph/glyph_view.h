@@ -14,14 +14,14 @@
 #include "glyph/canvas.h"
 #include "glyph/curve_tables.h"
 #include "glyph/glyph_sink.h"
+#include "glyph/view_options.h"
 #include "glyph/view_transform.h"
 
 namespace vorn {
 
+class CharStringDisplay;
 class FontModel;
 class Host;
-class Interpreter;
-struct Settings;
 
 // Colours and sizes of everything the view draws.
 namespace view_style {
@@ -141,6 +141,10 @@ class GlyphViewOwner {
   virtual bool ListingVisible() const { return false; }
   virtual bool FontLoaded() const { return true; }
   virtual bool MetricsEditorShown() const { return false; }
+  // A listing line's code-cursor memory (CodeCursor::Pack), kept where the
+  // window keeps what it shows; 0 for a line never shown.
+  virtual int32_t CursorMemory(int line) const { return (void)line, 0; }
+  virtual void SetCursorMemory(int line, int32_t packed) { (void)line, (void)packed; }
 
   // --- requests ---------------------------------------------------------------
   // Show the selected line again (ShowSelectedLine with the session's objects).
@@ -181,24 +185,26 @@ class GlyphView : public GlyphSink {
   // is drawn and its code written; any other line gets its text in the code
   // box over the bare guides. Remembers the previous line for F9 and moves
   // the code-cursor memory between the lines.
-  // The interpreter must read the same font and settings; it reports
-  // through its own host.
-  void ShowSelectedLine(FontModel& font, int line, const Settings& settings, Interpreter& interpreter);
+  // The display must read the same font; the show gives it the options,
+  // and it reports through its own host.
+  void ShowSelectedLine(FontModel& font, int line, const GlyphViewOptions& options, CharStringDisplay& display);
   // A charstring by ordinal (the encoding list and kern pairs show them too).
-  void ShowCharStringIndex(const FontModel& font, int index, const Settings& settings, Interpreter& interpreter);
-  void ShowSubroutineNumber(const FontModel& font, int number, const Settings& settings, Interpreter& interpreter);
+  void ShowCharStringIndex(const FontModel& font, int index, const GlyphViewOptions& options,
+                           CharStringDisplay& display);
+  void ShowSubroutineNumber(const FontModel& font, int number, const GlyphViewOptions& options,
+                            CharStringDisplay& display);
   // A new font was opened: the shown line belongs to the old one.
   void ForgetShownLine() {
     shownLine_ = previousLine_ = shownCharString_ = -1;
     Cursor = {};
   }
   // Clears the client and draws the guides only (no line to show).
-  void ShowGuides(const FontModel* font, const Settings& settings);
+  void ShowGuides(const FontModel* font, const GlyphViewOptions& options);
 
   // What the 600 ms timer does: fills the code box with the shown
   // charstring's command text, places the code cursor and runs the cursor
   // report.
-  void TimerFillCodeBox(const FontModel& font, const Settings& settings, Interpreter& interpreter);
+  void TimerFillCodeBox(const FontModel& font, const GlyphViewOptions& options, CharStringDisplay& display);
 
   int ShownLine() const { return shownLine_; }
   int PreviousLine() const { return previousLine_; }  // for F9
@@ -210,10 +216,11 @@ class GlyphView : public GlyphSink {
 
   // --- the mouse ----------------------------------------------------------------
   // Pointer positions in client pixels; shift is the ShiftState; times in
-  // milliseconds from any fixed start.
-  void MousePress(MouseButton button, int shift, PixelPoint at, Settings& settings, Host& host);
-  void MouseMove(bool leftDown, int shift, PixelPoint at, Settings& settings, Host& host);
-  void MouseRelease(MouseButton button, PixelPoint at, Settings& settings, long long timeMs);
+  // milliseconds from any fixed start. The guideline actions write it
+  // through settings before they redisplay.
+  void MousePress(MouseButton button, int shift, PixelPoint at, GlyphViewSettings& settings, Host& host);
+  void MouseMove(bool leftDown, int shift, PixelPoint at, GlyphViewSettings& settings, Host& host);
+  void MouseRelease(MouseButton button, PixelPoint at, GlyphViewSettings& settings, long long timeMs);
   void DoubleClick(int shift, long long timeMs);
 
   bool Dragging() const { return drag_ != Drag::None; }
@@ -246,12 +253,12 @@ class GlyphView : public GlyphSink {
   enum class Drag { None, Guideline, Pan, CodeBox, RubberBand };
 
   // Steps of showing a line.
-  void BeginShow(const FontModel* font, const Settings& settings, bool boundingBox);
+  void BeginShow(const FontModel* font, const GlyphViewOptions& options, bool boundingBox);
   void DrawGuides(const FontModel* font, bool boundingBox);
   void EndShow();
   void SelectCaretWord();
-  void RunCursorReport(const FontModel& font, int index, Interpreter& interpreter);
-  void RememberLine(FontModel& font, int line, Interpreter& interpreter);
+  void RunCursorReport(int index, CharStringDisplay& display);
+  void RememberLine(FontModel& font, int line, CharStringDisplay& display);
 
   void SyncCanvas() { canvas_.SetTransform(transform_); }
   void UsePathPen();
@@ -274,8 +281,9 @@ class GlyphView : public GlyphSink {
   ViewTransform transform_;
   CurveTables curves_;
 
-  // The show in progress.
-  const Settings* settings_ = nullptr;
+  // The show in progress: whether one is, and its options.
+  bool showing_ = false;
+  GlyphViewOptions options_;
   const FontModel* font_ = nullptr;
   int colour_ = 0;
   bool highlight_ = false;

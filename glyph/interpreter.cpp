@@ -4,15 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "app/settings.h"
 #include "core/charstring_codec.h"
 #include "core/charstring_reader.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
-#include "core/host.h"
 #include "glyph/glyph_messages.h"
-#include "glyph/outline_text_sink.h"
-#include "glyph/polygon_sink.h"
 #include "glyph/whole_units.h"
 
 namespace vorn {
@@ -20,10 +16,6 @@ namespace vorn {
 namespace msg = glyph_messages;
 
 namespace {
-
-constexpr uint8_t CallSubrByte = 10;
-constexpr uint8_t ReturnByte = 11;
-constexpr uint8_t EndcharByte = 14;
 
 // Computed values stay within the magnitude of the 32-bit numbers a
 // charstring holds, so that repeated products and quotients never reach
@@ -66,11 +58,11 @@ void ValueStack::Compact() {
   base_ = 0;
 }
 
-Interpreter::Interpreter(const FontModel& font, const Settings& settings, Host& host)
-    : font_(font), settings_(settings), host_(host), curves_(settings.Main.Flatness) {}
+Interpreter::Interpreter(const FontModel& font, MachineOptions options)
+    : font_(font), options_(options), curves_(options.Flatness) {}
 
 const CurveTables& Interpreter::Curves() {
-  int n = settings_.Main.Flatness;
+  int n = options_.Flatness;
   if (n < glyph_limits::MinFlatness || n > glyph_limits::MaxFlatness) n = glyph_limits::DefaultFlatness;
   if (n != curves_.Segments()) curves_.Build(n);
   return curves_;
@@ -80,45 +72,48 @@ const CurveTables& Interpreter::Curves() {
 // The faults are the rare way; keeping them out of line lets the common
 // way inline into the decoding loop.
 
-void Interpreter::Fault(std::string_view status) { host_.SetStatus(status); }
-void Interpreter::FaultBox(std::string_view text) { host_.MessageBox(text); }
+void Interpreter::Fault(FaultKind kind, long long number) {
+  const MachineFault fault{kind, offset_, number, kind_};
+  if (result_.FaultCount++ == 0) result_.FirstFault = fault;
+  if (listener_) listener_->Fault(fault);
+}
 
 inline void Interpreter::Push(Value value) {
-  if (!OperandStack.Push(value)) [[unlikely]]
-    Fault(msg::StackOverflow);
+  if (!state_.Operands.Push(value)) [[unlikely]]
+    Fault(FaultKind::StackOverflow);
 }
 
 inline Interpreter::Value Interpreter::ShiftOperand() {
   Value v = 0;
-  if (!OperandStack.Shift(v)) [[unlikely]]
-    Fault(msg::StackUnderflow);
+  if (!state_.Operands.Shift(v)) [[unlikely]]
+    Fault(FaultKind::StackUnderflow);
   return v;
 }
 
 inline Interpreter::Value Interpreter::PopOperand() {
   Value v = 0;
-  if (!OperandStack.Pop(v)) [[unlikely]]
-    Fault(msg::StackUnderflow);
+  if (!state_.Operands.Pop(v)) [[unlikely]]
+    Fault(FaultKind::StackUnderflow);
   return v;
 }
 
 void Interpreter::PushOther(Value value) {
-  if (!OtherStack.Push(value)) Fault(msg::PSStackOverflow);
+  if (!state_.Other.Push(value)) Fault(FaultKind::OtherStackOverflow);
 }
 
 Interpreter::Value Interpreter::PopOther() {
   Value v = 0;
-  if (!OtherStack.Pop(v)) Fault(msg::PSStackUnderflow);
+  if (!state_.Other.Pop(v)) Fault(FaultKind::OtherStackUnderflow);
   return v;
 }
 
 void Interpreter::PushTemp(Value value) {
-  if (!TempStack.Push(value)) FaultBox(msg::TStackOverflow);
+  if (!state_.Temp.Push(value)) Fault(FaultKind::TempStackOverflow);
 }
 
 Interpreter::Value Interpreter::PopTemp() {
   Value v = 0;
-  if (!TempStack.Pop(v)) FaultBox(msg::TStackUnderflow);
+  if (!state_.Temp.Pop(v)) Fault(FaultKind::TempStackUnderflow);
   return v;
 }
 
@@ -130,22 +125,43 @@ void Interpreter::BeginRun(RunKind kind, int mode, GlyphSink& sink) {
   sink_ = &sink;
   markers_ = kind == RunKind::Outline && sink.WantsMarkers();
   stop_ = false;
-  repeatRequested_ = false;
+  cursorPending_ = false;
+  offset_ = 0;
   callDepth_ = 0;
   callsThisRun_ = 0;
-  hsbwSeen_ = false;
-  hintOrigin_ = CurrentPoint;
+  hintOrigin_ = state_.CurrentPoint;
   codeText_.clear();
+  result_ = RunResult{};
   Curves();
 }
 
-void Interpreter::EndRun(GlyphSink& textSink) {
+RunResult Interpreter::EndRun(GlyphSink& textSink) {
   if (!codeText_.empty()) textSink.AppendCodeText(codeText_);
   codeText_.clear();
   sink_ = nullptr;
+  cursorPending_ = false;
+  result_.SideBearing = state_.SideBearing;
+  result_.SideBearingY = state_.SideBearingY;
+  result_.AdvanceWidth = state_.AdvanceWidth;
+  result_.RemainingValues = state_.Operands.Depth();
+  // An endchar seen once must end the body: last, before a final return,
+  // or as the seac that ends a composite.
+  if (state_.EndcharState == 1) {
+    result_.Endchar = EndcharUse::Once;
+    std::string_view trailing = state_.TrailingBytes;
+    constexpr char seacBytes[] = {static_cast<char>(EscapeByte), static_cast<char>(cmd::Seac.Code)};
+    if (trailing != std::string_view(seacBytes, 2)) {
+      if (!trailing.empty() && static_cast<uint8_t>(trailing.back()) == cmd::Return.Code) trailing.remove_suffix(1);
+      if (trailing.empty() || static_cast<uint8_t>(trailing.back()) != cmd::EndChar.Code)
+        result_.Endchar = EndcharUse::Misplaced;
+    }
+  } else if (state_.EndcharState == -1) {
+    result_.Endchar = EndcharUse::Misplaced;
+  }
+  return std::move(result_);
 }
 
-void Interpreter::RunOutline(std::string_view body, int colour, GlyphSink& sink) {
+RunResult Interpreter::RunOutline(std::string_view body, int colour, GlyphSink& sink) {
   BeginRun(RunKind::Outline, 0, sink);
   Frame frame;
   frame.colour = colour;
@@ -156,10 +172,10 @@ void Interpreter::RunOutline(std::string_view body, int colour, GlyphSink& sink)
   frame.top = true;
   sink.SetColour(colour);
   Execute(body, frame);
-  EndRun(sink);
+  return EndRun(sink);
 }
 
-void Interpreter::RunFill(std::string_view body, int runRole, GlyphSink& sink) {
+RunResult Interpreter::RunFill(std::string_view body, int runRole, GlyphSink& sink) {
   BeginRun(RunKind::Fill, 0, sink);
   Frame frame;
   frame.colour = runRole;
@@ -169,20 +185,26 @@ void Interpreter::RunFill(std::string_view body, int runRole, GlyphSink& sink) {
   frame.top = true;
   sink.SetColour(runRole);
   Execute(body, frame);
-  EndRun(sink);
+  return EndRun(sink);
 }
 
-void Interpreter::RunAnalysis(std::string_view body, int mode, GlyphSink* sink) {
+RunResult Interpreter::RunAnalysis(std::string_view body, int mode, GlyphSink* sink, int cursorByte) {
+  box_.Reset();
   std::optional<TeeSink> tee;
-  if (sink) tee.emplace(Box, *sink);
-  GlyphSink& target = tee ? static_cast<GlyphSink&>(*tee) : static_cast<GlyphSink&>(Box);
+  if (sink) tee.emplace(box_, *sink);
+  GlyphSink& target = tee ? static_cast<GlyphSink&>(*tee) : static_cast<GlyphSink&>(box_);
   BeginRun(RunKind::Analysis, mode, target);
-  cursorPending_ = mode == analysis_mode::Cursor && CursorByte > 0;
+  cursorByte_ = cursorByte;
+  cursorPending_ = mode == analysis_mode::Cursor && cursorByte > 0;
+  if (mode == analysis_mode::Nesting)
+    result_.SubrsCalled.assign(std::min(static_cast<std::size_t>(std::max(font_.SubrCount, 0)), font_.SubrBodies.size()),
+                               false);
   Frame frame;
   frame.top = true;
   Execute(body, frame);
-  cursorPending_ = false;
-  EndRun(target);
+  RunResult result = EndRun(target);
+  result.Box = box_.Result();
+  return result;
 }
 
 // The one decoding loop of every run.
@@ -190,6 +212,7 @@ void Interpreter::Execute(std::string_view body, const Frame& frame) {
   CharStringReader reader(body);
   while (!reader.AtEnd() && !stop_) {
     const CharStringItem item = reader.Next();
+    if (frame.top) offset_ = item.offset;
     if (frame.text) AppendItemWord(codeText_, item);
     switch (item.kind) {
       case CharStringItem::Kind::Number:
@@ -197,8 +220,8 @@ void Interpreter::Execute(std::string_view body, const Frame& frame) {
         break;
       case CharStringItem::Kind::Command:
       case CharStringItem::Kind::Escape:
-        if (cursorPending_ && frame.top && item.offset + 1 >= static_cast<std::size_t>(CursorByte)) {
-          ReportCursor(item);
+        if (cursorPending_ && frame.top && item.offset + 1 >= static_cast<std::size_t>(cursorByte_)) {
+          StopAtCursor(item);
           sink_->Highlight(true);
           Command(item, frame);
           sink_->Highlight(false);
@@ -212,34 +235,19 @@ void Interpreter::Execute(std::string_view body, const Frame& frame) {
         break;
     }
   }
-  if (!body.empty() && static_cast<uint8_t>(body.back()) != CallSubrByte)
-    TrailingBytes.assign(body.substr(body.size() >= 2 ? body.size() - 2 : 0));
+  if (!body.empty() && static_cast<uint8_t>(body.back()) != cmd::CallSubr.Code)
+    state_.TrailingBytes.assign(body.substr(body.size() >= 2 ? body.size() - 2 : 0));
 }
 
-void Interpreter::ReportCursor(const CharStringItem& item) {
-  std::string stack(msg::StackPrefix);
-  if (OperandStack.Empty()) {
-    stack += msg::EmptyStack;
-  } else {
-    for (int i = 0; i < OperandStack.Depth(); ++i) {
-      AppendUnits(stack, OperandStack.At(i));
-      stack += msg::StackSeparator;
-    }
+void Interpreter::StopAtCursor(const CharStringItem& item) {
+  const ValueStack& operands = state_.Operands;
+  int subr = -1;
+  if (ItemCommand(item) == cmd::CallSubr) {
+    const int32_t n = operands.Empty() ? -1 : WholeUnits(operands.Top());
+    if (n >= 0 && n < font_.SubrCount && static_cast<std::size_t>(n) < font_.SubrBodies.size()) subr = n;
   }
-  sink_->Note(NoteKind::Stack, stack);
-  CursorSubr = -1;
-  const auto command = ItemCommand(item);
-  if (command == cmd::CallSubr) {
-    const int32_t n = OperandStack.Empty() ? -1 : WholeUnits(OperandStack.Top());
-    if (n >= 0 && n < font_.SubrCount && static_cast<std::size_t>(n) < font_.SubrBodies.size()) {
-      CursorSubr = n;
-      host_.SetStatus(msg::ExpoundOrJump);
-      sink_->Note(NoteKind::Subroutine,
-                  msg::SubrNote(n) + " " + DecodeCharString(font_.SubrBodies[static_cast<std::size_t>(n)]));
-    }
-  } else if (command == cmd::Seac) {
-    host_.SetStatus(msg::DecomposeHint);
-  }
+  result_.CursorSubr = subr;
+  if (listener_) listener_->CursorStopped(CursorStop{item, operands, subr});
 }
 
 void Interpreter::Command(const CharStringItem& item, const Frame& frame) {
@@ -248,112 +256,112 @@ void Interpreter::Command(const CharStringItem& item, const Frame& frame) {
     return;
   }
   switch (item.code) {
-    case 1: {  // hstem
+    case cmd::HStem.Code: {
       const Value y = ShiftOperand(), dy = ShiftOperand();
       sink_->HStem(hintOrigin_.Y + y, dy);
       break;
     }
-    case 3: {  // vstem
+    case cmd::VStem.Code: {
       const Value x = ShiftOperand(), dx = ShiftOperand();
       sink_->VStem(hintOrigin_.X + x, dx);
       break;
     }
-    case 4:  // vmoveto
+    case cmd::VMoveTo.Code:
       MoveBy(0, ShiftOperand());
       break;
-    case 5: {  // rlineto
+    case cmd::RLineTo.Code: {
       const Value dx = ShiftOperand(), dy = ShiftOperand();
       LineBy(dx, dy);
       break;
     }
-    case 6:  // hlineto
+    case cmd::HLineTo.Code:
       LineBy(ShiftOperand(), 0);
       break;
-    case 7:  // vlineto
+    case cmd::VLineTo.Code:
       LineBy(0, ShiftOperand());
       break;
-    case 8: {  // rrcurveto
+    case cmd::RRCurveTo.Code: {
       const Value dx1 = ShiftOperand(), dy1 = ShiftOperand(), dx2 = ShiftOperand(), dy2 = ShiftOperand(),
                   dx3 = ShiftOperand(), dy3 = ShiftOperand();
       CurveBy(dx1, dy1, dx2, dy2, dx3, dy3);
       break;
     }
-    case 9:  // closepath
+    case cmd::ClosePath.Code:
       ClosePath(true);
       break;
-    case 10:  // callsubr
+    case cmd::CallSubr.Code:
       CallSubr(WholeUnits(PopOperand()), frame);
       break;
-    case 11:  // return: the end of the body ends the subroutine's run
+    case cmd::Return.Code:  // the end of the body ends the subroutine's run
       break;
-    case 13: {  // hsbw
+    case cmd::Hsbw.Code: {
       const Value sbx = ShiftOperand(), wx = ShiftOperand();
       SetSideBearing(sbx, 0, wx, frame);
       break;
     }
-    case 14:  // endchar
+    case cmd::EndChar.Code:
       ClosePath(false);
-      EndcharState = EndcharState == 0 ? 1 : -1;
+      state_.EndcharState = state_.EndcharState == 0 ? 1 : -1;
       break;
-    case 21: {  // rmoveto
+    case cmd::RMoveTo.Code: {
       const Value dx = ShiftOperand(), dy = ShiftOperand();
       MoveBy(dx, dy);
       break;
     }
-    case 22:  // hmoveto
+    case cmd::HMoveTo.Code:
       MoveBy(ShiftOperand(), 0);
       break;
-    case 30: {  // vhcurveto
+    case cmd::VHCurveTo.Code: {
       const Value dy1 = ShiftOperand(), dx2 = ShiftOperand(), dy2 = ShiftOperand(), dx3 = ShiftOperand();
       CurveBy(0, dy1, dx2, dy2, dx3, 0);
       break;
     }
-    case 31: {  // hvcurveto
+    case cmd::HVCurveTo.Code: {
       const Value dx1 = ShiftOperand(), dx2 = ShiftOperand(), dy2 = ShiftOperand(), dy3 = ShiftOperand();
       CurveBy(dx1, 0, dx2, dy2, 0, dy3);
       break;
     }
     default:
-      host_.MessageBox(msg::UnknownToken(item.code));
+      Fault(FaultKind::UnknownCommand, item.code);
       break;
   }
 }
 
 void Interpreter::EscapeCommand(int code, const Frame& frame) {
   switch (code) {
-    case 0:  // dotsection
+    case cmd::DotSection.Code:
       break;
-    case 1:    // vstem3
-    case 2: {  // hstem3
+    case cmd::VStem3.Code:
+    case cmd::HStem3.Code: {
       for (int i = 0; i < 3; ++i) {
         const Value a = ShiftOperand(), d = ShiftOperand();
-        if (code == 1)
+        if (code == cmd::VStem3.Code)
           sink_->VStem(hintOrigin_.X + a, d);
         else
           sink_->HStem(hintOrigin_.Y + a, d);
       }
       break;
     }
-    case 6:  // seac
+    case cmd::Seac.Code:
       Seac(frame);
       break;
-    case 7: {  // sbw: as hsbw, with a side bearing point off the baseline
+    case cmd::Sbw.Code: {  // as hsbw, with a side bearing point off the baseline
       const Value sbx = ShiftOperand(), sby = ShiftOperand(), wx = ShiftOperand();
       ShiftOperand();  // wy: the vertical advance, which horizontal text does not use
       SetSideBearing(sbx, sby, wx, frame);
       break;
     }
-    case 12: {  // div: a real quotient, as Type 1 defines it
+    case cmd::Div.Code: {  // a real quotient, as Type 1 defines it
       const Value b = PopOperand(), a = PopOperand();
       if (b == 0) {
         Push(1);
-        host_.SetStatus(msg::DivisionByZero);
+        Fault(FaultKind::DivisionByZero);
       } else {
         Push(Bounded(a / b));
       }
       break;
     }
-    case 16: {  // callothersubr
+    case cmd::CallOtherSubr.Code: {
       const int32_t k = WholeUnits(PopOperand()), n = WholeUnits(PopOperand());
       // More than both stacks hold changes nothing further but the time spent.
       const int moves = std::clamp<int32_t>(n, 0, 2 * ValueStack::Capacity);
@@ -361,19 +369,19 @@ void Interpreter::EscapeCommand(int code, const Frame& frame) {
       OtherSubr(k);
       break;
     }
-    case 17:  // pop
+    case cmd::Pop.Code:
       Push(PopOther());
       break;
-    case 33: {  // setcurrentpoint
+    case cmd::SetCurrentPoint.Code: {
       const Value x = ShiftOperand(), y = ShiftOperand();
       const GlyphPoint to{x, y};
-      if (WholeUnits(CurrentPoint.X) != WholeUnits(to.X) || WholeUnits(CurrentPoint.Y) != WholeUnits(to.Y))
-        sink_->SetCurrentPoint(CurrentPoint, to);
-      CurrentPoint = to;
+      if (WholeUnits(state_.CurrentPoint.X) != WholeUnits(to.X) || WholeUnits(state_.CurrentPoint.Y) != WholeUnits(to.Y))
+        sink_->SetCurrentPoint(state_.CurrentPoint, to);
+      state_.CurrentPoint = to;
       break;
     }
     default:
-      host_.MessageBox(msg::UnknownEscapeToken(code));
+      Fault(FaultKind::UnknownEscape, code);
       break;
   }
 }
@@ -381,29 +389,29 @@ void Interpreter::EscapeCommand(int code, const Frame& frame) {
 // --- the path ------------------------------------------------------------------
 
 void Interpreter::MoveBy(double dx, double dy) {
-  if (FlexCount != 0) {
+  if (state_.FlexCount != 0) {
     // Inside a flex the moves only collect the flex points.
-    CurrentPoint.X += dx;
-    CurrentPoint.Y += dy;
+    state_.CurrentPoint.X += dx;
+    state_.CurrentPoint.Y += dy;
     return;
   }
-  if (!NewSubpath) ClosePath(false);
+  if (!state_.NewSubpath) ClosePath(false);
   reopenAtStart_ = false;
-  CurrentPoint.X += dx;
-  CurrentPoint.Y += dy;
-  sink_->MoveTo(CurrentPoint);
-  if (markers_) sink_->Marker(MarkerKind::Anchor, CurrentPoint);
+  state_.CurrentPoint.X += dx;
+  state_.CurrentPoint.Y += dy;
+  sink_->MoveTo(state_.CurrentPoint);
+  if (markers_) sink_->Marker(MarkerKind::Anchor, state_.CurrentPoint);
 }
 
 GlyphPoint Interpreter::BeginDrawing(GlyphPoint start) {
-  if (!NewSubpath) return start;
+  if (!state_.NewSubpath) return start;
   // Drawing on after a close without a moveto: the pen is back at the
   // closed subpath's start, so the new subpath begins there (as FreeType
   // draws it), while the offsets stay relative to the current point.
-  if (reopenAtStart_) start = SubpathStart;
+  if (reopenAtStart_) start = state_.SubpathStart;
   reopenAtStart_ = false;
-  SubpathStart = start;
-  NewSubpath = false;
+  state_.SubpathStart = start;
+  state_.NewSubpath = false;
   sink_->BeginSubpath(start);
   if (markers_) {
     sink_->Marker(MarkerKind::PenDown, start);
@@ -413,20 +421,20 @@ GlyphPoint Interpreter::BeginDrawing(GlyphPoint start) {
 }
 
 void Interpreter::LineBy(double dx, double dy) {
-  const GlyphPoint from = BeginDrawing(CurrentPoint);
-  CurrentPoint.X += dx;
-  CurrentPoint.Y += dy;
-  sink_->LineTo(from, CurrentPoint);
+  const GlyphPoint from = BeginDrawing(state_.CurrentPoint);
+  state_.CurrentPoint.X += dx;
+  state_.CurrentPoint.Y += dy;
+  sink_->LineTo(from, state_.CurrentPoint);
   if (markers_) {
     const double f = curves_.ArrowFraction();
-    sink_->Direction(from, {from.X + (CurrentPoint.X - from.X) * f, from.Y + (CurrentPoint.Y - from.Y) * f});
-    sink_->Marker(MarkerKind::Anchor, CurrentPoint);
+    sink_->Direction(from, {from.X + (state_.CurrentPoint.X - from.X) * f, from.Y + (state_.CurrentPoint.Y - from.Y) * f});
+    sink_->Marker(MarkerKind::Anchor, state_.CurrentPoint);
   }
 }
 
 void Interpreter::CurveBy(double dx1, double dy1, double dx2, double dy2, double dx3, double dy3) {
-  const GlyphPoint p0 = BeginDrawing(CurrentPoint);
-  const GlyphPoint p1{CurrentPoint.X + dx1, CurrentPoint.Y + dy1};
+  const GlyphPoint p0 = BeginDrawing(state_.CurrentPoint);
+  const GlyphPoint p1{state_.CurrentPoint.X + dx1, state_.CurrentPoint.Y + dy1};
   const GlyphPoint p2{p1.X + dx2, p1.Y + dy2};
   const GlyphPoint p3{p2.X + dx3, p2.Y + dy3};
   DrawCurve(p0, p1, p2, p3);
@@ -440,7 +448,7 @@ void Interpreter::DrawCurve(GlyphPoint p0, GlyphPoint p1, GlyphPoint p2, GlyphPo
     sink_->Marker(MarkerKind::Control, p1);
   }
   sink_->CurveTo(p0, p1, p2, p3);
-  CurrentPoint = p3;
+  state_.CurrentPoint = p3;
   if (markers_) {
     const int k = curves_.ArrowSegment();
     sink_->Direction(curves_.Point(p0, p1, p2, p3, k), curves_.Point(p0, p1, p2, p3, k + 1));
@@ -449,33 +457,33 @@ void Interpreter::DrawCurve(GlyphPoint p0, GlyphPoint p1, GlyphPoint p2, GlyphPo
 }
 
 void Interpreter::ClosePath(bool explicitClose) {
-  if (NewSubpath) return;
-  const GlyphPoint from = CurrentPoint;
-  sink_->ClosePath(from, SubpathStart, explicitClose);
-  if (markers_ && from != SubpathStart) {
+  if (state_.NewSubpath) return;
+  const GlyphPoint from = state_.CurrentPoint;
+  sink_->ClosePath(from, state_.SubpathStart, explicitClose);
+  if (markers_ && from != state_.SubpathStart) {
     const double f = curves_.ArrowFraction();
-    sink_->Direction(from, {from.X + (SubpathStart.X - from.X) * f, from.Y + (SubpathStart.Y - from.Y) * f});
+    sink_->Direction(from, {from.X + (state_.SubpathStart.X - from.X) * f, from.Y + (state_.SubpathStart.Y - from.Y) * f});
   }
   // The Type 1 closepath leaves the current point where it was: the next
   // rmoveto is relative to the last point drawn, not to the subpath's start.
-  NewSubpath = true;
+  state_.NewSubpath = true;
   reopenAtStart_ = true;
 }
 
 void Interpreter::SetSideBearing(Value sbx, Value sby, Value wx, const Frame& frame) {
-  const GlyphPoint origin = CurrentPoint;
+  const GlyphPoint origin = state_.CurrentPoint;
   if (frame.component == Component::Shown && !(kind_ == RunKind::Analysis && mode_ == analysis_mode::SeacComponent)) {
-    SideBearing = sbx;
-    SideBearingY = sby;
+    state_.SideBearing = sbx;
+    state_.SideBearingY = sby;
   }
   // A seac composite advances by its own width, as PostScript sets it; the
   // components' widths do not count.
-  if (frame.component == Component::Shown) AdvanceWidth = wx;
-  hsbwSeen_ = true;
-  CurrentPoint = {origin.X + sbx, origin.Y + sby};
-  hintOrigin_ = CurrentPoint;
-  if (kind_ == RunKind::Outline && !sink_->CharacterWidth(origin, CurrentPoint, wx)) {
-    repeatRequested_ = true;
+  if (frame.component == Component::Shown) state_.AdvanceWidth = wx;
+  result_.WidthSet = true;
+  state_.CurrentPoint = {origin.X + sbx, origin.Y + sby};
+  hintOrigin_ = state_.CurrentPoint;
+  if (kind_ == RunKind::Outline && !sink_->CharacterWidth(origin, state_.CurrentPoint, wx)) {
+    result_.RepeatRequested = true;
     stop_ = true;
   }
   if (kind_ == RunKind::Analysis && mode_ == analysis_mode::WidthOnly) stop_ = true;
@@ -485,7 +493,7 @@ void Interpreter::SetSideBearing(Value sbx, Value sby, Value wx, const Frame& fr
 
 bool Interpreter::EnterCall() {
   if (callDepth_ >= MaxCallDepth) {
-    host_.SetStatus(msg::NestingLimit(MaxCallDepth));
+    Fault(FaultKind::NestingLimit, MaxCallDepth);
     stop_ = true;
     return false;
   }
@@ -495,37 +503,25 @@ bool Interpreter::EnterCall() {
 
 void Interpreter::CallSubr(int32_t n, const Frame& frame) {
   if (++callsThisRun_ > MaxCallsPerRun) {
-    if (!stop_) host_.SetStatus(msg::TooManyCalls(MaxCallsPerRun));
+    if (!stop_) Fault(FaultKind::TooManyCalls, MaxCallsPerRun);
     stop_ = true;
     return;
   }
   if (n < 0 || n >= font_.SubrCount || static_cast<std::size_t>(n) >= font_.SubrBodies.size()) {
-    switch (kind_) {
-      case RunKind::Outline:
-        host_.MessageBox(msg::OutlineRangeCheck(n), mb::IconExclamation, msg::ErrorTitle);
-        break;
-      case RunKind::Fill:
-        host_.MessageBox(msg::FillRangeCheck(n), mb::IconExclamation, msg::ErrorTitle);
-        break;
-      case RunKind::Analysis:
-        host_.MessageBox(msg::AnalysisRangeCheck(n));
-        break;
-    }
+    Fault(FaultKind::SubroutineRange, n);
     return;
   }
-  if (kind_ == RunKind::Analysis && mode_ == analysis_mode::Nesting &&
-      static_cast<std::size_t>(n) < SubrUseFlags.size())
-    SubrUseFlags[static_cast<std::size_t>(n)] = ' ';
+  if (static_cast<std::size_t>(n) < result_.SubrsCalled.size()) result_.SubrsCalled[static_cast<std::size_t>(n)] = true;
   const std::string& body = font_.SubrBodies[static_cast<std::size_t>(n)];
   if (body.empty()) {
-    if (kind_ == RunKind::Outline) host_.SetStatus(msg::EmptySubroutine(n));
+    Fault(FaultKind::EmptySubroutine, n);
     return;
   }
   if (!EnterCall()) return;
 
   Frame inner = frame;
   inner.top = false;
-  const bool subroutinesView = settings_.View.Subroutines != 0;
+  const bool subroutinesView = options_.Subroutines;
   if (kind_ == RunKind::Outline && subroutinesView && frame.colour == role::Shown) inner.colour = role::Subroutine;
   if (frame.text) {
     inner.text = !subroutinesView;
@@ -533,10 +529,10 @@ void Interpreter::CallSubr(int32_t n, const Frame& frame) {
   }
   if (inner.colour != frame.colour) sink_->SetColour(inner.colour);
 
-  ++Nesting;
-  MaxNesting = std::max(MaxNesting, Nesting);
+  ++state_.Nesting;
+  result_.MaxNesting = std::max(result_.MaxNesting, state_.Nesting);
   Execute(body, inner);
-  --Nesting;
+  --state_.Nesting;
   LeaveCall();
 
   if (inner.colour != frame.colour) sink_->SetColour(frame.colour);
@@ -544,41 +540,41 @@ void Interpreter::CallSubr(int32_t n, const Frame& frame) {
 }
 
 void Interpreter::Seac(const Frame& frame) {
-  AccentOwner = CurrentCharString;
   const Value asb = ShiftOperand(), adx = ShiftOperand(), ady = ShiftOperand();
   const int32_t base = WholeUnits(ShiftOperand()), accent = WholeUnits(ShiftOperand());
   std::string_view baseName = NotDefName, accentName = NotDefName;
   if (base >= 0 && base <= 255)
     baseName = StandardNames[static_cast<std::size_t>(base)];
   else
-    host_.SetStatus(msg::SeacBaseCode(base));
+    Fault(FaultKind::SeacBaseCode, base);
   if (accent >= 0 && accent <= 255)
     accentName = StandardNames[static_cast<std::size_t>(accent)];
   else
-    host_.SetStatus(msg::SeacAccentCode(accent));
+    Fault(FaultKind::SeacAccentCode, accent);
 
-  const Value compositeSbx = SideBearing;
-  const GlyphPoint origin{CurrentPoint.X - compositeSbx, CurrentPoint.Y - SideBearingY};
-  CurrentPoint = origin;
+  const Value compositeSbx = state_.SideBearing;
+  const GlyphPoint origin{state_.CurrentPoint.X - compositeSbx, state_.CurrentPoint.Y - state_.SideBearingY};
+  state_.CurrentPoint = origin;
 
   const auto ordinal = [&](std::string_view name) {
     const int line = font_.FindCharStringLine(name);
     return line > 0 ? line - font_.CharStringsLine - 1 : -1;
   };
-  LastSeac = {ordinal(baseName), ordinal(accentName), WholeUnits(asb), WholeUnits(adx), WholeUnits(ady),
-              WholeUnits(compositeSbx)};
+  const SeacRecord seac{ordinal(baseName), ordinal(accentName), WholeUnits(asb), WholeUnits(adx), WholeUnits(ady),
+                        WholeUnits(compositeSbx)};
+  result_.Seac = seac;
 
   const GlyphPoint savedHintOrigin = hintOrigin_;
-  RunComponent(LastSeac.BaseIndex, Component::Base, role::SeacBase, frame);
-  EndcharState = 0;
-  TrailingBytes.clear();
-  if (!stop_ && LastSeac.AccentIndex >= 0) {
-    CurrentPoint = {origin.X + compositeSbx + adx - asb, origin.Y + ady};
-    RunComponent(LastSeac.AccentIndex, Component::Accent, role::SeacAccent, frame);
+  RunComponent(seac.BaseIndex, Component::Base, role::SeacBase, frame);
+  state_.EndcharState = 0;
+  state_.TrailingBytes.clear();
+  if (!stop_ && seac.AccentIndex >= 0) {
+    state_.CurrentPoint = {origin.X + compositeSbx + adx - asb, origin.Y + ady};
+    RunComponent(seac.AccentIndex, Component::Accent, role::SeacAccent, frame);
   }
   hintOrigin_ = savedHintOrigin;
-  EndcharState = 1;
-  TrailingBytes.clear();
+  state_.EndcharState = 1;
+  state_.TrailingBytes.clear();
 }
 
 void Interpreter::RunComponent(int index, Component component, int colour, const Frame& frame) {
@@ -603,17 +599,17 @@ void Interpreter::OtherSubr(int32_t k) {
   switch (k) {
     case 0:  // flex end; the end point stays for the two pops
       PopOther();
-      FlexCount = 0;
+      state_.FlexCount = 0;
       break;
     case 1:  // flex start
-      FlexCount = 1;
-      FlexReference = CurrentPoint;
+      state_.FlexCount = 1;
+      state_.FlexReference = state_.CurrentPoint;
       break;
     case 2:
       FlexPoint();
       break;
     case 3:  // hint replacement; the subroutine number stays for the pop
-      if (markers_) sink_->Marker(MarkerKind::HintReplacement, CurrentPoint);
+      if (markers_) sink_->Marker(MarkerKind::HintReplacement, state_.CurrentPoint);
       break;
     case 14:
     case 15:
@@ -649,7 +645,7 @@ void Interpreter::OtherSubr(int32_t k) {
       if (b == 0) {
         // As div does: a division by zero must not end the program.
         PushOther(1);
-        host_.SetStatus(msg::DivisionByZero);
+        Fault(FaultKind::DivisionByZero);
       } else {
         PushOther(Bounded(a / b));
       }
@@ -675,31 +671,31 @@ void Interpreter::OtherSubr(int32_t k) {
       PushOther(0);
       break;
     default:
-      host_.MessageBox(msg::UnknownOtherSubr(k));
+      Fault(FaultKind::UnknownOtherSubr, k);
       break;
   }
 }
 
 void Interpreter::FlexPoint() {
-  ++FlexCount;
-  switch (FlexCount) {
+  ++state_.FlexCount;
+  switch (state_.FlexCount) {
     case 2:  // the reference move: nothing drawn
       break;
     case 3:
     case 6:
-      FlexControl1 = CurrentPoint;
+      state_.FlexControl1 = state_.CurrentPoint;
       break;
     case 4:
     case 7:
-      FlexControl2 = CurrentPoint;
+      state_.FlexControl2 = state_.CurrentPoint;
       break;
     case 5:
     case 8:
-      DrawCurve(BeginDrawing(FlexReference), FlexControl1, FlexControl2, CurrentPoint);
-      FlexReference = CurrentPoint;
+      DrawCurve(BeginDrawing(state_.FlexReference), state_.FlexControl1, state_.FlexControl2, state_.CurrentPoint);
+      state_.FlexReference = state_.CurrentPoint;
       break;
     default:
-      host_.SetStatus(msg::FlexError);
+      Fault(FaultKind::FlexError);
       break;
   }
 }
@@ -730,136 +726,40 @@ void Interpreter::Blend(int values) {
   }
 }
 
-// --- the driver ------------------------------------------------------------------
+// --- the top-level runs' start ----------------------------------------------------
 
-void Interpreter::ResetForCharstring() {
-  OperandStack.Clear();
+void Interpreter::Reset() {
+  state_.Operands.Clear();
   // What a malformed charstring left for the other-subroutines must not
   // change how the next one is drawn.
-  OtherStack.Clear();
-  TempStack.Clear();
-  CurrentPoint = {};
-  NewSubpath = true;
+  state_.Other.Clear();
+  state_.Temp.Clear();
+  state_.CurrentPoint = {};
+  state_.NewSubpath = true;
   reopenAtStart_ = false;
   // A flex that a malformed charstring left open would change how the
   // next one is drawn.
-  FlexCount = 0;
-  EndcharState = 0;
-  TrailingBytes.clear();
-  SideBearing = 0;
-  SideBearingY = 0;
-  AdvanceWidth = 0;
-  LastSeac.BaseIndex = -1;
-  LastSeac.AccentIndex = -1;
-}
-
-void Interpreter::ShowCharstring(int index, bool reportDiagnostics, GlyphSink& view) {
-  if (index < 0 || static_cast<std::size_t>(index) >= font_.CharStringBodies.size()) return;
-  CurrentCharString = index;
-  const std::string& body = font_.CharStringBodies[static_cast<std::size_t>(index)];
-  bool codeShown = false;
-  bool ran = false;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    view.ClearCodeText();
-    if (settings_.View.Subroutines == 0) view.AppendCodeText(msg::LengthPrefix(body.size()));
-    ResetForCharstring();
-    repeatRequested_ = false;
-    codeShown = false;
-    if (settings_.View.Character != 0) {
-      ran = true;
-      if (settings_.View.CharStrFilled != 0) {
-        PolygonSink polygons(Curves());
-        RunFill(body, role::Shown, polygons);
-        view.DrawFilled(polygons.Polygons);
-      } else {
-        RunOutline(body, role::Shown, view);
-        codeShown = true;
-      }
-    }
-    if (!repeatRequested_) break;
-  }
-  repeatRequested_ = false;
-  if (!reportDiagnostics) return;
-
-  if (!OperandStack.Empty()) {
-    host_.SetStatus(msg::ValuesRemained(OperandStack.Depth()));
-    OperandStack.Clear();
-  }
-  // Without a run there is nothing to judge: no endchar was looked for.
-  if (!ran) return;
-  if (EndcharState == 1) {
-    std::string_view trailing = TrailingBytes;
-    if (trailing != std::string_view("\x0c\x06", 2)) {
-      if (!trailing.empty() && static_cast<uint8_t>(trailing.back()) == ReturnByte) trailing.remove_suffix(1);
-      if (trailing.empty() || static_cast<uint8_t>(trailing.back()) != EndcharByte) EndcharState = -1;
-    }
-  }
-  if (EndcharState == 0)
-    host_.SetStatus(msg::EndcharNotFound);
-  else if (EndcharState == -1)
-    host_.SetStatus(msg::EndcharNotAllowed);
-  const std::string status = host_.Status();
-  if (codeShown && (status.empty() || status.front() != ' ') && AccentOwner >= 0 && font_.MasterCount == 0)
-    host_.SetStatus(msg::NudgeAccent);
-}
-
-void Interpreter::ShowSubroutine(int number, GlyphSink& view) {
-  if (number < 0 || static_cast<std::size_t>(number) >= font_.SubrBodies.size()) return;
-  const std::string& body = font_.SubrBodies[static_cast<std::size_t>(number)];
-  view.ClearCodeText();
-  if (settings_.View.Subroutines == 0) view.AppendCodeText(msg::LengthPrefix(body.size()));
-  ResetForCharstring();
-  CurrentCharString = -1;
-  RunOutline(body, role::Shown, view);
-  repeatRequested_ = false;
-  if (body.empty() || static_cast<uint8_t>(body.back()) != ReturnByte) host_.SetStatus(msg::SubrOfNoReturn);
-}
-
-GlyphBox Interpreter::CharBoundingBox(int index, std::string_view name, bool report) {
-  if (!name.empty()) {
-    const int line = font_.FindCharStringLine(name);
-    if (line <= 0) {
-      if (report) host_.MessageBox(msg::CharStrNotFound(name, index));
-      return {};
-    }
-    index = line - font_.CharStringsLine - 1;
-  }
-  if (index < 0 || static_cast<std::size_t>(index) >= font_.CharStringBodies.size()) {
-    host_.Beep();
-    return {};
-  }
-  ResetForCharstring();
-  Box.Reset();
-  Nesting = 0;
-  MaxNesting = 0;
-  RunAnalysis(font_.CharStringBodies[static_cast<std::size_t>(index)], analysis_mode::BoundingBox);
-  if (MaxNesting > DeepNesting) host_.SetStatus(msg::NestedDeep(MaxNesting));
-  return Box.Result();
-}
-
-void Interpreter::CursorReport(int index, int cursorByte, GlyphSink& view) {
-  if (index < 0 || static_cast<std::size_t>(index) >= font_.CharStringBodies.size()) return;
-  CurrentCharString = index;
-  ResetForCharstring();
-  Box.Reset();
-  CursorSubr = -1;
-  CursorByte = cursorByte;
-  RunAnalysis(font_.CharStringBodies[static_cast<std::size_t>(index)], analysis_mode::Cursor, &view);
+  state_.FlexCount = 0;
+  state_.EndcharState = 0;
+  state_.TrailingBytes.clear();
+  state_.SideBearing = 0;
+  state_.SideBearingY = 0;
+  state_.AdvanceWidth = 0;
 }
 
 std::optional<double> Interpreter::HsbwWidth(std::string_view body) {
-  OperandStack.Clear();
-  OtherStack.Clear();
-  TempStack.Clear();
-  CurrentPoint = {};
-  NewSubpath = true;
-  const double savedWidth = AdvanceWidth;
-  RunAnalysis(body.substr(0, std::min(body.size(), WidthBytes)), analysis_mode::WidthOnly);
-  if (!hsbwSeen_) {
-    AdvanceWidth = savedWidth;
+  state_.Operands.Clear();
+  state_.Other.Clear();
+  state_.Temp.Clear();
+  state_.CurrentPoint = {};
+  state_.NewSubpath = true;
+  const double savedWidth = state_.AdvanceWidth;
+  const RunResult result = RunAnalysis(body.substr(0, std::min(body.size(), WidthBytes)), analysis_mode::WidthOnly);
+  if (!result.WidthSet) {
+    state_.AdvanceWidth = savedWidth;
     return std::nullopt;
   }
-  return AdvanceWidth;
+  return result.AdvanceWidth;
 }
 
 }  // namespace vorn

@@ -1,9 +1,12 @@
-// The charstring interpreter: one Type 1 BuildChar machine used in three
-// kinds of run. The outline run draws into the glyph view and writes the
-// command text, the fill run produces polygons, the analysis run measures
-// (bounding box, cursor report, width, nesting). They share the decoding
-// loop, the stacks, subroutine calls, other-subroutines, flex, seac and the
-// diagnostics, and differ only in the sink they drive.
+// The charstring machine: one Type 1 BuildChar machine used in three kinds
+// of run. The outline run draws and writes the command text, the fill run
+// produces polygons, the analysis run measures (bounding box, cursor stop,
+// width, nesting). They share the decoding loop, the stacks, subroutine
+// calls, other-subroutines, flex and seac, and differ only in the sink they
+// drive. The machine reads bodies of a font and its own options; it reports
+// faults as values to a listener and returns what a run found. What the
+// window makes of it (texts, status line, message boxes) is the display's
+// (glyph/charstring_display).
 #pragma once
 
 #include <array>
@@ -11,7 +14,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/charstring_reader.h"
 #include "glyph/bounding_box.h"
 #include "glyph/curve_tables.h"
 #include "glyph/glyph_sink.h"
@@ -19,9 +24,6 @@
 namespace vorn {
 
 class FontModel;
-class Host;
-struct CharStringItem;
-struct Settings;
 
 // A stack of 24 numbers. Charstrings push 32-bit integers, but div (and the
 // other-subroutines that compute) yield reals, which are kept as such, as
@@ -75,14 +77,14 @@ enum class RunKind { Outline, Fill, Analysis };
 // RunAnalysis modes.
 namespace analysis_mode {
 inline constexpr int BoundingBox = 0;
-inline constexpr int Cursor = 1;         // bounding box and the cursor report
+inline constexpr int Cursor = 1;         // bounding box and the cursor stop
 inline constexpr int WidthOnly = 2;      // stop right after hsbw
 inline constexpr int Nesting = 3;        // nesting depth and subroutine-use marks
 inline constexpr int SeacComponent = -1; // as 0, keeping the composite's side bearing
 }  // namespace analysis_mode
 
-// What the last seac recorded, for Decompose and the accent commands; the
-// operands as whole units, since the commands write them back as code.
+// What a seac ran, for Decompose and the accent commands; the operands as
+// whole units, since the commands write them back as code.
 struct SeacRecord {
   int BaseIndex = -1;    // charstring ordinals; -1 when not found
   int AccentIndex = -1;
@@ -92,27 +94,90 @@ struct SeacRecord {
   int CompositeSideBearing = 0;  // the composite's sbx as seac began
 };
 
-class Interpreter {
+// What the machine reads of the view settings.
+struct MachineOptions {
+  // Segments of a flattened curve (out of range: the default).
+  int Flatness = glyph_limits::DefaultFlatness;
+  // Subroutines shown as such: a called subroutine draws in its own colour
+  // and its text stays out of the command text; off, it is written inline.
+  bool Subroutines = true;
+};
+
+enum class FaultKind : uint8_t {
+  StackOverflow,
+  StackUnderflow,
+  OtherStackOverflow,   // the PostScript stack of the other-subroutines
+  OtherStackUnderflow,
+  TempStackOverflow,    // the blend's and the arithmetic's temporary stack
+  TempStackUnderflow,
+  UnknownCommand,       // Number: the code
+  UnknownEscape,        // Number: the escape code
+  SubroutineRange,      // Number: the subroutine number called
+  EmptySubroutine,      // Number: the subroutine number called
+  NestingLimit,         // Number: the depth limit; the run stops
+  TooManyCalls,         // Number: the limit of calls in one run; the run stops
+  DivisionByZero,       // div or other-subroutine 23; the result is 1
+  UnknownOtherSubr,     // Number: the other-subroutine
+  FlexError,            // a flex point beyond the seventh
+  SeacBaseCode,         // Number: the base code outside 0..255
+  SeacAccentCode,       // Number: the accent code outside 0..255
+};
+
+struct MachineFault {
+  FaultKind Kind = FaultKind::StackUnderflow;
+  // The byte of the top-level body's item being run (for a fault inside a
+  // subroutine or seac component, the call that led there).
+  std::size_t Offset = 0;
+  long long Number = 0;
+  RunKind Run = RunKind::Outline;
+  friend bool operator==(const MachineFault&, const MachineFault&) = default;
+};
+
+// The analysis run in cursor mode stopped at the command under the code
+// cursor, before running it.
+struct CursorStop {
+  const CharStringItem& Item;  // the command
+  const ValueStack& Operands;  // as the command finds them
+  // The subroutine a callsubr there calls when it exists; -1 otherwise.
+  int Subr = -1;
+};
+
+// Hears the machine's faults at the moment they happen.
+class MachineListener {
  public:
-  // Calls (subroutines and seac components) nest at most this deep; a
-  // subroutine that reaches itself stops the run with a message there.
-  static constexpr int MaxCallDepth = 64;
-  // Calls one run may make in all: the depth limit alone still lets a
-  // subroutine that calls itself twice run for millions of calls.
-  static constexpr int MaxCallsPerRun = 20000;
-  // The bounding box warns about nesting deeper than this.
-  static constexpr int DeepNesting = 10;
-  // The bytes of a body that the width measurement runs over.
-  static constexpr std::size_t WidthBytes = 50;
+  virtual ~MachineListener() = default;
+  virtual void Fault(const MachineFault& fault) = 0;
+  virtual void CursorStopped(const CursorStop& stop) { (void)stop; }
+};
 
-  // The font, the settings (View.Subroutines, View.Character,
-  // View.CharStrFilled, Main.Flatness) and the host are read at every run.
-  Interpreter(const FontModel& font, const Settings& settings, Host& host);
+// The endchar of a body: none, one where it belongs (last, before a final
+// return, or ending a seac), or one misplaced or repeated.
+enum class EndcharUse { None, Once, Misplaced };
 
-  // --- machine state, shared by all runs ----------------------------------
-  ValueStack OperandStack;
-  ValueStack OtherStack;
-  ValueStack TempStack;
+// What one run found.
+struct RunResult {
+  bool WidthSet = false;    // an hsbw or sbw ran
+  double SideBearing = 0;   // its sbx; real, an operand may come from div
+  double SideBearingY = 0;  // its sby
+  double AdvanceWidth = 0;  // its wx; a seac composite's own
+  GlyphBox Box;             // analysis runs: the on-curve points' box
+  std::optional<SeacRecord> Seac;  // the last seac run
+  int MaxNesting = 0;       // the deepest subroutine nesting
+  int RemainingValues = 0;  // left on the operand stack at the end
+  EndcharUse Endchar = EndcharUse::None;
+  int CursorSubr = -1;      // cursor mode: CursorStop::Subr
+  bool RepeatRequested = false;  // the width box did not fit: run again
+  // Nesting mode: for each subroutine, whether the run called it.
+  std::vector<bool> SubrsCalled;
+  int FaultCount = 0;
+  std::optional<MachineFault> FirstFault;
+};
+
+// The registers the runs share; a top-level run starts from Reset.
+struct MachineState {
+  ValueStack Operands;
+  ValueStack Other;  // OtherStack: the other-subroutines' arguments
+  ValueStack Temp;   // TempStack
   GlyphPoint CurrentPoint;
   bool NewSubpath = true;
   GlyphPoint SubpathStart;
@@ -120,65 +185,60 @@ class Interpreter {
   GlyphPoint FlexReference;
   GlyphPoint FlexControl1;
   GlyphPoint FlexControl2;
-  // Set by hsbw (sby 0) or sbw. Real: an operand may come from div.
-  double SideBearing = 0;   // sbx of the shown character
-  double SideBearingY = 0;  // its sby
-  double AdvanceWidth = 0;  // wx of the shown character; a seac composite's own
+  // Set by hsbw (sby 0) or sbw.
+  double SideBearing = 0;
+  double SideBearingY = 0;
+  double AdvanceWidth = 0;
   int EndcharState = 0;  // 0 none seen, 1 seen once, -1 seen again or misplaced
   std::string TrailingBytes;
-  int AccentOwner = -1;  // the charstring shown as a seac composite
-  int CursorSubr = -1;   // the subroutine under the code cursor
-  SeacRecord LastSeac;
-  // The charstring ordinal the driver shows (seac records it as AccentOwner).
-  int CurrentCharString = -1;
-  // The 1-based byte of the word under the code cursor, for the cursor report.
-  int CursorByte = 0;
-  // Subroutine nesting: the current level and the deepest of the run.
-  int Nesting = 0;
-  int MaxNesting = 0;
-  // Mode 3 sets position k to a blank for every subroutine k it calls.
-  std::string SubrUseFlags;
-  // Every analysis run adds its on-curve points; callers reset it.
-  BoundingBoxSink Box;
+  int Nesting = 0;  // the subroutine level being run
+};
+
+class Interpreter {
+ public:
+  // Calls (subroutines and seac components) nest at most this deep; a
+  // subroutine that reaches itself stops the run.
+  static constexpr int MaxCallDepth = 64;
+  // Calls one run may make in all: the depth limit alone still lets a
+  // subroutine that calls itself twice run for millions of calls.
+  static constexpr int MaxCallsPerRun = 20000;
+  // The bytes of a body that the width measurement runs over.
+  static constexpr std::size_t WidthBytes = 50;
+
+  // The font's bodies are read at every run.
+  explicit Interpreter(const FontModel& font, MachineOptions options = {});
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  const MachineOptions& Options() const { return options_; }
+  void SetOptions(const MachineOptions& options) { options_ = options; }
+  // Faults go to listener (none: they are only counted in the results).
+  void SetListener(MachineListener* listener) { listener_ = listener; }
+
+  // The registers as the last run left them; tests and checks look at them.
+  MachineState& State() { return state_; }
+  const MachineState& State() const { return state_; }
 
   // --- the runs -------------------------------------------------------------
+  // What every top-level run starts from: empty stacks (the operand stack,
+  // OtherStack and TempStack, so that no run depends on the one before
+  // it), a new subpath at the origin, no endchar, no flex, no side bearing.
+  void Reset();
   // Outline run; colour is the role (role::). Appends the command text to
   // the sink when colour is role::Shown and the sink wants text.
-  void RunOutline(std::string_view body, int colour, GlyphSink& sink);
+  RunResult RunOutline(std::string_view body, int colour, GlyphSink& sink);
   // Fill run; runRole is role::Shown, SeacBase or SeacAccent. A PolygonSink
   // turns its path into polygons.
-  void RunFill(std::string_view body, int runRole, GlyphSink& sink);
-  // Analysis run (analysis_mode::). Its on-curve points go into Box; sink,
-  // when given, sees the same events (the cursor report highlights through it).
-  void RunAnalysis(std::string_view body, int mode, GlyphSink* sink = nullptr);
-  // Whether the last outline run stopped to be repeated (the width box did not fit).
-  bool RepeatRequested() const { return repeatRequested_; }
-
-  // --- the driver and the procedures built on the runs --------------------
-  // The reset every top-level run starts with: empty stacks (the operand
-  // stack, OtherStack and TempStack, so that no run depends on the one
-  // before it), a new subpath at the origin, no endchar, no flex, no seac
-  // components.
-  void ResetForCharstring();
-  // Shows charstring ordinal index: the outline (or, with CharStrings filled,
-  // the polygons) and the code text go to view; then the end-of-run
-  // diagnostics when report is set.
-  void ShowCharstring(int index, bool reportDiagnostics, GlyphSink& view);
-  // Shows subroutine number alone, from the origin, in the shown colour.
-  void ShowSubroutine(int number, GlyphSink& view);
-  // The bounding box of charstring ordinal index, or, when name is given,
-  // of the charstring of that name (0 0 0 0 and, with report, the message
-  // when there is none). An index outside the charstrings beeps.
-  GlyphBox CharBoundingBox(int index, std::string_view name = {}, bool report = false);
-  // The cursor report over charstring ordinal index: stops at the command
-  // starting at or after cursorByte (1-based), draws it highlighted through
-  // view, prints the stack and sets CursorSubr.
-  void CursorReport(int index, int cursorByte, GlyphSink& view);
+  RunResult RunFill(std::string_view body, int runRole, GlyphSink& sink);
+  // Analysis run (analysis_mode::) from an empty box; sink, when given, sees
+  // the same events (the cursor report highlights through it). Cursor mode
+  // stops at the command starting at or after cursorByte (1-based).
+  RunResult RunAnalysis(std::string_view body, int mode, GlyphSink* sink = nullptr, int cursorByte = 0);
   // The width an hsbw or sbw within the body's first 50 bytes sets (real;
   // whoever stores it rounds it); nullopt when there is none.
   std::optional<double> HsbwWidth(std::string_view body);
 
-  // The flattening tables for the current Flatness setting.
+  // The flattening tables for the current Flatness option.
   const CurveTables& Curves();
 
  private:
@@ -191,15 +251,15 @@ class Interpreter {
   };
 
   void BeginRun(RunKind kind, int mode, GlyphSink& sink);
-  void EndRun(GlyphSink& textSink);
+  RunResult EndRun(GlyphSink& textSink);
   void Execute(std::string_view body, const Frame& frame);
   void Command(const CharStringItem& item, const Frame& frame);
   void EscapeCommand(int code, const Frame& frame);
-  void ReportCursor(const CharStringItem& item);
+  void StopAtCursor(const CharStringItem& item);
 
-  // Stack primitives with the program's fault reports.
-  [[gnu::cold, gnu::noinline]] void Fault(std::string_view status);
-  [[gnu::cold, gnu::noinline]] void FaultBox(std::string_view text);
+  // Faults are the rare way; out of line, the common way inlines into the
+  // decoding loop.
+  [[gnu::cold, gnu::noinline]] void Fault(FaultKind kind, long long number = 0);
   using Value = ValueStack::Value;
   void Push(Value value);
   Value ShiftOperand();
@@ -229,9 +289,10 @@ class Interpreter {
   void LeaveCall() { --callDepth_; }
 
   const FontModel& font_;
-  const Settings& settings_;
-  Host& host_;
+  MachineOptions options_;
+  MachineListener* listener_ = nullptr;
   CurveTables curves_;
+  MachineState state_;
 
   // The run in progress.
   RunKind kind_ = RunKind::Outline;
@@ -239,16 +300,18 @@ class Interpreter {
   GlyphSink* sink_ = nullptr;
   bool markers_ = false;
   bool stop_ = false;
-  bool repeatRequested_ = false;
   bool cursorPending_ = false;
+  int cursorByte_ = 0;
+  std::size_t offset_ = 0;  // the top-level item being run
   int callDepth_ = 0;
   int callsThisRun_ = 0;
-  bool hsbwSeen_ = false;
   // A close without a moveto since: the next subpath begins at the closed
   // one's start.
   bool reopenAtStart_ = false;
   GlyphPoint hintOrigin_;  // origin + sbx of the character being run
   std::string codeText_;
+  BoundingBoxSink box_;
+  RunResult result_;
 };
 
 }  // namespace vorn

@@ -27,6 +27,7 @@
 
 #include "app/app_messages.h"
 #include "app/engine_settings.h"
+#include "app/glyph_options.h"
 #include "app/key_combination.h"
 #include "app/menu_groups.h"
 #include "core/paths.h"
@@ -48,7 +49,7 @@
 #include "core/host.h"
 #include "fontfile/pfb_writer.h"
 #include "fontfile/ps_sample.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
 #include "glyph/ui/glyph_widget.h"
 
 namespace vorn::ui {
@@ -99,7 +100,8 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
     : QMainWindow(parent),
       session_(platform),
       host_(std::make_unique<QtHost>(this)),
-      interpreter_(std::make_unique<Interpreter>(session_.Font(), session_.Config(), *host_)),
+      interpreter_(std::make_unique<CharStringDisplay>(session_.Font(), *host_)),
+      viewSettings_(std::make_unique<SettingsViewSettings>(session_.Config())),
       glyphOwner_(std::make_unique<WindowGlyphOwner>(*this)) {
   setMinimumSize(layout::MinWidth, layout::MinHeight);
   BuildControls();
@@ -131,7 +133,7 @@ void MainWindow::BuildControls() {
 
   // Created first so that every other control lies above the glyph: the
   // glyph view is the whole client area.
-  glyph_ = new GlyphWidget(*glyphOwner_, session_.Config(), *host_, client_);
+  glyph_ = new GlyphWidget(*glyphOwner_, *viewSettings_, *host_, client_);
 
   codeTimer_ = new QTimer(this);
   codeTimer_->setSingleShot(true);

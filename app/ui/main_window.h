@@ -33,7 +33,8 @@ class QTimer;
 
 namespace vorn {
 class GlyphWidget;
-class Interpreter;
+class CharStringDisplay;
+class SettingsViewSettings;
 struct ListingKey;
 }  // namespace vorn
 
@@ -207,7 +208,7 @@ class MainWindow : public QMainWindow {
   QLabel* StatusLine() const { return statusLine_; }
   QLabel* CaptionLabel() const { return captionLabel_; }
   GlyphWidget* Glyph() const { return glyph_; }
-  Interpreter& Machine() { return *interpreter_; }
+  CharStringDisplay& Machine() { return *interpreter_; }
   ProgressWindow* Progress() const { return progress_; }
   AboutWindow* About() const { return about_; }
   QTimer* CodeTimer() const { return codeTimer_; }
@@ -263,7 +264,9 @@ class MainWindow : public QMainWindow {
 
   EditorSession session_;
   std::unique_ptr<QtHost> host_;
-  std::unique_ptr<Interpreter> interpreter_;
+  std::unique_ptr<CharStringDisplay> interpreter_;
+  // The settings as the glyph view reads and writes them.
+  std::unique_ptr<SettingsViewSettings> viewSettings_;
   std::unique_ptr<WindowGlyphOwner> glyphOwner_;
   MainMenu menu_;
   WindowHooks hooks_;

@@ -26,7 +26,8 @@
 #include "core/host.h"
 #include "core/paths.h"
 #include "fontfile/pfb_writer.h"
-#include "glyph/interpreter.h"
+#include "app/glyph_options.h"
+#include "glyph/charstring_display.h"
 #include "glyph/mm_weights.h"
 #include "glyph/ui/glyph_widget.h"
 
@@ -112,7 +113,8 @@ void MainWindow::EncodingSlotSelected(int code) {
     if (font.LineText(line) != name) continue;
     // The code box keeps the Encoding line while a slot's glyph is shown.
     glyphOwner_->KeepCodeBox = font.CurrentLine == font.EncodingLine;
-    glyph_->View().ShowCharStringIndex(font, line - font.CharStringsLine - 1, session_.Config(), *interpreter_);
+    glyph_->View().ShowCharStringIndex(font, line - font.CharStringsLine - 1, GlyphViewOptionsFrom(session_.Config()),
+                                       *interpreter_);
     glyphOwner_->KeepCodeBox = false;
     glyph_->Refresh();
     return;

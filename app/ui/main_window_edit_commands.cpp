@@ -17,7 +17,7 @@
 #include "app/ui/qt_host.h"
 #include "app/ui/text_codec.h"
 #include "app/ui/window_edit_view.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
 #include "glyph/ui/glyph_widget.h"
 
 namespace vorn::ui {

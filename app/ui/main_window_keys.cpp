@@ -20,7 +20,7 @@
 #include "app/ui/text_codec.h"
 #include "core/charstring_codec.h"
 #include "core/host.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
 #include "glyph/mm_weights.h"
 #include "glyph/ui/glyph_widget.h"
 #include "glyph/ui/qpainter_canvas.h"
@@ -51,7 +51,7 @@ void MainWindow::RegisterKeyCommands() {
   RegisterCommand(std::string(lc::Redraw), [this] {
     // A fresh start for the code cursor's analysis.
     glyph_->View().Cursor = {};
-    interpreter_->CursorSubr = -1;
+    interpreter_->ForgetCursorSubr();
     Redisplay();
   });
   RegisterKeyCommand(std::string(lc::WordBack), [this](int extend) { MoveCodeCursor(false, extend != 0); });
@@ -198,7 +198,7 @@ void MainWindow::ZoomToCharacter() {
 void MainWindow::UpdatePopupEntries(int line) {
   const FontModel& font = session_.Font();
   const int index = font.IsCharStringLine(line) ? line - font.CharStringsLine - 1 : -1;
-  const bool seac = index >= 0 && interpreter_->AccentOwner == index;
+  const bool seac = index >= 0 && interpreter_->AccentOwner() == index;
   const PopupState state = PopupStateFor(font, line, seac);
   const std::pair<const char*, bool> ruled[] = {
       {"popup.insertTextLine", state.InsertTextLine}, {"popup.rename", state.Rename},

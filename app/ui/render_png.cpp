@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/engine_settings.h"
+#include "app/glyph_options.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "core/atomic_file.h"
@@ -22,7 +23,7 @@
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
 #include "glyph/glyph_view.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
 #include "glyph/ui/qpainter_canvas.h"
 
 namespace vorn {
@@ -190,9 +191,9 @@ int Render(const RenderArgs& args) {
     view.Transform().SetScreen(args.Width, args.Height);
     view.Transform().Reset(false);
     view.Layout(args.Width, args.Height);
-    Interpreter interpreter(font, settings, host);
+    CharStringDisplay display(font, host);
     font.CurrentLine = line;
-    view.ShowSelectedLine(font, line, settings, interpreter);
+    view.ShowSelectedLine(font, line, GlyphViewOptionsFrom(settings), display);
     canvas.Flush();
     const ViewTransform& t = view.Transform();
     transformLine = "view " + FormatUnits(t.ViewWidth) + " " + FormatUnits(t.ViewHeight) + " " +

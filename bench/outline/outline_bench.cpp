@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/glyph_options.h"
 #include "app/settings.h"
 #include "core/font_model.h"
 #include "core/host.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
 #include "glyph/outline_text_sink.h"
 #include "core/quiet_host.h"
 
@@ -44,7 +45,7 @@ void BM_OutlineRun(benchmark::State& state) {
     state.SkipWithError("font not read");
     return;
   }
-  vorn::Interpreter interpreter(f.model, f.settings, f.host);
+  vorn::CharStringDisplay interpreter(f.model, f.host, vorn::DisplayOptionsFrom(f.settings));
   vorn::GlyphSink nothing;
   for (auto _ : state) {
     for (int i = 0; i < f.model.CharStringCount; ++i) interpreter.ShowCharstring(i, true, nothing);
@@ -59,7 +60,7 @@ void BM_OutlineText(benchmark::State& state) {
     state.SkipWithError("font not read");
     return;
   }
-  vorn::Interpreter interpreter(f.model, f.settings, f.host);
+  vorn::CharStringDisplay interpreter(f.model, f.host, vorn::DisplayOptionsFrom(f.settings));
   vorn::OutlineTextSink sink;
   for (auto _ : state) {
     for (int i = 0; i < f.model.CharStringCount; ++i) {
@@ -78,7 +79,7 @@ void BM_BoundingBoxes(benchmark::State& state) {
     state.SkipWithError("font not read");
     return;
   }
-  vorn::Interpreter interpreter(f.model, f.settings, f.host);
+  vorn::CharStringDisplay interpreter(f.model, f.host, vorn::DisplayOptionsFrom(f.settings));
   for (auto _ : state) {
     for (int i = 0; i < f.model.CharStringCount; ++i) benchmark::DoNotOptimize(interpreter.CharBoundingBox(i));
   }

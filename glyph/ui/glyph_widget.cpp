@@ -9,8 +9,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/settings.h"
-
 namespace vorn {
 
 namespace {
@@ -43,7 +41,7 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
   return state;
 }
 
-GlyphWidget::GlyphWidget(GlyphViewOwner& owner, Settings& settings, Host& host, QWidget* parent)
+GlyphWidget::GlyphWidget(GlyphViewOwner& owner, GlyphViewSettings& settings, Host& host, QWidget* parent)
     : QWidget(parent), owner_(owner), settings_(settings), host_(host), canvas_(&image_), view_(canvas_, owner) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -70,18 +68,18 @@ void GlyphWidget::SetBackground(Colour colour) {
   setPalette(p);
 }
 
-void GlyphWidget::ShowSelectedLine(FontModel& font, int line, Interpreter& interpreter) {
-  view_.ShowSelectedLine(font, line, settings_, interpreter);
+void GlyphWidget::ShowSelectedLine(FontModel& font, int line, CharStringDisplay& display) {
+  view_.ShowSelectedLine(font, line, settings_.ViewOptions(), display);
   Refresh();
 }
 
-void GlyphWidget::TimerFillCodeBox(const FontModel& font, Interpreter& interpreter) {
-  view_.TimerFillCodeBox(font, settings_, interpreter);
+void GlyphWidget::TimerFillCodeBox(const FontModel& font, CharStringDisplay& display) {
+  view_.TimerFillCodeBox(font, settings_.ViewOptions(), display);
   Refresh();
 }
 
 void GlyphWidget::ShowGuides(const FontModel* font) {
-  view_.ShowGuides(font, settings_);
+  view_.ShowGuides(font, settings_.ViewOptions());
   Refresh();
 }
 

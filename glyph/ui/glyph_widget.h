@@ -1,7 +1,7 @@
 // The glyph area of the main window: a widget that shows the glyph view's
 // image, lays the view out when it is resized and hands mouse events to the
 // view's actions. The window that owns it implements GlyphViewOwner and
-// holds the font, the settings, the host and the interpreter.
+// holds the font, the view settings, the host and the charstring display.
 #pragma once
 
 #include <QImage>
@@ -12,25 +12,24 @@
 
 namespace vorn {
 
+class CharStringDisplay;
 class FontModel;
 class Host;
-class Interpreter;
-struct Settings;
 
 class GlyphWidget : public QWidget {
   Q_OBJECT
 
  public:
-  GlyphWidget(GlyphViewOwner& owner, Settings& settings, Host& host, QWidget* parent = nullptr);
+  GlyphWidget(GlyphViewOwner& owner, GlyphViewSettings& settings, Host& host, QWidget* parent = nullptr);
   ~GlyphWidget() override;
 
   GlyphView& View() { return view_; }
   const QImage& Image() const { return image_; }
 
   // Draws a listing line (the owner's Redisplay calls this) and shows it.
-  void ShowSelectedLine(FontModel& font, int line, Interpreter& interpreter);
+  void ShowSelectedLine(FontModel& font, int line, CharStringDisplay& display);
   // What the window's 600 ms timer calls.
-  void TimerFillCodeBox(const FontModel& font, Interpreter& interpreter);
+  void TimerFillCodeBox(const FontModel& font, CharStringDisplay& display);
   // Clears to the bare guides (no font, or no line to show).
   void ShowGuides(const FontModel* font);
   // The window background (what clearing paints).
@@ -50,7 +49,7 @@ class GlyphWidget : public QWidget {
   void RedisplayAfterResize();
 
   GlyphViewOwner& owner_;
-  Settings& settings_;
+  GlyphViewSettings& settings_;
   Host& host_;
   QImage image_;
   QPainterCanvas canvas_;

@@ -19,7 +19,8 @@
 #include "core/encoding.h"
 #include "core/font_model.h"
 #include "fontfile/new_font.h"
-#include "glyph/interpreter.h"
+#include "app/glyph_options.h"
+#include "glyph/charstring_display.h"
 #include "tests/support/model_consistency.h"
 #include "tests/support/scripted_host.h"
 
@@ -27,7 +28,8 @@ namespace vorn::test {
 
 class FakeEditView : public EditView, public GlyphSink {
  public:
-  FakeEditView(FontModel& font, Interpreter& machine) : font_(font), machine_(machine) {}
+  FakeEditView(FontModel& font, CharStringDisplay& machine, const Settings& settings)
+      : font_(font), machine_(machine), settings_(settings) {}
 
   void SelectLine(int line) override {
     ++selections;
@@ -100,7 +102,8 @@ class FakeEditView : public EditView, public GlyphSink {
  private:
   void Show() {
     const int line = font_.CurrentLine;
-    machine_.AccentOwner = -1;
+    machine_.SetAccentOwner(-1);
+    machine_.SetOptions(DisplayOptionsFrom(settings_));
     if (font_.IsCharStringLine(line)) {
       machine_.ShowCharstring(line - font_.CharStringsLine - 1, false, *this);
     } else if (font_.IsSubrLine(line)) {
@@ -112,12 +115,13 @@ class FakeEditView : public EditView, public GlyphSink {
   }
 
   FontModel& font_;
-  Interpreter& machine_;
+  CharStringDisplay& machine_;
+  const Settings& settings_;
 };
 
 class EditFixture : public ::testing::Test {
  protected:
-  EditFixture() : machine(font, settings, host), view(font, machine) {
+  EditFixture() : machine(font, host), view(font, machine, settings) {
     // A fixed creation date keeps the header's texts the same in every run.
     CreateNewFont(font, host, 0);
     host.messages.clear();
@@ -157,7 +161,7 @@ class EditFixture : public ::testing::Test {
   ScriptedHost host;
   Settings settings;
   FontModel font;
-  Interpreter machine;
+  CharStringDisplay machine;
   MemoryClipboard clipboard;
   FakeEditView view;
   EditState state;

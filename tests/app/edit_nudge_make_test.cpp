@@ -97,7 +97,7 @@ class NudgeAccentTest : public AccentFixture {};
 
 TEST_F(NudgeAccentTest, TheAccentOfTheShownCompositeMoves) {
   view.SelectLine(oacute);
-  ASSERT_EQ(machine.AccentOwner, oacute - font.CharStringsLine - 1);
+  ASSERT_EQ(machine.AccentOwner(), oacute - font.CharStringsLine - 1);
   EXPECT_EQ(NudgeAccent(ctx, SeacAxis::X, 0), 120);
   EXPECT_EQ(NudgeAccent(ctx, SeacAxis::SideBearing, 0), 10);
   EXPECT_EQ(font.FontChanged, 0);

@@ -235,9 +235,9 @@ class RealFontEditTest : public ::testing::Test {
   ScriptedHost host;
   Settings settings;
   FontModel font;
-  Interpreter machine{font, settings, host};
+  CharStringDisplay machine{font, host};
   MemoryClipboard clipboard;
-  FakeEditView view{font, machine};
+  FakeEditView view{font, machine, settings};
   EditState state;
   EditContext ctx{font, settings, host, machine, clipboard, view, state};
 };

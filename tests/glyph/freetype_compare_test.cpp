@@ -10,9 +10,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/settings.h"
 #include "core/charstring_codec.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
 #include "tests/glyph/freetype_outline.h"
 #include "tests/glyph/glyph_test_support.h"
 #include "tests/support/real_fonts.h"
@@ -58,10 +57,10 @@ Mismatch CompareFont(const std::string& path) {
     return result;
   }
   const bool fontDivides = FontDivides(font);
-  Settings settings;
+  DisplayOptions options;
   // The command text then holds the subroutines' code too, div among it.
-  settings.View.Subroutines = 0;
-  Interpreter interpreter(font, settings, host);
+  options.Subroutines = false;
+  CharStringDisplay interpreter(font, host, options);
   for (int i = 0; i < font.CharStringCount; ++i) {
     const std::string& name = font.LineText(font.CharStringsLine + 1 + i);
     const auto theirs = ft.Load(name.substr(1));
@@ -70,8 +69,7 @@ Mismatch CompareFont(const std::string& path) {
       continue;
     }
     SummarySink sink;
-    interpreter.ShowCharstring(i, true, sink);
-    sink.summary.Width = interpreter.AdvanceWidth;
+    sink.summary.Width = interpreter.ShowCharstring(i, true, sink).AdvanceWidth;
     // A composite's parts run without text: it may divide where its code does not.
     Rounding rounding;
     rounding.Fractions = HasWord(sink.code, "div") || (fontDivides && HasWord(sink.code, "seac"));
@@ -175,8 +173,7 @@ TEST(SyntheticFontOutlines, FractionsSbwAndCompositeWidthsAgreeWithFreeType) {
   FontModel font;
   ScriptedHost host;
   ASSERT_TRUE(ReadRealFont(pfb, font, host));
-  Settings settings;
-  Interpreter interpreter(font, settings, host);
+  CharStringDisplay interpreter(font, host);
   struct Width {
     const char* name;
     double width;
@@ -184,8 +181,9 @@ TEST(SyntheticFontOutlines, FractionsSbwAndCompositeWidthsAgreeWithFreeType) {
   for (const Width w : {Width{"/H", 624.5}, Width{"/N", 1001.0 / 3}, Width{"/C", 640}, Width{"/Aacute", 700},
                         Width{"/Adiv", 650.5}}) {
     SummarySink sink;
-    interpreter.ShowCharstring(font.FindCharStringLine(w.name) - font.CharStringsLine - 1, true, sink);
-    EXPECT_EQ(interpreter.AdvanceWidth, w.width) << w.name;
+    const RunResult shown =
+        interpreter.ShowCharstring(font.FindCharStringLine(w.name) - font.CharStringsLine - 1, true, sink);
+    EXPECT_EQ(shown.AdvanceWidth, w.width) << w.name;
   }
 }
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/font_model.h"
+#include "glyph/charstring_display.h"
 #include "glyph/glyph_view.h"
-#include "glyph/interpreter.h"
+#include "glyph/view_options.h"
 #include "glyph/recording_canvas.h"
 #include "tests/glyph/glyph_test_support.h"
 #include "tests/support/scripted_host.h"
@@ -76,21 +76,21 @@ class GlyphViewFixture : public ::testing::Test {
     owner.show = [this] {
       if (owner.line < 0) return;
       canvas.Reset();
-      view.ShowSelectedLine(font, owner.line, settings, *machine);
+      view.ShowSelectedLine(font, owner.line, options, *display);
     };
   }
 
-  // A new font; the interpreter is made again over it.
+  // A new font; the display is made again over it.
   void Use(const std::vector<std::string>& subrs, const std::vector<std::pair<std::string, std::string>>& glyphs) {
     font = BuildFont(subrs, glyphs);
-    machine = std::make_unique<Interpreter>(font, settings, host);
+    display = std::make_unique<CharStringDisplay>(font, host);
     view.ForgetShownLine();
   }
   // Shows a listing line on a fresh record.
   void ShowLine(int line) {
     owner.line = line;
     canvas.Reset();
-    view.ShowSelectedLine(font, line, settings, *machine);
+    view.ShowSelectedLine(font, line, options, *display);
   }
   void ShowGlyph(const std::string& name) {
     const int line = font.FindCharStringLine(name);
@@ -98,10 +98,12 @@ class GlyphViewFixture : public ::testing::Test {
     ShowLine(line);
   }
 
-  Settings settings;
+  // The view settings; the mouse actions write the guideline into them.
+  StoredViewSettings settings;
+  GlyphViewOptions& options = settings.Options;
   ScriptedHost host;
   FontModel font;
-  std::unique_ptr<Interpreter> machine;
+  std::unique_ptr<CharStringDisplay> display;
   RecordingCanvas canvas;
   RecordingOwner owner;
   GlyphView view{canvas, owner};

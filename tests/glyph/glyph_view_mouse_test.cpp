@@ -95,23 +95,23 @@ TEST_F(GlyphViewMouseTest, ShiftPressZoomsOut) {
 }
 
 TEST_F(GlyphViewMouseTest, CtrlClickSetsTheGuidelineButLeavesItHidden) {
-  settings.View.Guideline = 1;
+  options.Guideline = true;
   Press(mouse::Ctrl, At(300, 420));
-  EXPECT_EQ(settings.View.Guideline, 0);  // the shown one is erased
+  EXPECT_FALSE(options.Guideline);  // the shown one is erased
   EXPECT_EQ(host.status, "420");
   const auto temporary = canvas.Select([](const CanvasOp& op) { return op.Op == RasterOp::NotXorPen; });
   ASSERT_EQ(temporary.size(), 1u);
   EXPECT_EQ(temporary[0].Y1, 420);
   Release(At(301, 423));
-  EXPECT_EQ(settings.Main.Guideline, 423);
-  EXPECT_EQ(settings.View.Guideline, 0);
+  EXPECT_EQ(options.GuidelineY, 423);
+  EXPECT_FALSE(options.Guideline);
   EXPECT_EQ(owner.redisplays, 2);
 }
 
 TEST_F(GlyphViewMouseTest, CtrlDragShowsTheGuidelineAtTheDrop) {
   Press(mouse::Ctrl, At(300, 100));
   Move(mouse::Ctrl, At(300, 150));
-  EXPECT_EQ(settings.View.Guideline, 1);
+  EXPECT_TRUE(options.Guideline);
   EXPECT_EQ(host.status, "150");
   Move(mouse::Ctrl, At(300, 180));
   // Press, first step (erase + draw), second step (erase + draw).
@@ -120,8 +120,8 @@ TEST_F(GlyphViewMouseTest, CtrlDragShowsTheGuidelineAtTheDrop) {
   EXPECT_EQ(lines[1].Y1, lines[0].Y1);
   EXPECT_EQ(lines[3].Y1, lines[2].Y1);
   Release(At(300, 180));
-  EXPECT_EQ(settings.Main.Guideline, 180);
-  EXPECT_EQ(settings.View.Guideline, 1);
+  EXPECT_EQ(options.GuidelineY, 180);
+  EXPECT_TRUE(options.Guideline);
   EXPECT_EQ(owner.redisplays, 1);
   EXPECT_GT(owner.optionChanges, 0);
 }

@@ -10,10 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
 #include "glyph/recording_canvas.h"
 #include "tests/glyph/glyph_test_support.h"
 #include "tests/glyph/glyph_view_fixture.h"
@@ -32,10 +31,10 @@ class GlyphViewTest : public GlyphViewFixture {};
 // --- the drawing order and the guides ----------------------------------------------
 
 TEST_F(GlyphViewTest, DrawsGuidesInOrderBeforeTheGlyph) {
-  settings.View.Background = 1;
-  settings.View.Grid = 1;
-  settings.View.Guideline = 1;
-  settings.View.BoundingBox = 1;
+  options.Background = 1;
+  options.Grid = 1;
+  options.Guideline = 1;
+  options.BoundingBox = 1;
   font.FontBBox = {-50, -200, 900, 1000};
   ShowGlyph("/box");
 
@@ -79,11 +78,11 @@ TEST_F(GlyphViewTest, GridLineCountsFollowTheFrequency) {
     int frequencyX, frequencyY;
     int right, left, up, down;
   };
-  settings.View.Grid = 1;
+  options.Grid = 1;
   for (const Case c : {Case{10, 10, 200, 50, 150, 50}, Case{100, 100, 20, 5, 15, 5}, Case{300, 250, 6, 1, 6, 2},
                        Case{1000, 2000, 2, 0, 0, 0}}) {
-    settings.Main.GridFrequencyX = c.frequencyX;
-    settings.Main.GridFrequencyY = c.frequencyY;
+    options.GridFrequencyX = c.frequencyX;
+    options.GridFrequencyY = c.frequencyY;
     ShowGlyph("/box");
     const auto grid = canvas.Select([](const CanvasOp& op) { return IsLine(op, st::GridLine); });
     int right = 0, left = 0, up = 0, down = 0;
@@ -118,8 +117,8 @@ TEST_F(GlyphViewTest, GridLineCountsFollowTheFrequency) {
 }
 
 TEST_F(GlyphViewTest, GuidelineRunsFromMinus1000ToTheRightEdge) {
-  settings.View.Guideline = 1;
-  settings.Main.Guideline = -200;
+  options.Guideline = 1;
+  options.GuidelineY = -200;
   ShowGlyph("/box");
   const auto lines = canvas.Select([](const CanvasOp& op) { return IsLine(op, st::Guideline); });
   ASSERT_EQ(lines.size(), 1u);
@@ -139,23 +138,23 @@ const char* const Mix =
 
 TEST_F(GlyphViewTest, PointMarkersHaveTheirSizesAndColours) {
   struct Case {
-    int ViewSettings::*option;
+    bool GlyphViewOptions::*option;
     const char* name;
     double halfSide;
     Colour colour;
     int count;
   };
   const Case cases[] = {
-      {&ViewSettings::PenDownPoints, "pen down", 4, PaletteColour(3), 1},
-      {&ViewSettings::AnchorPoints, "anchor", 2, PaletteColour(1), 4},
-      {&ViewSettings::ControlPoints, "control", 1, PaletteColour(2), 2},
-      {&ViewSettings::HintReplacement, "hint replacement", 5, PaletteColour(2), 1},
-      {&ViewSettings::CharacterWidth, "side bearing", 5, PaletteColour(0), 1},
+      {&GlyphViewOptions::PenDownPoints, "pen down", 4, PaletteColour(3), 1},
+      {&GlyphViewOptions::AnchorPoints, "anchor", 2, PaletteColour(1), 4},
+      {&GlyphViewOptions::ControlPoints, "control", 1, PaletteColour(2), 2},
+      {&GlyphViewOptions::HintReplacement, "hint replacement", 5, PaletteColour(2), 1},
+      {&GlyphViewOptions::CharacterWidth, "side bearing", 5, PaletteColour(0), 1},
   };
   Use(MixSubrs, {{"/mix", Mix}});
   for (const Case& c : cases) {
-    settings.View = {};
-    settings.View.*c.option = 1;
+    options = {};
+    options.*c.option = true;
     ShowGlyph("/mix");
     const auto squares = canvas.Select([](const CanvasOp& op) { return op.kind == Kind::Square; });
     EXPECT_EQ(static_cast<int>(squares.size()), c.count) << c.name;
@@ -168,9 +167,9 @@ TEST_F(GlyphViewTest, PointMarkersHaveTheirSizesAndColours) {
 
 TEST_F(GlyphViewTest, MarkersSitOnTheirPoints) {
   Use(MixSubrs, {{"/mix", Mix}});
-  settings.View.PenDownPoints = 1;
-  settings.View.ControlPoints = 1;
-  settings.View.HintReplacement = 1;
+  options.PenDownPoints = 1;
+  options.ControlPoints = 1;
+  options.HintReplacement = 1;
   ShowGlyph("/mix");
   std::vector<std::pair<double, double>> at;
   for (const CanvasOp& op : canvas.Select([](const CanvasOp& op) { return op.kind == Kind::Square; }))
@@ -187,8 +186,8 @@ TEST_F(GlyphViewTest, MarkersSitOnTheirPoints) {
 }
 
 TEST_F(GlyphViewTest, CoordinatesArePrintedBelowAndLeftOfEachMarkedPoint) {
-  settings.View.AnchorPoints = 1;
-  settings.View.Coordinates = 1;
+  options.AnchorPoints = 1;
+  options.Coordinates = 1;
   ShowGlyph("/box");
   const auto texts = canvas.Select([](const CanvasOp& op) { return op.kind == Kind::Text; });
   // The moveto, the two line ends; the subpath start repeats the moveto.
@@ -209,7 +208,7 @@ TEST(CoordinatesLabelTest, RoundsHalvesUp) {
 }
 
 TEST_F(GlyphViewTest, DirectionArrowsPointAlongTheSegments) {
-  settings.View.PathDirection = 1;
+  options.PathDirection = 1;
   ShowGlyph("/box");
   const auto strokes = canvas.Select([](const CanvasOp& op) { return IsLine(op, st::DirectionArrow); });
   ASSERT_EQ(strokes.size(), 6u);  // two lines and the close, two strokes each
@@ -224,7 +223,7 @@ TEST_F(GlyphViewTest, DirectionArrowsPointAlongTheSegments) {
 }
 
 TEST_F(GlyphViewTest, CharacterWidthDrawsTheWidthBox) {
-  settings.View.CharacterWidth = 1;
+  options.CharacterWidth = 1;
   Use({}, {{"/w", "40 620 hsbw 0 0 rmoveto 10 0 rlineto endchar"}});
   ShowGlyph("/w");
   const auto boxes = canvas.Select([](const CanvasOp& op) { return op.kind == Kind::Rectangle; });
@@ -238,7 +237,7 @@ TEST_F(GlyphViewTest, CharacterWidthDrawsTheWidthBox) {
 }
 
 TEST_F(GlyphViewTest, AWidthBoxThatCannotBeDrawnWidensTheViewAndDrawsAgain) {
-  settings.View.CharacterWidth = 1;
+  options.CharacterWidth = 1;
   Use({}, {{"/wide", "0 100000 hsbw 0 0 rmoveto 10 0 rlineto endchar"}});
   ShowGlyph("/wide");
   EXPECT_EQ(view.Transform().ViewWidth, 16000);
@@ -249,7 +248,7 @@ TEST_F(GlyphViewTest, AWidthBoxThatCannotBeDrawnWidensTheViewAndDrawsAgain) {
 }
 
 TEST_F(GlyphViewTest, HintZonesAreXorBandsAcrossTheWorkingArea) {
-  settings.View.Hinting = 1;
+  options.Hinting = 1;
   Use({}, {{"/h", "10 500 hsbw 20 30 hstem 40 50 vstem endchar"}});
   ShowGlyph("/h");
   const auto bands = canvas.Select([](const CanvasOp& op) { return op.kind == Kind::FilledRectangle; });
@@ -263,7 +262,7 @@ TEST_F(GlyphViewTest, HintZonesAreXorBandsAcrossTheWorkingArea) {
     EXPECT_EQ(b.Fill, PaletteColour(1));
     EXPECT_EQ(b.Pen, Rgb(0, 24, 24));
   }
-  settings.View.Hinting = 0;
+  options.Hinting = 0;
   ShowGlyph("/h");
   EXPECT_EQ(canvas.Count(Kind::FilledRectangle), 0);
 }
@@ -277,7 +276,7 @@ TEST_F(GlyphViewTest, ClosepathViewColoursOnlyExplicitCloses) {
   };
   for (const Case c : {Case{"/box", 1, PaletteColour(1)}, Case{"/box", 0, PaletteColour(0)},
                        Case{"/open", 1, PaletteColour(0)}}) {
-    settings.View.Closepath = c.option;
+    options.Closepath = c.option;
     ShowGlyph(c.glyph);
     const auto lines = canvas.Select([](const CanvasOp& op) { return op.kind == Kind::Line; });
     ASSERT_EQ(lines.size(), 3u) << c.glyph;
@@ -289,26 +288,26 @@ TEST_F(GlyphViewTest, ClosepathViewColoursOnlyExplicitCloses) {
 
 TEST_F(GlyphViewTest, SetcurrentpointViewDrawsTheMoveSixPixelsWideInBrown) {
   Use({}, {{"/scp", "0 500 hsbw 100 100 rmoveto 50 60 setcurrentpoint 10 0 rlineto endchar"}});
-  settings.View.Setcurrentpoint = 1;
+  options.Setcurrentpoint = 1;
   ShowGlyph("/scp");
   const auto moves = canvas.Select([](const CanvasOp& op) { return IsLine(op, PaletteColour(6)); });
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moves[0].PenWidth, 6);
   EXPECT_EQ(std::vector<double>({moves[0].X1, moves[0].Y1, moves[0].X2, moves[0].Y2}),
             std::vector<double>({100, 100, 50, 60}));
-  settings.View.Setcurrentpoint = 0;
+  options.Setcurrentpoint = 0;
   ShowGlyph("/scp");
   EXPECT_EQ(canvas.CountIf([](const CanvasOp& op) { return IsLine(op, PaletteColour(6)); }), 0);
 }
 
 TEST_F(GlyphViewTest, SubroutinesViewColoursSubroutinesAndHidesTheirText) {
   Use({"200 0 rlineto return"}, {{"/call", "0 500 hsbw 100 100 rmoveto 0 callsubr endchar"}});
-  settings.View.Subroutines = 1;
+  options.Subroutines = 1;
   ShowGlyph("/call");
   EXPECT_EQ(canvas.CountIf([](const CanvasOp& op) { return IsLine(op, PaletteColour(4)); }), 1);
   EXPECT_EQ(owner.code, "0 500 hsbw 100 100 rmoveto 0 callsubr endchar ");
 
-  settings.View.Subroutines = 0;
+  options.Subroutines = 0;
   ShowGlyph("/call");
   EXPECT_EQ(canvas.CountIf([](const CanvasOp& op) { return IsLine(op, PaletteColour(4)); }), 0);
   EXPECT_EQ(canvas.CountIf([](const CanvasOp& op) { return IsLine(op, PaletteColour(0)); }), 2);
@@ -331,9 +330,9 @@ TEST_F(GlyphViewTest, SeacComponentsAreMagentaAndBrown) {
 }
 
 TEST_F(GlyphViewTest, FilledGlyphsUseTheChosenFillRuleAndHideTheCodeBox) {
-  settings.View.CharStrFilled = 1;
+  options.CharStrFilled = 1;
   for (const int alternate : {0, 1}) {
-    settings.View.AlternateFill = alternate;
+    options.AlternateFill = alternate;
     owner = {};
     ShowGlyph("/box");
     const auto fills = canvas.Select([](const CanvasOp& op) { return op.kind == Kind::Polygons; });
@@ -347,20 +346,20 @@ TEST_F(GlyphViewTest, FilledGlyphsUseTheChosenFillRuleAndHideTheCodeBox) {
     EXPECT_EQ(owner.timerStarts, 1);
   }
   // The timer fills the code box afterwards.
-  view.TimerFillCodeBox(font, settings, *machine);
+  view.TimerFillCodeBox(font, options, *display);
   EXPECT_TRUE(owner.codeBoxVisible);
   EXPECT_EQ(owner.code, DecodeCharString(font.CharStringBodies[0]));
 }
 
 TEST_F(GlyphViewTest, CharacterViewOffDrawsNoGlyphAndStartsTheTimer) {
-  settings.View.Character = 0;
-  settings.View.Grid = 1;
+  options.Character = 0;
+  options.Grid = 1;
   ShowGlyph("/box");
   EXPECT_EQ(canvas.CountIf([](const CanvasOp& op) { return IsLine(op, PaletteColour(0)); }), 0);
   EXPECT_GT(canvas.CountIf([](const CanvasOp& op) { return IsLine(op, st::GridLine); }), 0);
   EXPECT_EQ(owner.timerStarts, 1);
   EXPECT_EQ(owner.code, "");
-  view.TimerFillCodeBox(font, settings, *machine);
+  view.TimerFillCodeBox(font, options, *display);
   EXPECT_EQ(owner.code, DecodeCharString(font.CharStringBodies[0]));
 }
 
@@ -368,8 +367,8 @@ TEST_F(GlyphViewTest, CharacterViewOffDrawsNoGlyphAndStartsTheTimer) {
 
 TEST_F(GlyphViewTest, SubroutineLineDrawsItsPathWithoutTheBoundingBox) {
   Use({"10 20 rmoveto 100 0 rlineto return", "10 20 rmoveto 100 0 rlineto"}, {{"/box", BoxGlyph}});
-  settings.View.BoundingBox = 1;
-  settings.View.Guideline = 1;
+  options.BoundingBox = 1;
+  options.Guideline = 1;
   font.FontBBox = {0, 0, 500, 500};
   ShowLine(font.FindSubrLine(0));
   EXPECT_EQ(canvas.CountIf([](const CanvasOp& op) { return op.kind == Kind::Rectangle; }), 0);
@@ -416,19 +415,19 @@ TEST_F(GlyphViewTest, CodeCursorMemoryMovesWithTheSelection) {
   const int box = font.FindCharStringLine("/box"), other = font.FindCharStringLine("/other");
   ShowLine(box);
   view.Cursor = {7, 0, 4};
-  machine->AccentOwner = 3;
+  display->SetAccentOwner(3);
   ShowLine(other);
   EXPECT_EQ(font.FontListing[static_cast<std::size_t>(box)].CursorMemory, (CodeCursor{7, 0, 4}).Pack());
   EXPECT_EQ(view.PreviousLine(), box);
   EXPECT_EQ(view.Cursor, CodeCursor{});
-  EXPECT_EQ(machine->AccentOwner, -1);
+  EXPECT_EQ(display->AccentOwner(), -1);
   ShowLine(box);
   EXPECT_EQ(view.Cursor, (CodeCursor{7, 0, 4}));
   EXPECT_EQ(view.PreviousLine(), other);
 }
 
 TEST_F(GlyphViewTest, CursorReportHighlightsTheCommandUnderTheCaret) {
-  settings.Main.SelectedLineThickness = 3;
+  options.SelectedLineThickness = 3;
   std::string text = DecodeCharString(font.CharStringBodies[0]);
   const int caret = static_cast<int>(text.find("rlineto"));
   const CharStringEncoding enc = EncodeCharString(text, caret, 1, host);
@@ -457,7 +456,7 @@ TEST_F(GlyphViewTest, CaretWordSelectionStopsAtTheTextsLastCharacter) {
   ShowGlyph("/box");
   const int last = static_cast<int>(owner.code.size()) - 1;
   EXPECT_EQ(owner.selection, std::make_pair(last, 0));  // the final blank
-  settings.View.Subroutines = 0;
+  options.Subroutines = 0;
   owner.selection = {-1, -1};
   ShowGlyph("/box");
   EXPECT_EQ(owner.selection, std::make_pair(-1, -1));

@@ -47,12 +47,12 @@ TEST_F(MachineTest, ValuesLeftOnTheStackAreCountedAndCleared) {
   Font({}, {{"/V", "0 500 hsbw 10 20 30 rmoveto endchar"}});
   Show("/V");
   EXPECT_EQ(host.status, " 1 value(s) remained in BuildChar stack");
-  EXPECT_TRUE(Machine().OperandStack.Empty());
+  EXPECT_TRUE(Machine().State().Operands.Empty());
 }
 
 TEST_F(MachineTest, WithoutTheCharacterViewNothingRunsAndNothingIsJudged) {
   Font({}, {{"/V", "0 500 hsbw 10 10 rmoveto 5 0 rlineto endchar"}});
-  settings.View.Character = 0;
+  options.Character = 0;
   const RecordingSink sink = Show("/V");
   EXPECT_TRUE(sink.Only({"line", "width"}).empty());
   EXPECT_EQ(host.status, "");
@@ -68,7 +68,7 @@ class CodeText : public MachineTest, public ::testing::WithParamInterface<TextCa
 
 TEST_P(CodeText, IsTheCommandTextOfTheBody) {
   Font(DriverSubrs, {{"/T", GetParam().text}});
-  settings.View.Subroutines = GetParam().subroutinesView;
+  options.Subroutines = GetParam().subroutinesView;
   EXPECT_EQ(Show("/T").code, GetParam().code);
 }
 
@@ -98,7 +98,7 @@ TEST_F(MachineTest, TheOutlineTextAgreesWithTheDecoderOnOddBodies) {
   };
   for (const std::string& body : bodies) {
     RecordingSink sink;
-    Machine().ResetForCharstring();
+    Machine().Reset();
     Machine().RunOutline(body, role::Shown, sink);
     EXPECT_EQ(sink.code, DecodeCharString(body)) << ToHex(body);
   }
@@ -110,7 +110,7 @@ TEST_F(MachineTest, TheOutlineTextAgreesWithTheDecoderOnEveryGlyphOfARealFont) {
   ASSERT_TRUE(ReadRealFont(path, font, host));
   for (int i = 0; i < font.CharStringCount; ++i) {
     RecordingSink sink;
-    Machine().ShowCharstring(i, true, sink);
+    Display().ShowCharstring(i, true, sink);
     ASSERT_EQ(sink.code, DecodeCharString(font.CharStringBodies[static_cast<std::size_t>(i)]))
         << font.LineText(font.CharStringsLine + 1 + i);
   }
@@ -120,20 +120,20 @@ TEST_F(MachineTest, AWidthBoxThatDoesNotFitRepeatsTheRunOnce) {
   Font({}, {{"/W", "0 500 hsbw 10 10 rmoveto 5 0 rlineto endchar"}});
   RecordingSink sink;
   sink.widthFits = false;
-  Machine().ShowCharstring(0, true, sink);
+  const RunResult shown = Display().ShowCharstring(0, true, sink);
   EXPECT_EQ(sink.Only({"width", "line"}), (Events{"width 0 0 0 0 500", "width 0 0 0 0 500"}));
   EXPECT_EQ(sink.code, "0 500 hsbw ");
-  EXPECT_FALSE(Machine().RepeatRequested());
+  EXPECT_FALSE(shown.RepeatRequested);
 }
 
 TEST_F(MachineTest, ShowingASubroutineChecksItsReturn) {
   Font(DriverSubrs, {});
   RecordingSink sink;
-  Machine().ShowSubroutine(2, sink);
+  Display().ShowSubroutine(2, sink);
   EXPECT_EQ(sink.code, "10 10 rmoveto return ");
   EXPECT_EQ(sink.Only({"move"}), Events{"move 10 10"});
   EXPECT_EQ(host.status, "");
-  Machine().ShowSubroutine(4, sink);
+  Display().ShowSubroutine(4, sink);
   EXPECT_EQ(sink.code, "10 10 rmoveto ");
   EXPECT_EQ(host.status, msg::SubrOfNoReturn);
 }
@@ -162,9 +162,9 @@ class CursorReport : public MachineTest, public ::testing::WithParamInterface<Cu
 TEST_P(CursorReport, StopsAtTheCommandUnderTheCursor) {
   Font(DriverSubrs, {{"/C", "0 500 hsbw 10 10 rmoveto 2 callsubr 20 0 rlineto endchar"}});
   RecordingSink sink;
-  Machine().CursorReport(0, GetParam().byte, sink);
+  Display().CursorReport(0, GetParam().byte, sink);
   EXPECT_EQ(sink.Only({"note", "highlight", "move", "begin", "line", "close"}), GetParam().events);
-  EXPECT_EQ(Machine().CursorSubr, GetParam().cursorSubr);
+  EXPECT_EQ(Display().CursorSubr(), GetParam().cursorSubr);
   EXPECT_EQ(host.status, GetParam().status);
 }
 
@@ -196,10 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MachineTest, TheCursorOnSeacOffersDecompose) {
   Font({}, {{"/A", "0 500 hsbw endchar"}, {"/acute", "0 300 hsbw endchar"}, {"/Aacute", "0 500 hsbw 0 0 0 65 194 seac"}});
   RecordingSink sink;
-  Machine().CursorReport(Ordinal("/Aacute"), 11, sink);
+  Display().CursorReport(Ordinal("/Aacute"), 11, sink);
   EXPECT_EQ(host.status, msg::DecomposeHint);
-  EXPECT_EQ(Machine().LastSeac.BaseIndex, Ordinal("/A"));
-  EXPECT_EQ(Machine().LastSeac.AccentIndex, Ordinal("/acute"));
+  EXPECT_EQ(Display().LastSeac().BaseIndex, Ordinal("/A"));
+  EXPECT_EQ(Display().LastSeac().AccentIndex, Ordinal("/acute"));
 }
 
 TEST_F(MachineTest, TheWidthComesFromAnHsbwInTheFirstFiftyBytes) {

@@ -105,8 +105,8 @@ TEST_F(MachineTest, FlexDrawsTwoCurvesAndNeitherMovesNorCloses) {
             (Events{"move 100 0", "begin 100 0", "line 500 0", "curve 450 20 350 30 300 30",
                     "curve 250 30 150 20 100 0", "closepath 100 0"}));
   EXPECT_EQ(host.status, "");
-  EXPECT_EQ(Machine().FlexCount, 0);
-  EXPECT_TRUE(Machine().OtherStack.Empty());
+  EXPECT_EQ(Machine().State().FlexCount, 0);
+  EXPECT_TRUE(Machine().State().Other.Empty());
 }
 
 TEST_F(MachineTest, AFlexPointWithoutAFlexIsAnError) {
@@ -128,14 +128,14 @@ TEST_F(MachineTest, HintReplacementMarksThePointAndRunsTheHintSubroutine) {
   EXPECT_EQ(sink.Only({"marker", "hstem"}),
             (Events{"marker anchor 30 0", "marker hintreplacement 30 0", "hstem 0 40", "hstem 300 40",
                     "marker pendown 30 0", "marker anchor 30 0", "marker anchor 130 0"}));
-  EXPECT_TRUE(Machine().OtherStack.Empty());
+  EXPECT_TRUE(Machine().State().Other.Empty());
   EXPECT_EQ(host.status, "");
 }
 
 TEST_F(MachineTest, SubroutinesAreRedOnlyWithTheSubroutinesView) {
   Font({"10 10 rmoveto 20 0 rlineto return"}, {{"/C", "0 500 hsbw 0 callsubr endchar"}});
   EXPECT_EQ(Show("/C").Only({"colour"}), (Events{"colour 0", "colour 4", "colour 0"}));
-  settings.View.Subroutines = 0;
+  options.Subroutines = 0;
   EXPECT_EQ(Show("/C").Only({"colour"}), (Events{"colour 0"}));
 }
 
@@ -160,11 +160,11 @@ TEST_P(RangeCheck, EachRunHasItsMessageAndGoesOn) {
   const RangeCase& c = GetParam();
   RecordingSink sink;
   if (c.run == 2) {
-    const GlyphBox box = Machine().CharBoundingBox(Ordinal("/N"));
+    const GlyphBox box = Display().CharBoundingBox(Ordinal("/N"));
     EXPECT_EQ(box, (GlyphBox{0, 0, 10, 0}));
   } else {
-    settings.View.CharStrFilled = c.run;
-    Machine().ShowCharstring(Ordinal("/N"), true, sink);
+    options.CharStrFilled = c.run;
+    Display().ShowCharstring(Ordinal("/N"), true, sink);
     if (c.run == 0) {
       EXPECT_EQ(sink.Only({"line"}), Events{"line 10 0"});
     }
@@ -202,7 +202,7 @@ TEST_F(MachineTest, ASubroutineThatCallsItselfEndsWithAMessage) {
     host.statusHistory.clear();
     Show(name);
     EXPECT_TRUE(StatusSeen(msg::NestingLimit(Interpreter::MaxCallDepth))) << name;
-    EXPECT_EQ(Machine().Nesting, 0);
+    EXPECT_EQ(Machine().State().Nesting, 0);
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(MachineTest, AShallowButBushyCallTreeEndsWithAMessage) {
   Show("/B");
   EXPECT_TRUE(StatusSeen(msg::TooManyCalls(Interpreter::MaxCallsPerRun)));
   EXPECT_FALSE(StatusSeen(msg::NestingLimit(Interpreter::MaxCallDepth)));
-  EXPECT_EQ(Machine().Nesting, 0);
+  EXPECT_EQ(Machine().State().Nesting, 0);
 }
 
 TEST_F(MachineTest, ASeacChainThatReachesItselfEndsWithAMessage) {
@@ -249,14 +249,14 @@ TEST_F(SeacTest, DrawsBaseAndAccentWithTheCompositesOwnWidth) {
             (Events{"colour 0", "width 0 0 20 0 600", "colour 5", "width 0 0 20 0 610", "begin 20 0", "line 520 0",
                     "line 520 600", "closepath 20 0", "colour 0", "colour 6", "width 190 0 220 0 333",
                     "begin 220 700", "line 320 800", "closepath 220 700", "colour 0"}));
-  Interpreter& m = Machine();
-  EXPECT_EQ(m.AdvanceWidth, 600);
-  EXPECT_EQ(m.SideBearing, 20);
-  EXPECT_EQ(m.AccentOwner, Ordinal("/Aacute"));
-  EXPECT_EQ(m.LastSeac.BaseIndex, Ordinal("/A"));
-  EXPECT_EQ(m.LastSeac.AccentIndex, Ordinal("/acute"));
-  EXPECT_EQ(m.LastSeac.CompositeSideBearing, 20);
-  EXPECT_EQ(m.LastSeac.Adx, 200);
+  EXPECT_EQ(shown.AdvanceWidth, 600);
+  EXPECT_EQ(shown.SideBearing, 20);
+  CharStringDisplay& m = Display();
+  EXPECT_EQ(m.AccentOwner(), Ordinal("/Aacute"));
+  EXPECT_EQ(m.LastSeac().BaseIndex, Ordinal("/A"));
+  EXPECT_EQ(m.LastSeac().AccentIndex, Ordinal("/acute"));
+  EXPECT_EQ(m.LastSeac().CompositeSideBearing, 20);
+  EXPECT_EQ(m.LastSeac().Adx, 200);
   // A clean composite passes the endchar check and offers the accent nudge.
   EXPECT_EQ(host.status, msg::NudgeAccent);
   EXPECT_EQ(sink.code, DecodeCharString(font.CharStringBodies[static_cast<std::size_t>(Ordinal("/Aacute"))]));
@@ -276,12 +276,12 @@ TEST_F(SeacTest, ACodeOutsideTheTableFallsBackToNotdef) {
 }
 
 TEST_F(SeacTest, TheBoundingBoxCoversBothParts) {
-  EXPECT_EQ(Machine().CharBoundingBox(Ordinal("/Aacute")), (GlyphBox{20, 800, 520, 0}));
-  EXPECT_EQ(Machine().SideBearing, 20);
+  EXPECT_EQ(Display().CharBoundingBox(Ordinal("/Aacute")), (GlyphBox{20, 800, 520, 0}));
+  EXPECT_EQ(Machine().State().SideBearing, 20);
 }
 
 TEST_F(SeacTest, TheFillRunNegatesYAndGivesEachPartItsPolygons) {
-  settings.View.CharStrFilled = 1;
+  options.CharStrFilled = 1;
   const RecordingSink sink = Show("/Aacute");
   ASSERT_TRUE(sink.filled.has_value());
   EXPECT_EQ(sink.filled->Counts, (std::vector<int>{4, 3}));
@@ -293,7 +293,7 @@ TEST_F(SeacTest, TheFillRunNegatesYAndGivesEachPartItsPolygons) {
 TEST_F(MachineTest, TwoSubpathsWithoutClosepathMakeTwoPolygons) {
   Font({}, {{"/I", "0 500 hsbw 0 0 rmoveto 100 0 rlineto 0 100 rlineto 200 0 rmoveto 100 0 rlineto 0 100 rlineto "
                    "endchar"}});
-  settings.View.CharStrFilled = 1;
+  options.CharStrFilled = 1;
   const RecordingSink sink = Show("/I");
   ASSERT_TRUE(sink.filled.has_value());
   EXPECT_EQ(sink.filled->Counts, (std::vector<int>{4, 4}));
@@ -311,13 +311,13 @@ TEST_F(MachineTest, TheBoxOfAnOHoldsOnlyItsOnCurvePoints) {
   Font({}, {{"/o", "0 500 hsbw 250 0 rmoveto 200 -60 110 160 -60 150 rrcurveto 60 200 -160 110 -150 -60 rrcurveto "
                    "-200 60 -110 -160 60 -150 rrcurveto -60 -200 160 -110 150 60 rrcurveto closepath endchar"},
              {"/space", "0 250 hsbw endchar"}});
-  EXPECT_EQ(Machine().CharBoundingBox(Ordinal("/o")), (GlyphBox{0, 500, 500, 0}));
+  EXPECT_EQ(Display().CharBoundingBox(Ordinal("/o")), (GlyphBox{0, 500, 500, 0}));
   // Extremes still at their start values become 0.
-  EXPECT_EQ(Machine().CharBoundingBox(Ordinal("/space")), (GlyphBox{0, 0, 0, 0}));
-  EXPECT_EQ(Machine().CharBoundingBox(0, "/o"), (GlyphBox{0, 500, 500, 0}));
-  EXPECT_EQ(Machine().CharBoundingBox(7, "/nothere", true), (GlyphBox{}));
+  EXPECT_EQ(Display().CharBoundingBox(Ordinal("/space")), (GlyphBox{0, 0, 0, 0}));
+  EXPECT_EQ(Display().CharBoundingBox(0, "/o"), (GlyphBox{0, 500, 500, 0}));
+  EXPECT_EQ(Display().CharBoundingBox(7, "/nothere", true), (GlyphBox{}));
   EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"CharStr not found: '/nothere', 7"});
-  EXPECT_EQ(Machine().CharBoundingBox(99), (GlyphBox{}));
+  EXPECT_EQ(Display().CharBoundingBox(99), (GlyphBox{}));
   EXPECT_EQ(host.beeps, 1);
 }
 
@@ -327,16 +327,16 @@ TEST_F(MachineTest, NestingIsMeasuredAndCalledSubroutinesMarked) {
   subrs.push_back("0 0 rmoveto 10 0 rlineto return");
   subrs.push_back("return");  // never called
   Font(subrs, {{"/D", "0 500 hsbw 0 callsubr endchar"}});
-  EXPECT_EQ(Machine().CharBoundingBox(0), (GlyphBox{0, 0, 10, 0}));
+  EXPECT_EQ(Display().CharBoundingBox(0), (GlyphBox{0, 0, 10, 0}));
   EXPECT_EQ(host.status, " Subroutines nested 12 deep");
 
   Interpreter& m = Machine();
-  m.SubrUseFlags = std::string(13, '1');
-  m.ResetForCharstring();
-  m.Nesting = m.MaxNesting = 0;
-  m.RunAnalysis(font.CharStringBodies[0], analysis_mode::Nesting);
-  EXPECT_EQ(m.SubrUseFlags, std::string(12, ' ') + "1");
-  EXPECT_EQ(m.MaxNesting, 12);
+  m.Reset();
+  const RunResult run = m.RunAnalysis(font.CharStringBodies[0], analysis_mode::Nesting);
+  std::string calls;
+  for (const bool called : run.SubrsCalled) calls += called ? ' ' : '1';
+  EXPECT_EQ(calls, std::string(12, ' ') + "1");
+  EXPECT_EQ(run.MaxNesting, 12);
 }
 
 // div yields reals and the points keep them: the outline and the width lie
@@ -348,10 +348,10 @@ TEST_F(MachineTest, DivKeepsItsFractionInPointsAndWidth) {
   EXPECT_EQ(sink.Only({"width", "begin", "line", "closepath"}),
             (Events{"width 0 0 50 0 624.5", "begin 550.5 0", "line 1051 0", "line 1051 56.748",
                     "line 1050.667 156.748", "line 1050 256.748", "closepath 550.5 0"}));
-  EXPECT_EQ(Machine().AdvanceWidth, 624.5);
+  EXPECT_EQ(shown.AdvanceWidth, 624.5);
   EXPECT_EQ(host.status, "");
   // The box is stored in whole units, an exact half upwards.
-  EXPECT_EQ(Machine().CharBoundingBox(Ordinal("/H")), (GlyphBox{551, 257, 1051, 0}));
+  EXPECT_EQ(Display().CharBoundingBox(Ordinal("/H")), (GlyphBox{551, 257, 1051, 0}));
 }
 
 // sbw sbx sby wx wy: the side bearing point (sbx, sby) and the width wx, as
@@ -364,13 +364,13 @@ TEST_F(MachineTest, SbwSetsTheSideBearingPointAndTheWidth) {
             (Events{"width 0 0 40 30 640", "hstem 30 20", "vstem 50 5", "begin 40 30", "line 540 30", "line 540 530",
                     "closepath 40 30"}));
   EXPECT_EQ(host.status, "");  // all four operands were taken
-  EXPECT_EQ(Machine().AdvanceWidth, 640);
-  EXPECT_EQ(Machine().SideBearing, 40);
-  EXPECT_EQ(Machine().SideBearingY, 30);
-  EXPECT_EQ(Machine().CharBoundingBox(Ordinal("/B")), (GlyphBox{40, 530, 540, 30}));
+  EXPECT_EQ(shown.AdvanceWidth, 640);
+  EXPECT_EQ(shown.SideBearing, 40);
+  EXPECT_EQ(shown.SideBearingY, 30);
+  EXPECT_EQ(Display().CharBoundingBox(Ordinal("/B")), (GlyphBox{40, 530, 540, 30}));
 
   EXPECT_EQ(Show("/C").Only({"begin", "line"}), (Events{"begin 40 -30", "line 140 -30"}));
-  EXPECT_EQ(Machine().AdvanceWidth, 640.5);
+  EXPECT_EQ(shown.AdvanceWidth, 640.5);
 
   EXPECT_EQ(Machine().HsbwWidth(Body("40 30 640 0 sbw endchar")), 640);
   EXPECT_EQ(Machine().HsbwWidth(Body("0 1249 2 div hsbw endchar")), 624.5);
@@ -384,7 +384,7 @@ TEST_F(MachineTest, ASeacAfterSbwDrawsFromTheOrigin) {
             {"/Aacute", "20 40 600 0 sbw 30 200 0 65 194 seac"}});
   EXPECT_EQ(Show("/Aacute").Only({"begin", "line"}),
             (Events{"begin 20 0", "line 520 0", "begin 220 700", "line 320 700"}));
-  EXPECT_EQ(Machine().AdvanceWidth, 600);
+  EXPECT_EQ(shown.AdvanceWidth, 600);
 }
 
 }  // namespace

@@ -43,16 +43,16 @@ TEST_F(MachineTest, RandomBodiesRunToTheirEnd) {
     RecordingSink sink;
     sink.markers = true;
     for (int i = 0; i < font.CharStringCount; ++i) {
-      settings.View.CharStrFilled = round % 2;
-      settings.View.Subroutines = round % 3 == 0 ? 0 : 1;
-      Machine().ShowCharstring(i, true, sink);
-      Machine().CharBoundingBox(i);
-      Machine().CursorReport(i, 1 + round % 50, sink);
+      options.CharStrFilled = round % 2;
+      options.Subroutines = round % 3 == 0 ? 0 : 1;
+      Display().ShowCharstring(i, true, sink);
+      Display().CharBoundingBox(i);
+      Display().CursorReport(i, 1 + round % 50, sink);
       Machine().HsbwWidth(font.CharStringBodies[static_cast<std::size_t>(i)]);
     }
-    Machine().ShowSubroutine(round % 8, sink);
-    EXPECT_LE(Machine().OperandStack.Depth(), ValueStack::Capacity);
-    EXPECT_EQ(Machine().Nesting, 0);
+    Display().ShowSubroutine(round % 8, sink);
+    EXPECT_LE(Machine().State().Operands.Depth(), ValueStack::Capacity);
+    EXPECT_EQ(Machine().State().Nesting, 0);
   }
 }
 

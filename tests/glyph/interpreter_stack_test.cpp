@@ -87,20 +87,20 @@ TEST_F(MachineTest, TheTwentyFifthPushOverflowsAndIsLost) {
   for (int i = 1; i <= 25; ++i) text += std::to_string(i) + " ";
   Outline(text);
   EXPECT_EQ(host.status, " Stack overflow");
-  ASSERT_EQ(Machine().OperandStack.Depth(), 24);
-  EXPECT_EQ(Machine().OperandStack.Top(), 24);
+  ASSERT_EQ(Machine().State().Operands.Depth(), 24);
+  EXPECT_EQ(Machine().State().Operands.Top(), 24);
 }
 
 TEST_F(MachineTest, OtherStackOverflowDropsTheValue) {
   Font({}, {});
   const std::string twelve = "1 2 3 4 5 6 7 8 9 10 11 12 12 99 callothersubr ";
   Outline(twelve + twelve);
-  EXPECT_EQ(Machine().OtherStack.Depth(), 24);
+  EXPECT_EQ(Machine().State().Other.Depth(), 24);
   EXPECT_FALSE(StatusSeen(" PSStack overflow"));
   Outline(twelve + twelve + "77 1 99 callothersubr");
   EXPECT_TRUE(StatusSeen(" PSStack overflow"));
-  EXPECT_EQ(Machine().OtherStack.Depth(), 24);
-  EXPECT_EQ(Machine().OtherStack.Top(), 1);
+  EXPECT_EQ(Machine().State().Other.Depth(), 24);
+  EXPECT_EQ(Machine().State().Other.Top(), 1);
 }
 
 // Every top-level run starts with empty OtherStack and TempStack: what a
@@ -112,18 +112,18 @@ TEST_F(MachineTest, EveryShownCharstringStartsWithEmptyOtherStacks) {
   const Events alone = Show("/uses").Only({"begin", "line"});
   EXPECT_EQ(alone, (Events{"begin 0 0", "line 100 0"}));
   Show("/leaves");
-  EXPECT_EQ(Machine().OtherStack.Depth(), 2);
+  EXPECT_EQ(Machine().State().Other.Depth(), 2);
   EXPECT_EQ(Show("/uses").Only({"begin", "line"}), alone);
   Show("/leaves");
-  EXPECT_EQ(Machine().CharBoundingBox(Ordinal("/uses")), (GlyphBox{0, 0, 100, 0}));
+  EXPECT_EQ(Display().CharBoundingBox(Ordinal("/uses")), (GlyphBox{0, 0, 100, 0}));
   Show("/leaves");
-  settings.View.CharStrFilled = 1;
+  options.CharStrFilled = 1;
   ASSERT_TRUE(Show("/uses").filled.has_value());
   EXPECT_EQ(Show("/uses").filled->Points, (std::vector<FillPoint>{{0, 0}, {100, 0}, {0, 0}}));
-  settings.View.CharStrFilled = 0;
-  Machine().TempStack.Push(5);
+  options.CharStrFilled = 0;
+  Machine().State().Temp.Push(5);
   Show("/uses");
-  EXPECT_TRUE(Machine().TempStack.Empty());
+  EXPECT_TRUE(Machine().State().Temp.Empty());
   Show("/leaves");
   EXPECT_EQ(Machine().HsbwWidth(Body("pop pop hsbw endchar")), 0);
 }
@@ -131,31 +131,31 @@ TEST_F(MachineTest, EveryShownCharstringStartsWithEmptyOtherStacks) {
 TEST_F(MachineTest, TempStackFaultsAreMessageBoxes) {
   Font({}, {});
   // A charstring never leaves values on TempStack: fill it by hand after the reset.
-  Machine().ResetForCharstring();
-  for (int i = 0; i < 24; ++i) Machine().TempStack.Push(i);
+  Machine().Reset();
+  for (int i = 0; i < 24; ++i) Machine().State().Temp.Push(i);
   RecordingSink sink;
   Machine().RunOutline(Body("10 3 2 21 callothersubr pop"), role::Shown, sink);
   EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{std::string(msg::TStackOverflow)});
   host.messages.clear();
-  Machine().TempStack.Clear();
+  Machine().State().Temp.Clear();
   Outline("1 2 1 21 callothersubr");  // one argument: the second pop of OtherStack finds nothing there
   EXPECT_TRUE(StatusSeen(" PSStack underflow"));
 }
 
 TEST_F(MachineTest, UnknownOtherSubroutineKeepsItsArguments) {
   Font({}, {});
-  Machine().OtherStack.Clear();
+  Machine().State().Other.Clear();
   Outline("4 5 2 99 callothersubr");
   EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"callothersubr 99"});
-  EXPECT_EQ(Machine().OtherStack.Depth(), 2);
-  EXPECT_EQ(Machine().OtherStack.Top(), 4);
+  EXPECT_EQ(Machine().State().Other.Depth(), 2);
+  EXPECT_EQ(Machine().State().Other.Top(), 4);
 }
 
 TEST_F(MachineTest, AHugeArgumentCountEndsAtOnce) {
   Font({}, {});
-  Machine().OtherStack.Clear();
+  Machine().State().Other.Clear();
   Outline("2000000000 98 callothersubr");
-  EXPECT_EQ(Machine().OtherStack.Depth(), 24);
+  EXPECT_EQ(Machine().State().Other.Depth(), 24);
   EXPECT_TRUE(StatusSeen(" Stack underflow"));
   EXPECT_TRUE(StatusSeen(" PSStack overflow"));
 }

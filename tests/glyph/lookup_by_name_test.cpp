@@ -24,14 +24,14 @@ TEST_F(LookupByName, TheLastDefinitionIsFound) {
 
 TEST_F(LookupByName, SeacTakesTheLastBase) {
   Show("/Aacute");
-  EXPECT_EQ(Machine().LastSeac.BaseIndex, 2);
-  EXPECT_EQ(Machine().LastSeac.AccentIndex, 1);
+  EXPECT_EQ(Display().LastSeac().BaseIndex, 2);
+  EXPECT_EQ(Display().LastSeac().AccentIndex, 1);
 }
 
 TEST_F(LookupByName, BoundingBoxByNameIsTheLastDefinitions) {
-  const GlyphBox byName = Machine().CharBoundingBox(-1, "/A");
-  EXPECT_EQ(byName, Machine().CharBoundingBox(2));
-  EXPECT_NE(byName, Machine().CharBoundingBox(0));
+  const GlyphBox byName = Display().CharBoundingBox(-1, "/A");
+  EXPECT_EQ(byName, Display().CharBoundingBox(2));
+  EXPECT_NE(byName, Display().CharBoundingBox(0));
 }
 
 }  // namespace

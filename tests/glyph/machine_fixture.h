@@ -1,4 +1,5 @@
-// A fixture with a small font, the settings and an interpreter over them.
+// A fixture with a small font, the display options and a charstring
+// display (and its machine) over them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/font_model.h"
+#include "glyph/charstring_display.h"
 #include "glyph/interpreter.h"
 #include "tests/glyph/glyph_test_support.h"
 #include "tests/support/scripted_host.h"
@@ -18,35 +19,39 @@ namespace vorn::test {
 
 class MachineTest : public ::testing::Test {
  protected:
-  // Replaces the font; the interpreter keeps referring to the same model.
+  // Replaces the font; the display keeps referring to the same model.
   void Font(const std::vector<std::string>& subrs,
             const std::vector<std::pair<std::string, std::string>>& glyphs) {
     font = BuildFont(subrs, glyphs);
   }
-  Interpreter& Machine() {
-    if (!machine) machine = std::make_unique<Interpreter>(font, settings, host);
-    return *machine;
+  // The options are read at every use, as the window's settings are.
+  CharStringDisplay& Display() {
+    if (!display) display = std::make_unique<CharStringDisplay>(font, host);
+    display->SetOptions(options);
+    return *display;
   }
+  Interpreter& Machine() { return Display().Machine(); }
   int Ordinal(const std::string& name) const { return font.FindCharStringLine(name) - font.CharStringsLine - 1; }
 
   // Shows a charstring of the font with diagnostics and returns the events.
   RecordingSink Show(const std::string& name, bool markers = false) {
     RecordingSink sink;
     sink.markers = markers;
-    Machine().ShowCharstring(Ordinal(name), true, sink);
+    shown = Display().ShowCharstring(Ordinal(name), true, sink);
     return sink;
   }
   // The outline run over command text alone, from a reset machine.
   RecordingSink Outline(const std::string& text, bool markers = false) {
     RecordingSink sink;
     sink.markers = markers;
-    Machine().ResetForCharstring();
+    Machine().Reset();
     Machine().RunOutline(Body(text), role::Shown, sink);
     return sink;
   }
   std::vector<double> Operands() {
     std::vector<double> v;
-    for (int i = 0; i < Machine().OperandStack.Depth(); ++i) v.push_back(Machine().OperandStack.At(i));
+    const ValueStack& operands = Machine().State().Operands;
+    for (int i = 0; i < operands.Depth(); ++i) v.push_back(operands.At(i));
     return v;
   }
   bool StatusSeen(const std::string& text) const {
@@ -56,9 +61,10 @@ class MachineTest : public ::testing::Test {
   }
 
   FontModel font;
-  Settings settings;
+  DisplayOptions options;
   ScriptedHost host;
-  std::unique_ptr<Interpreter> machine;
+  std::unique_ptr<CharStringDisplay> display;
+  RunResult shown;  // what the last Show found
 };
 
 }  // namespace vorn::test

@@ -18,7 +18,8 @@
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
 #include "glyph/glyph_view.h"
-#include "glyph/interpreter.h"
+#include "glyph/charstring_display.h"
+#include "glyph/view_options.h"
 #include "glyph/ui/glyph_widget.h"
 #include "glyph/ui/qpainter_canvas.h"
 #include "tests/support/scripted_host.h"
@@ -241,9 +242,8 @@ void GlyphRenderTest::renderPutsTheGlyphWhereTheViewTransformSays() {
   font.FontFolder = "/usr/share/fonts/X11/Type1";
   font.FontFileName = "NimbusSans-Regular.pfb";
   VornDll library;
-  Settings settings;
   QCOMPARE(ReadFont(font, ReaderSettings{}, host, library).kind, ReadOutcome::Done);
-  Interpreter interpreter(font, settings, host);
+  CharStringDisplay interpreter(font, host);
   const GlyphBox box = interpreter.CharBoundingBox(0, ("/" + glyph).toStdString());
   // The image's size is the screen: a view of its proportions keeps the top edge at 1400.
   ViewTransform t;
@@ -319,7 +319,7 @@ void GlyphRenderTest::renderRefusesWrongCommandLines() {
 
 void GlyphRenderTest::widgetLaysOutOnResizeAndTogglesOnTheRightButton() {
   Owner owner;
-  Settings settings;
+  StoredViewSettings settings;
   test::ScriptedHost host;
   GlyphWidget widget(owner, settings, host);
   widget.resize(800, 600);
