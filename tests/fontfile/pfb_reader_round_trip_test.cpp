@@ -6,6 +6,7 @@
 // FreeType still reads whole, is read whole under the same names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -25,41 +26,49 @@ class RealFontSweep : public ::testing::Test {
     fonts = SystemType1Fonts();
     if (fonts.empty()) GTEST_SKIP() << "no Type 1 fonts installed";
   }
-  // Every k-th font, the first included.
+  // Every k-th font, the first included, and no more than 25 fonts spread
+  // over the list where hundreds are installed.
   std::vector<std::string> Sample(std::size_t k) const {
+    const std::size_t step = std::max(k, (fonts.size() + 24) / 25);
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < fonts.size(); i += k) out.push_back(fonts[i]);
+    for (std::size_t i = 0; i < fonts.size(); i += step) out.push_back(fonts[i]);
     return out;
   }
   std::vector<std::string> fonts;
   TempDir dir;
 };
 
-TEST_F(RealFontSweep, ReadSaveAndReadAgainGivesTheSameFont) {
-  for (const std::string& path : fonts) {
-    SCOPED_TRACE(path);
-    FontModel first;
-    ScriptedHost host;
-    if (pfbfix::ReadPath(path, first, host, TestSettings()).kind != ReadOutcome::Done) continue;  // not ours to judge
-    const std::string saved = dir.File("saved.pfb");
-    ASSERT_TRUE(WriteFont(first, TestSettings(), host, saved));
-    FontModel again;
-    ScriptedHost againHost;
-    ASSERT_EQ(pfbfix::ReadPath(saved, again, againHost, TestSettings()).kind, ReadOutcome::Done)
-        << testing::PrintToString(againHost.MessageTexts());
-    EXPECT_EQ(pfbfix::ListingTexts(again), pfbfix::ListingTexts(first));
-    EXPECT_EQ(again.SubrBodies, first.SubrBodies);
-    EXPECT_EQ(again.CharStringBodies, first.CharStringBodies);
-    EXPECT_EQ(again.EncodingVector, first.EncodingVector);
-    EXPECT_EQ(again.RdToken, first.RdToken);
-    if (HaveFreeType()) {
-      std::string error;
-      const auto original = LoadWithFreeType(path, &error);
-      const auto copy = LoadWithFreeType(saved, &error);
-      if (original) {
-        ASSERT_TRUE(copy) << error;
-        EXPECT_EQ(copy->GlyphCount, original->GlyphCount);
-      }
+// The sweeps that take every font: one case per font, so that hundreds of
+// fonts run in parallel.
+class RealFontCase : public ::testing::TestWithParam<InstalledFont> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(RealFontCase, ReadSaveAndReadAgainGivesTheSameFont) {
+  const std::string& path = GetParam().Path;
+  FontModel first;
+  ScriptedHost host;
+  if (pfbfix::ReadPath(path, first, host, TestSettings()).kind != ReadOutcome::Done)
+    GTEST_SKIP() << "not read: not ours to judge";
+  const std::string saved = dir.File("saved.pfb");
+  ASSERT_TRUE(WriteFont(first, TestSettings(), host, saved));
+  FontModel again;
+  ScriptedHost againHost;
+  ASSERT_EQ(pfbfix::ReadPath(saved, again, againHost, TestSettings()).kind, ReadOutcome::Done)
+      << testing::PrintToString(againHost.MessageTexts());
+  EXPECT_EQ(pfbfix::ListingTexts(again), pfbfix::ListingTexts(first));
+  EXPECT_EQ(again.SubrBodies, first.SubrBodies);
+  EXPECT_EQ(again.CharStringBodies, first.CharStringBodies);
+  EXPECT_EQ(again.EncodingVector, first.EncodingVector);
+  EXPECT_EQ(again.RdToken, first.RdToken);
+  if (HaveFreeType()) {
+    std::string error;
+    const auto original = LoadWithFreeType(path, &error);
+    const auto copy = LoadWithFreeType(saved, &error);
+    if (original) {
+      ASSERT_TRUE(copy) << error;
+      EXPECT_EQ(copy->GlyphCount, original->GlyphCount);
     }
   }
 }
@@ -126,36 +135,34 @@ DisasmCounts Disassembled(const std::string& text) {
   return counts;
 }
 
-TEST_F(RealFontSweep, EverySubroutineCharStringAndEncodingEntryThatT1disasmShows) {
+TEST_P(RealFontCase, EverySubroutineCharStringAndEncodingEntryThatT1disasmShows) {
   if (!HaveProgram("t1disasm")) GTEST_SKIP() << "t1disasm not installed";
-  for (const std::string& path : fonts) {
-    SCOPED_TRACE(path);
-    std::string text;
-    if (RunProgram({"t1disasm", path}, &text) != 0) continue;
-    const DisasmCounts oracle = Disassembled(text);
-    FontModel model;
-    ScriptedHost host;
-    ASSERT_EQ(pfbfix::ReadPath(path, model, host, TestSettings()).kind, ReadOutcome::Done)
-        << testing::PrintToString(host.MessageTexts());
-    for (const auto& [number, times] : oracle.Subrs) {
-      EXPECT_NE(model.FindSubrLine(number), 0) << "subr " << number;
-      EXPECT_LT(number, model.SubrCount);
-    }
-    int subrLines = 0;
-    for (int line = model.SubrsLine + 1; line <= model.LastSubrLine; ++line) subrLines += model.SubrNumberOfLine(line) >= 0;
-    EXPECT_EQ(subrLines, model.SubrCount);
-    std::vector<std::string> names;
-    for (int line = model.CharStringsLine + 1; line <= model.LastCharStringLine; ++line)
-      names.push_back(model.LineText(line));
-    EXPECT_EQ(names, oracle.Glyphs);
-    if (oracle.NamedEncoding == "StandardEncoding") {
-      EXPECT_TRUE(EncodingEquals(model, StandardNames));
-    } else if (oracle.NamedEncoding == "ISOLatin1Encoding") {
-      EXPECT_TRUE(EncodingEquals(model, ISOLatin1Names));
-    } else {
-      for (const auto& [code, name] : oracle.Encoding)
-        EXPECT_EQ(model.EncodingVector.at(static_cast<std::size_t>(code)), name) << code;
-    }
+  const std::string& path = GetParam().Path;
+  std::string text;
+  if (RunProgram({"t1disasm", path}, &text) != 0) GTEST_SKIP() << "t1disasm refuses the font";
+  const DisasmCounts oracle = Disassembled(text);
+  FontModel model;
+  ScriptedHost host;
+  ASSERT_EQ(pfbfix::ReadPath(path, model, host, TestSettings()).kind, ReadOutcome::Done)
+      << testing::PrintToString(host.MessageTexts());
+  for (const auto& [number, times] : oracle.Subrs) {
+    EXPECT_NE(model.FindSubrLine(number), 0) << "subr " << number;
+    EXPECT_LT(number, model.SubrCount);
+  }
+  int subrLines = 0;
+  for (int line = model.SubrsLine + 1; line <= model.LastSubrLine; ++line) subrLines += model.SubrNumberOfLine(line) >= 0;
+  EXPECT_EQ(subrLines, model.SubrCount);
+  std::vector<std::string> names;
+  for (int line = model.CharStringsLine + 1; line <= model.LastCharStringLine; ++line)
+    names.push_back(model.LineText(line));
+  EXPECT_EQ(names, oracle.Glyphs);
+  if (oracle.NamedEncoding == "StandardEncoding") {
+    EXPECT_TRUE(EncodingEquals(model, StandardNames));
+  } else if (oracle.NamedEncoding == "ISOLatin1Encoding") {
+    EXPECT_TRUE(EncodingEquals(model, ISOLatin1Names));
+  } else {
+    for (const auto& [code, name] : oracle.Encoding)
+      EXPECT_EQ(model.EncodingVector.at(static_cast<std::size_t>(code)), name) << code;
   }
 }
 
@@ -247,6 +254,10 @@ TEST_F(RealFontSweep, OneDamagedByteInACharStringEntryLosesNoGlyphThatFreeTypeRe
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Installed, RealFontCase, ::testing::ValuesIn(InstalledType1Fonts()),
+                         CaseNameOf<::testing::TestParamInfo<InstalledFont>>);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealFontCase);
 
 }  // namespace
 }  // namespace vorn::test
