@@ -1,7 +1,7 @@
-# Checks every include line of the engine's folders (and of the Qt folders
-# VornLayers.cmake names) against the layer order there, and that no engine
-# folder includes a Qt header. The build runs it before any engine library
-# compiles:
+# Checks every include line of the engine's folders (and of the other
+# folders VornLayers.cmake names) against the layer order there, and that
+# no engine folder includes a Qt header. The build runs it before any engine
+# library compiles:
 #   cmake -DVORN_SOURCE_DIR=<repository> -DSTAMP=<file> -P CheckLayers.cmake
 # It fails with one line per wrong include; STAMP is touched when all hold.
 cmake_minimum_required(VERSION 3.22)
@@ -20,7 +20,7 @@ endfunction()
 
 set(errors "")
 set(used_exceptions "")
-foreach(part IN LISTS VORN_LAYERS VORN_UI_PARTS)
+foreach(part IN LISTS VORN_LAYERS VORN_CHECKED_PARTS)
   set(allowed ${part} ${VORN_LAYER_USES_${part}})
   set(allowed_text "")
   foreach(folder IN LISTS allowed)

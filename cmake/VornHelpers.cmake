@@ -4,7 +4,7 @@
 # include.
 function(vorn_layer_check)
   set(sources ${CMAKE_SOURCE_DIR}/cmake/VornLayers.cmake ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
-  foreach(part IN LISTS VORN_LAYERS VORN_UI_PARTS)
+  foreach(part IN LISTS VORN_LAYERS VORN_CHECKED_PARTS)
     file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${part}/*.h ${CMAKE_SOURCE_DIR}/${part}/*.cpp
          ${CMAKE_SOURCE_DIR}/${part}/*.c)
     list(APPEND sources ${files})

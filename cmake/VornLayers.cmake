@@ -14,11 +14,13 @@ set(VORN_LAYER_USES_metrics core fontfile glyph)
 set(VORN_LAYER_USES_dotmatrix core fontfile glyph)
 set(VORN_LAYER_USES_app core fontfile glyph pack metrics dotmatrix)
 
-# Qt folders whose includes are checked too; Qt is allowed there. (app/ui/
-# sits on top of everything.)
-set(VORN_UI_PARTS glyph/ui dlgprx32)
+# Folders outside the engine whose includes are checked too (Qt is allowed
+# there): the glyph area's widgets, the dialog bridge, and the reading
+# library, which is plain C on its own. app/ui/ sits on top of everything.
+set(VORN_CHECKED_PARTS glyph/ui dlgprx32 vorndll)
 set(VORN_LAYER_USES_glyph/ui core glyph)
 set(VORN_LAYER_USES_dlgprx32 core)
+set(VORN_LAYER_USES_vorndll "")
 
 # Wrong-way includes that are still there, as "FILE INCLUDED-HEADER", until
 # those files take their own options. Remove an entry with its include; the
