@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app_title.h"
+#include "core/charstring_codec.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
 #include "core/host.h"
@@ -30,8 +31,6 @@ namespace lim = fontfile_limits;
 constexpr std::uint8_t SegmentMarker = 128;
 constexpr std::uint8_t Cr = '\r';
 constexpr std::uint8_t Lf = '\n';
-constexpr char EndcharByte = 14;
-constexpr char ReturnByte = 11;
 
 // Ends the reading with DisplayName + " is not a valid .PFB file": a read that
 // needs a byte met the end of the file, a segment marker is wrong, a library
@@ -683,7 +682,7 @@ int Reader::ReadSubrBody(std::string_view line) {
                     std::string(msg::TruncatedSubroutineIs) + std::to_string(plain.size()) +
                     std::string(msg::TruncatedBytesLong));
     body.assign(plain.substr(0, slot));
-    body.back() = ReturnByte;
+    body.back() = static_cast<char>(cmd::Return.Code);
   } else {
     body.assign(plain);
   }
@@ -835,7 +834,7 @@ void Reader::ReadCharStringBody(const std::string& name, std::int64_t declared, 
                     std::to_string(plain.size()) + std::string(msg::TruncatedBytesLong));
     host_.Wait(lim::TruncationWaitMs);
     body.assign(plain.substr(0, lim::TruncatedLength - lim::TruncatedEndchars));
-    body.append(lim::TruncatedEndchars, EndcharByte);
+    body.append(lim::TruncatedEndchars, static_cast<char>(cmd::EndChar.Code));
   }
   Append(name);
   ++ordinal;
