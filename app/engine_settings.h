@@ -10,15 +10,15 @@
 
 namespace vorn {
 
-inline ReaderSettings ReaderSettingsOf(const Settings& settings) {
+inline ReaderSettings ReaderSettingsFrom(const Settings& settings) {
   return {.FixAnswer = settings.Main.FixAnswer, .hungarumlaut = settings.Main.hungarumlaut};
 }
 
-inline WriterSettings WriterSettingsOf(const Settings& settings) {
+inline WriterSettings WriterSettingsFrom(const Settings& settings) {
   return {.CreateBackup = settings.Main.CreateBackup};
 }
 
-inline SampleSettings SampleSettingsOf(const Settings& settings) {
+inline SampleSettings SampleSettingsFrom(const Settings& settings) {
   return {.CreatePSFile = settings.Main.CreatePSFile, .ExecuteRIP = settings.Main.ExecuteRIP};
 }
 

@@ -199,7 +199,7 @@ bool FileCommands::WriteFontTo(const std::string& path) {
   PfbWriterOptions options;
   if (bridge_.Available())
     options.CopyForBackup = [this](const std::string& from, const std::string& to) { return bridge_.Copy(from, to); };
-  if (!WriteFont(session_.Font(), WriterSettingsOf(session_.Config()), host_, path, options)) return false;
+  if (!WriteFont(session_.Font(), WriterSettingsFrom(session_.Config()), host_, path, options)) return false;
   if (hooks_.FontSaved) hooks_.FontSaved();
   return true;
 }

@@ -34,7 +34,7 @@ std::string AbsoluteFolder(const std::string& folder) {
 // The PFB reader with the reading library, loaded on first use.
 ReadOutcome ReadWithLibrary(EditorSession& session, Host& host, const ReadOptions& options) {
   if (!session.Library().Load(host)) return ReadOutcome{};
-  return ReadFont(session.Font(), ReaderSettingsOf(session.Config()), host, session.Library(), options);
+  return ReadFont(session.Font(), ReaderSettingsFrom(session.Config()), host, session.Library(), options);
 }
 
 }  // namespace

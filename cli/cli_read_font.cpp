@@ -18,7 +18,7 @@ bool ReadFontForCli(CliContext& context, const std::string& path, FontModel& mod
   SplitPath(ec ? path : absolute.string(), model.FontFolder, model.FontFileName);
   model.DisplayName = model.FontFileName;
   VornDll library;
-  const ReadOutcome outcome = ReadFont(model, ReaderSettingsOf(context.settings), context.host, library);
+  const ReadOutcome outcome = ReadFont(model, ReaderSettingsFrom(context.settings), context.host, library);
   if (outcome.kind == ReadOutcome::Done) return true;
   if (outcome.kind == ReadOutcome::OpenDotMatrix)
     std::cerr << "vorn-cli: " << path << " is a dot-matrix file, not a font\n";

@@ -18,7 +18,7 @@ int RunNew(CliContext& context) {
   if (out.empty()) return NeedsError(context, "-o OUT");
   FontModel model;
   CreateNewFont(model, context.host);
-  return WriteFont(model, WriterSettingsOf(context.settings), context.host, out) ? ExitDone : ExitStopped;
+  return WriteFont(model, WriterSettingsFrom(context.settings), context.host, out) ? ExitDone : ExitStopped;
 }
 
 const CliCommandRegistration registration(CliCommand{

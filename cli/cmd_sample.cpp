@@ -19,7 +19,7 @@ int RunSample(CliContext& context) {
 
   FontModel model;
   if (!ReadFontForCli(context, font, model)) return ExitStopped;
-  SampleSettings settings = SampleSettingsOf(context.settings);
+  SampleSettings settings = SampleSettingsFrom(context.settings);
   if (!out.empty()) settings.CreatePSFile = out;
   return CreatePSFile(model, settings, context.host, context.settingsPath) ? ExitDone : ExitStopped;
 }

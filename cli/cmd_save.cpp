@@ -38,7 +38,7 @@ int RunSave(CliContext& context) {
     if (!ImportEncoding(model, encoding, context.host, true)) return ExitStopped;
   }
   model.CharStringOrder = orderValue;
-  return WriteFont(model, WriterSettingsOf(context.settings), context.host, out) ? ExitDone : ExitStopped;
+  return WriteFont(model, WriterSettingsFrom(context.settings), context.host, out) ? ExitDone : ExitStopped;
 }
 
 const CliCommandRegistration registration(CliCommand{

@@ -249,7 +249,7 @@ void MainWindow::RegisterBuiltInCommands() {
   RegisterCommand("file.createPsFile", [this] {
     if (!session_.FontLoaded()) return;
     const std::string path = session_.SettingsFilePath().empty() ? SettingsPath() : session_.SettingsFilePath();
-    CreatePSFile(session_.Font(), SampleSettingsOf(session_.Config()), *host_, path);
+    CreatePSFile(session_.Font(), SampleSettingsFrom(session_.Config()), *host_, path);
   });
 }
 

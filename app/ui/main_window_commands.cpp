@@ -205,7 +205,7 @@ bool MainWindow::SaveFontCommand() {
   FontModel& font = session_.Font();
   if (!session_.FontLoaded() || font.FontFileName.empty()) return false;
   const std::string path = JoinPath(font.FontFolder.empty() ? "." : font.FontFolder, font.FontFileName);
-  if (!WriteFont(font, WriterSettingsOf(session_.Config()), *host_, path)) return false;
+  if (!WriteFont(font, WriterSettingsFrom(session_.Config()), *host_, path)) return false;
   ClearEditUndo();
   if (hooks_.ClearUndo) hooks_.ClearUndo();
   RefreshCaption();
@@ -223,7 +223,7 @@ void MainWindow::SaveFontAsCommand() {
   request.Folder = JoinPath(font.FontFolder.empty() ? "." : font.FontFolder, font.FontFileName);
   const std::string path = ChooseFile(request);
   if (path.empty()) return;
-  if (!WriteFont(font, WriterSettingsOf(session_.Config()), *host_, path)) return;
+  if (!WriteFont(font, WriterSettingsFrom(session_.Config()), *host_, path)) return;
   std::string folder, name;
   SplitPath(path, folder, name);
   font.FontFolder = folder.empty() ? "." : folder;

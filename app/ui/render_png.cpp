@@ -168,7 +168,7 @@ int Render(const RenderArgs& args) {
 
   VornDll library;
   if (!library.Load(host)) return ExitStopped;
-  const ReadOutcome outcome = ReadFont(font, ReaderSettingsOf(settings), host, library);
+  const ReadOutcome outcome = ReadFont(font, ReaderSettingsFrom(settings), host, library);
   if (outcome.kind == ReadOutcome::NotRead || outcome.kind == ReadOutcome::OpenDotMatrix ||
       outcome.kind == ReadOutcome::Aborted)
     return Stopped("cannot read the font " + fontPath);

@@ -261,7 +261,7 @@ TEST_F(RealFontEditTest, CutPasteAndDuplicateGiveTheLinesAndCountsThatAnotherRea
 
   TempDir dir;
   FontModel copy = font;
-  ASSERT_TRUE(WriteFont(copy, WriterSettingsOf(FileSettings()), host, dir.File("EDITED.PFB")));
+  ASSERT_TRUE(WriteFont(copy, WriterSettingsFrom(FileSettings()), host, dir.File("EDITED.PFB")));
   FontModel read;
   ASSERT_TRUE(ReadInto(dir.path(), "EDITED.PFB", read, host));
   ExpectSameFont(font, read);

@@ -31,7 +31,7 @@ inline bool ReadInto(const std::string& folder, const std::string& name, FontMod
   model.FontFileName = name;
   model.DisplayName = name;
   VornDll library;
-  return ReadFont(model, ReaderSettingsOf(FileSettings()), host, library).kind == ReadOutcome::Done;
+  return ReadFont(model, ReaderSettingsFrom(FileSettings()), host, library).kind == ReadOutcome::Done;
 }
 
 // Where the encoding definition that begins at line ends.
@@ -115,7 +115,7 @@ inline void ExpectSameFont(const FontModel& edited, const FontModel& read) {
 inline void ExpectRoundTrip(const FontModel& model, ScriptedHost& host) {
   TempDir dir;
   FontModel copy = model;
-  ASSERT_TRUE(WriteFont(copy, WriterSettingsOf(FileSettings()), host, dir.File("EDITED.PFB"))) << testing::PrintToString(host.MessageTexts());
+  ASSERT_TRUE(WriteFont(copy, WriterSettingsFrom(FileSettings()), host, dir.File("EDITED.PFB"))) << testing::PrintToString(host.MessageTexts());
   FontModel read;
   ASSERT_TRUE(ReadInto(dir.path(), "EDITED.PFB", read, host)) << testing::PrintToString(host.MessageTexts());
   ExpectSameFont(model, read);

@@ -55,7 +55,7 @@ bool ReadBack(const QString& folder, const QString& name, vorn::FontModel& model
   vorn::VornDll library;
   vorn::Settings settings;
   settings.Main.FixAnswer = 0;
-  return vorn::ReadFont(model, vorn::ReaderSettingsOf(settings), host, library).kind == vorn::ReadOutcome::Done;
+  return vorn::ReadFont(model, vorn::ReaderSettingsFrom(settings), host, library).kind == vorn::ReadOutcome::Done;
 }
 
 std::vector<std::string> CharStringNames(const vorn::FontModel& font) {
