@@ -7,10 +7,13 @@
 namespace vorn::fontfile_limits {
 
 // ---- Reading a PFB ---------------------------------------------------------
-// Blanks of the line buffer of clear-text and private-dictionary lines (a NUL follows).
+// Blanks of the line buffer of clear-text and private-dictionary lines (a NUL
+// follows). A longer line is read again into a buffer of its own size, so no
+// line is ever cut.
 inline constexpr std::size_t TextLineBlanks = 1536;
-// Characters a line of the Subrs array keeps (a 250-character line filled from its third).
-inline constexpr std::size_t SubrLineChars = 248;
+// The longest line the library's line routines deliver in one call (their
+// result is 16 bits); a longer one the reader reads itself.
+inline constexpr std::size_t LibraryLineMax = 32766;
 // Bytes READCHLINE may deliver into the subroutine and the charstring buffer.
 inline constexpr std::size_t SubrBuffer = 6000;
 inline constexpr std::size_t CharStringBuffer = 16000;
@@ -21,7 +24,7 @@ inline constexpr std::size_t TruncatedLength = 5980;
 inline constexpr std::size_t TruncatedEndchars = 5;
 // The longest body READCHLINE can read in one call (its count is 16 bits).
 inline constexpr std::size_t MaxEncryptedBody = 65535;
-// Characters kept of a word of the CharStrings dictionary and of a line after it.
+// Characters kept of a word of the CharStrings dictionary (a name or a number).
 inline constexpr std::size_t TokenChars = 1536;
 // Largest font file read; anything bigger is no Type 1 font program.
 inline constexpr std::int64_t MaxFontFileBytes = 64ll * 1024 * 1024;

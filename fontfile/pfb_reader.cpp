@@ -121,6 +121,25 @@ std::string ShiftLastLetter(std::string name, int offset) {
   return name;
 }
 
+// Where the charstring entries begin on the /CharStrings line: at the first
+// name after the key ("... dup begin /.notdef 9 RD", also when a damaged
+// line end runs "begin" into the name); npos when the line holds no entry.
+// atToken: the line ends with the RD token of an entry, so an entry starts
+// on it even without a name (behind "begin", or else behind the count).
+std::size_t CharStringEntriesStart(std::string_view line, bool atToken) {
+  const std::size_t key = line.find("/CharStrings");
+  if (key == std::string_view::npos) return std::string_view::npos;
+  const std::size_t after = key + 12;
+  if (const std::size_t name = line.find('/', after); name != std::string_view::npos) return name;
+  if (!atToken) return std::string_view::npos;
+  // An entry without its name: it follows "begin", or else the count.
+  if (const std::size_t begin = line.find("begin", after); begin != std::string_view::npos) return begin + 5;
+  std::size_t end = after;
+  while (end < line.size() && IsPsSpace(static_cast<unsigned char>(line[end]))) ++end;
+  while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+  return end;
+}
+
 std::string JoinFolder(std::string_view folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   std::string path(folder);
@@ -157,6 +176,9 @@ class Reader {
   bool FindTokens();
   void TakeLeadIn();
   bool ReadSubrs(std::string& charStringsText);
+  // The text a line holds after a subroutine body, without the procedure
+  // that stores the body (NpToken, or the words through "put").
+  std::string TextAfterSubrBody(std::string_view tail) const;
   // Reads the body of the entry the line ends with; its subroutine number.
   int ReadSubrBody(std::string_view line);
   void AddMissingSubrs(const std::vector<char>& listed);
@@ -209,6 +231,11 @@ class Reader {
   // ---- library calls
   int16_t LibraryHandle() const { return static_cast<int16_t>(src_.Handle()); }
   std::string LibraryLine(bool encrypted);
+  // One call of the line routine into buffer; whole is false when the line
+  // was longer than the buffer holds (the library then read past its end).
+  std::string LibraryLineInto(bool encrypted, std::vector<unsigned char>& buffer, bool& whole);
+  // The line from the position on, read and decrypted by the reader itself.
+  std::string OwnLine(bool encrypted);
   // Reads one encrypted body of count bytes into buffer and returns the
   // plain bytes after the lead-in.
   std::string_view LibraryBody(std::int64_t count, std::vector<unsigned char>& buffer);
@@ -414,22 +441,43 @@ ReadOutcome Reader::ReadProgram() {
 }
 
 std::string Reader::LibraryLine(bool encrypted) {
+  const std::int64_t start = src_.Position();
+  const std::uint16_t startState = eexec_.State();
+  bool whole = true;
+  std::string line = LibraryLineInto(encrypted, lineBuffer_, whole);
+  if (whole) return line;
+  // Longer than the line buffer (a 256-entry /Encoding array on one line):
+  // read it again, whole, into a buffer of its own size; a line longer than
+  // any the library can report is read here.
+  const std::int64_t length = src_.Position() - start - 1;
+  src_.SeekTo(start);
+  eexec_.SetState(startState);
+  if (length > static_cast<std::int64_t>(lim::LibraryLineMax)) return OwnLine(encrypted);
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(length) + 3, static_cast<unsigned char>(' '));
+  buffer.back() = 0;
+  line = LibraryLineInto(encrypted, buffer, whole);
+  if (!whole) throw InvalidPfb{};
+  return line;
+}
+
+std::string Reader::LibraryLineInto(bool encrypted, std::vector<unsigned char>& buffer, bool& whole) {
   // The library wants blanks up to the closing NUL. Behind a good call only
   // the bytes it wrote are blanked again, so the whole buffer is filled only
   // when the scratch cell is not a blank: the first time, and after a failure.
-  const std::size_t size = lineBuffer_.size();
-  if (lineBuffer_[0] != ' ') std::fill(lineBuffer_.begin(), lineBuffer_.end() - 1, static_cast<unsigned char>(' '));
-  lineBuffer_.back() = 0;
+  const std::size_t size = buffer.size();
+  if (buffer[0] != ' ') std::fill(buffer.begin(), buffer.end() - 1, static_cast<unsigned char>(' '));
+  buffer.back() = 0;
+  const std::int64_t start = src_.Position();
   if (!src_.BeforeLibraryCall()) throw InvalidPfb{};
   // The state goes in and comes back around every call: another reading on
   // this thread may use the library between two of ours.
   if (encrypted) HandStateToLibrary();
-  const int16_t length = encrypted ? dll_.READEELINE(LibraryHandle(), lineBuffer_.data())
-                                   : dll_.READTEXTLINE(LibraryHandle(), lineBuffer_.data());
+  const int16_t length = encrypted ? dll_.READEELINE(LibraryHandle(), buffer.data())
+                                   : dll_.READTEXTLINE(LibraryHandle(), buffer.data());
   if (encrypted) eexec_.SetState(static_cast<uint16_t>(dll_.GETRDND()));
   // Below 0: the file ended inside the line.
   if (length < 0 || static_cast<std::size_t>(length) + 1 >= size) {
-    lineBuffer_[0] = 0;
+    buffer[0] = 0;
     throw InvalidPfb{};
   }
   // A line that fills every byte before the NUL may have been cut, and then
@@ -437,13 +485,23 @@ std::string Reader::LibraryLine(bool encrypted) {
   // bytes and its terminator.
   const auto kept = static_cast<std::size_t>(length);
   if (!src_.AfterLibraryCall(kept + 3 < size ? static_cast<std::int64_t>(kept) + 1 : -1)) {
-    lineBuffer_[0] = 0;
+    buffer[0] = 0;
     throw InvalidPfb{};
   }
-  std::string line(reinterpret_cast<const char*>(lineBuffer_.data()) + 1, kept);
+  whole = src_.Position() - start == static_cast<std::int64_t>(kept) + 1;
+  std::string line(reinterpret_cast<const char*>(buffer.data()) + 1, kept);
   // The scratch cell, the line and its terminator.
-  std::fill_n(lineBuffer_.begin(), std::min(kept + 2, size - 1), static_cast<unsigned char>(' '));
+  std::fill_n(buffer.begin(), std::min(kept + 2, size - 1), static_cast<unsigned char>(' '));
   return line;
+}
+
+std::string Reader::OwnLine(bool encrypted) {
+  std::string line;
+  for (;;) {
+    const std::uint8_t c = encrypted ? DecryptedByte() : Byte();
+    if (c == Cr || c == Lf) return line;
+    line += static_cast<char>(c);
+  }
 }
 
 std::string_view Reader::LibraryBody(std::int64_t count, std::vector<unsigned char>& buffer) {
@@ -470,9 +528,28 @@ std::string_view Reader::LibraryBody(std::int64_t count, std::vector<unsigned ch
 }
 
 void Reader::ReadClearText() {
+  // With the segment chain known, the clear text ends with its segment, and
+  // its last line may stand there without a line end ("currentfile eexec"
+  // right before the header of the binary segment): that line is taken up
+  // to the segment's end, not into the binary bytes.
+  std::int64_t segmentEnd = -1;
+  std::int64_t lastLineEnd = -1;  // the segment's last CR or LF
+  if (const PfbSegment* first = src_.FindSegment(1); first && first->Start == src_.Position()) {
+    segmentEnd = first->End;
+    for (lastLineEnd = segmentEnd - 1; lastLineEnd >= first->Start; --lastLineEnd) {
+      src_.SeekTo(lastLineEnd);
+      if (src_.Peek() == Cr || src_.Peek() == Lf) break;
+    }
+    src_.SeekTo(first->Start);
+  }
   for (int lines = 1;; ++lines) {
     if (host_.AbortRequested()) return;
-    std::string line = LibraryLine(false);
+    std::string line;
+    if (segmentEnd >= 0 && src_.Position() > lastLineEnd && src_.Position() < segmentEnd) {
+      while (src_.Position() < segmentEnd) line += static_cast<char>(Byte());
+    } else {
+      line = LibraryLine(false);
+    }
     const bool encoding = m_.EncodingLine == -1 && Contains(line, "/Encoding");
     std::string_view content = line;
     while (!content.empty() && IsBlank(content.back())) content.remove_suffix(1);
@@ -517,8 +594,24 @@ bool Reader::ReadPrivateLines() {
   for (int lines = 1;; ++lines) {
     if (host_.AbortRequested()) return false;
     if (encryptedEnd_ >= 0 && src_.Position() >= encryptedEnd_) return false;
+    const std::int64_t lineStart = src_.Position();
+    const std::uint16_t lineState = eexec_.State();
     std::string line = LibraryLine(true);
     const bool subrs = Contains(line, "/Subrs");
+    if (subrs) {
+      // Subroutine entries on the /Subrs line itself are read from the first
+      // "dup" on: the line ends there.
+      const std::size_t key = line.find("/Subrs");
+      for (std::size_t dup = line.find("dup", key + 6); dup != std::string::npos; dup = line.find("dup", dup + 3)) {
+        if (dup + 3 < line.size() && !IsPsSpace(static_cast<unsigned char>(line[dup + 3]))) continue;
+        line.resize(dup);
+        while (!line.empty() && IsPsSpace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        src_.SeekTo(lineStart);
+        eexec_.SetState(lineState);
+        for (std::size_t i = 0; i < dup; ++i) DecryptedByte();
+        break;
+      }
+    }
     // A CharStrings dictionary before any Subrs array: the font has none.
     const bool charStrings = !subrs && Contains(line, "/CharStrings");
     const int index = Append(std::move(line));
@@ -605,7 +698,6 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
   std::vector<char> listed(m_.SubrBodies.size(), 0);
   std::vector<std::string> otherLines;
   std::string line;
-  line.reserve(lim::SubrLineChars);
   for (int lines = 1;; ++lines) {
     if (host_.AbortRequested()) return false;
     std::uint8_t raw = 0;
@@ -615,37 +707,84 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
       if (encryptedEnd_ < 0) throw InvalidPfb{};
       return false;
     }
+    // Where the text in line begins: the line's start, or the end of the
+    // last body read on it.
+    std::int64_t textStart = src_.Position() - 1;
+    std::uint16_t textState = eexec_.State();
     std::uint8_t c = eexec_.Decrypt(raw);
     line.clear();
     bool body = false;
+    bool charStrings = false;
     while (c != Lf && c != Cr) {
-      if (line.size() < lim::SubrLineChars) {
-        line += static_cast<char>(c);
-        if (EndsWithToken(line, m_.RdToken)) {
-          const int number = ReadSubrBody(line);
-          if (!listed[static_cast<std::size_t>(number)]) {
-            listed[static_cast<std::size_t>(number)] = 1;
-            Append(std::to_string(number));
-          }
-          body = true;
-          // What follows on the line is the NP procedure or another entry.
-          line.clear();
+      line += static_cast<char>(c);
+      if (EndsWithToken(line, m_.RdToken)) {
+        // The first charstring entry on the /CharStrings line.
+        if (Contains(line, "/CharStrings")) {
+          charStrings = true;
+          break;
         }
+        const int number = ReadSubrBody(line);
+        if (!listed[static_cast<std::size_t>(number)]) {
+          listed[static_cast<std::size_t>(number)] = 1;
+          Append(std::to_string(number));
+        }
+        body = true;
+        // What follows on the line is the NP procedure or another entry.
+        line.clear();
+        textStart = src_.Position();
+        textState = eexec_.State();
       }
       c = DecryptedByte();
     }
-    if (!body && Contains(line, "/CharStrings")) {
-      charStringsText = line;
+    if (charStrings || Contains(line, "/CharStrings")) {
+      // Charstring entries on the same line are read from where they start.
+      if (const std::size_t entries = CharStringEntriesStart(line, charStrings); entries != std::string::npos) {
+        line.resize(entries);
+        src_.SeekTo(textStart);
+        eexec_.SetState(textState);
+        for (std::size_t i = 0; i < entries; ++i) DecryptedByte();
+      }
+      charStringsText = body ? TextAfterSubrBody(line) : line;
       break;
     }
-    // An empty text line (the LF of a CR LF pair) would only add a line.
-    if (std::string text = TrimRight(line); !body && !text.empty()) otherLines.push_back(std::move(text));
+    // Whatever follows the last body ("NP ND", "NP readonly def") is kept
+    // as a line of its own; an empty text line (the LF of a CR LF pair)
+    // would only add a line.
+    if (std::string text = body ? TextAfterSubrBody(line) : TrimRight(line); !text.empty())
+      otherLines.push_back(std::move(text));
     if (lines % lim::ProgressSubrLines == 0) Progress(src_.Position());
   }
   CoverUndeclaredSubrs(listed);
   AddMissingSubrs(listed);
   for (std::string& text : otherLines) Append(std::move(text));
   return true;
+}
+
+std::string Reader::TextAfterSubrBody(std::string_view tail) const {
+  const auto skipSpace = [&](std::size_t i) {
+    while (i < tail.size() && IsPsSpace(static_cast<unsigned char>(tail[i]))) ++i;
+    return i;
+  };
+  const auto wordEnd = [&](std::size_t i) {
+    while (i < tail.size() && !IsPsSpace(static_cast<unsigned char>(tail[i]))) ++i;
+    return i;
+  };
+  const std::size_t first = skipSpace(0);
+  std::size_t rest = first;
+  const std::string_view np = m_.NpToken;
+  if (tail.substr(first, np.size()) == np &&
+      (first + np.size() == tail.size() || IsPsSpace(static_cast<unsigned char>(tail[first + np.size()])))) {
+    rest = first + np.size();
+  } else if (first < tail.size()) {
+    // Another procedure stores the body: "put", "noaccess put", "readonly put".
+    rest = wordEnd(first);
+    const std::size_t second = skipSpace(rest);
+    const std::size_t secondEnd = wordEnd(second);
+    if (tail.substr(first, rest - first) != "put" && tail.substr(second, secondEnd - second) == "put") rest = secondEnd;
+  }
+  std::string text(tail.substr(skipSpace(rest)));
+  while (!text.empty() && IsPsSpace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  return text;
 }
 
 void Reader::CoverUndeclaredSubrs(const std::vector<char>& listed) {
@@ -869,7 +1008,7 @@ bool Reader::ReadClosingLines() {
     while (src_.ReadByte(raw)) {
       const std::uint8_t c = eexec_.Decrypt(raw);
       if (c == Lf || c == Cr) break;
-      if (line.size() < lim::TokenChars) line += static_cast<char>(c);
+      line += static_cast<char>(c);
     }
     const bool last = Contains(line, "closefile");
     Append(line);
@@ -899,7 +1038,7 @@ void Reader::ReadTrailingSegment() {
     std::uint8_t c = 0;
     while (src_.Position() < limit && src_.ReadByte(c)) {
       if (c == Lf || c == Cr) break;
-      if (line.size() < lim::TokenChars) line += static_cast<char>(c);
+      line += static_cast<char>(c);
     }
     if (Contains(line, "cleartomark")) cleartomark = true;
     Append(line);
@@ -950,6 +1089,8 @@ ReadOutcome Reader::Finish(ReadOutcome::Kind kind) {
     m_.MetricsChanged = 0;
     outcome.metricsAvailable = metricsAvailable_;
   }
+  outcome.lostEntries = damagedLost_;
+  outcome.recoveredEntries = damagedRead_;
   if (kind == ReadOutcome::Aborted) host_.SetAbortRequested(false);
   src_.Close();
   host_.SetStatus({});

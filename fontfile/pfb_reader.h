@@ -44,6 +44,11 @@ struct ReadOutcome {
   // Done: whether metric data is held afterwards (read from the PFM or
   // created), so the metric commands can be enabled.
   bool metricsAvailable = false;
+  // Charstring entries too damaged to read (passed over: their glyphs are
+  // not in the model), and entries read in spite of a damaged byte; the
+  // status line says so.
+  int lostEntries = 0;
+  int recoveredEntries = 0;
 };
 
 // The steps of reading that belong to the metrics subsystem. Each may be

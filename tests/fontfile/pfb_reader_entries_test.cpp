@@ -266,9 +266,8 @@ TEST_F(EntriesTest, EncodingArrayLiteralGivesItsNames) {
     SCOPED_TRACE(form);
     FontSpec fontSpec = SmallFont();
     const std::string f = form;
-    // A clear-text line holds at most 1536 characters: a one-line array is
-    // shorter than the 256 codes, which leaves the rest .notdef.
-    const std::size_t count = f == "lines" ? 256 : 140;
+    // The one-line forms are longer than the line buffer: the line is read whole.
+    const std::size_t count = 256;
     std::vector<std::string> names(count, "/.notdef");
     names[32] = "/space";
     names[65] = "/A";

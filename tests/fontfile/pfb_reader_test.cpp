@@ -522,15 +522,15 @@ TEST_F(PfbReaderTest, LongSubroutineIsCutToItsSlotEndingInReturn) {
   EXPECT_EQ(model.SubrBodies.at(2), fontSpec.Subrs[2].Body);
 }
 
-TEST_F(PfbReaderTest, LongClearTextLineIsCutWithoutOverflow) {
+TEST_F(PfbReaderTest, LongClearTextLineIsKeptWhole) {
   FontSpec fontSpec = SmallFont();
   fontSpec.ClearText.insert(fontSpec.ClearText.begin() + 2, "%" + std::string(3000, 'x'));
   fontSpec.PrivateLines.insert(fontSpec.PrivateLines.begin() + 4, "/Junk (" + std::string(2000, 'y') + ") def");
   ASSERT_EQ(Read(fontSpec).kind, ReadOutcome::Done);
-  // 1536 blanks and a NUL: the scratch cell, 1534 characters, the line end.
-  EXPECT_EQ(model.LineText(2), "%" + std::string(1533, 'x'));
+  // Longer than the 1536-blank line buffer: read again into a buffer of its size.
+  EXPECT_EQ(model.LineText(2), "%" + std::string(3000, 'x'));
   EXPECT_EQ(model.LineText(3), fontSpec.ClearText[3]);
-  EXPECT_EQ(model.LineText(static_cast<int>(fontSpec.ClearText.size()) + 4), "/Junk (" + std::string(1527, 'y'));
+  EXPECT_EQ(model.LineText(static_cast<int>(fontSpec.ClearText.size()) + 4), "/Junk (" + std::string(2000, 'y') + ") def");
   EXPECT_EQ(model.CharStringBodies.at(2), fontSpec.Glyphs[2].Body);
 }
 
