@@ -19,6 +19,14 @@ bool ReadFontForCli(CliContext& context, const std::string& path, FontModel& mod
   model.DisplayName = model.FontFileName;
   VornDll library;
   const ReadOutcome outcome = ReadFont(model, ReaderSettingsFrom(context.settings), context.host, library);
+  if (outcome.kind == ReadOutcome::Done && outcome.lostEntries > 0) {
+    // The font lacks glyphs the file holds: no command may take it as read
+    // (a save would write the font without them).
+    std::cerr << "vorn-cli: " << path << ": " << outcome.lostEntries
+              << (outcome.lostEntries == 1 ? " charstring entry is" : " charstring entries are")
+              << " damaged and not read\n";
+    return false;
+  }
   if (outcome.kind == ReadOutcome::Done) return true;
   if (outcome.kind == ReadOutcome::OpenDotMatrix)
     std::cerr << "vorn-cli: " << path << " is a dot-matrix file, not a font\n";
