@@ -69,7 +69,9 @@ const CliCommandRegistration registration{CliCommand{
     "             body in hexadecimal (an empty subroutine gives \"Subroutine N \")\n"
     "  --code     the same records with the body's command text in place of HEX\n\n"
     "Messages of the reader go to stderr. Exit status 1 when reading stopped with\n"
-    "a message (what was read up to there is printed).\n",
+    "a message or passed over a charstring entry too damaged to read (what was\n"
+    "read is printed); an entry read in spite of a damaged byte is said on stderr\n"
+    "and the status stays 0.\n",
     RunDump}};
 
 }  // namespace

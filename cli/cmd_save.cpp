@@ -64,6 +64,9 @@ const CliCommandRegistration registration(CliCommand{
     "                FILE (an encoding table .VRE or a font); the font's /Encoding\n"
     "                definition is then replaced by the vector\n"
     "\n"
+    "A font with a charstring entry too damaged to read is not saved (the glyph\n"
+    "would be lost).\n"
+    "\n"
     "Exit status: 0 saved, 1 the read or the save stopped with a message (on\n"
     "stderr), 2 the command line is wrong.\n",
     RunSave,
