@@ -138,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          vorn::analysis_mode::WidthOnly, vorn::analysis_mode::Nesting,
                          vorn::analysis_mode::SeacComponent}) {
     machine.Reset();
-    CheckResult(machine.RunAnalysis(shown, mode, &sink, cursorByte));
+    std::vector<bool> called;
+    CheckResult(machine.RunAnalysis(shown, mode, &sink, cursorByte, &called));
     CheckMachine(machine);
   }
   machine.Reset();

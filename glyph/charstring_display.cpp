@@ -129,12 +129,11 @@ void CharStringDisplay::StartRun() {
   lastSeac_.AccentIndex = -1;
 }
 
-RunResult CharStringDisplay::Took(RunResult result) {
+void CharStringDisplay::Took(const RunResult& result) {
   if (result.Seac) {
     lastSeac_ = *result.Seac;
     accentOwner_ = shownCharString_;
   }
-  return result;
 }
 
 RunResult CharStringDisplay::ShowCharstring(int index, bool reportDiagnostics, GlyphSink& view) {
@@ -154,10 +153,12 @@ RunResult CharStringDisplay::ShowCharstring(int index, bool reportDiagnostics, G
       ran = true;
       if (options_.CharStrFilled) {
         PolygonSink polygons(machine_.Curves());
-        result = Took(machine_.RunFill(body, role::Shown, polygons));
+        result = machine_.RunFill(body, role::Shown, polygons);
+        Took(result);
         view.DrawFilled(polygons.Polygons);
       } else {
-        result = Took(machine_.RunOutline(body, role::Shown, view));
+        result = machine_.RunOutline(body, role::Shown, view);
+        Took(result);
         codeShown = true;
       }
     }
@@ -190,7 +191,8 @@ RunResult CharStringDisplay::ShowSubroutine(int number, GlyphSink& view) {
   if (!options_.Subroutines) view.AppendCodeText(msg::LengthPrefix(body.size()));
   StartRun();
   shownCharString_ = -1;
-  RunResult result = Took(machine_.RunOutline(body, role::Shown, view));
+  const RunResult result = machine_.RunOutline(body, role::Shown, view);
+  Took(result);
   if (body.empty() || static_cast<uint8_t>(body.back()) != cmd::Return.Code) host_.SetStatus(msg::SubrOfNoReturn);
   return result;
 }
@@ -210,7 +212,8 @@ GlyphBox CharStringDisplay::CharBoundingBox(int index, std::string_view name, bo
   }
   StartRun();
   const RunResult result =
-      Took(machine_.RunAnalysis(font_.CharStringBodies[static_cast<std::size_t>(index)], analysis_mode::BoundingBox));
+      machine_.RunAnalysis(font_.CharStringBodies[static_cast<std::size_t>(index)], analysis_mode::BoundingBox);
+  Took(result);
   if (result.MaxNesting > DeepNesting) host_.SetStatus(msg::NestedDeep(result.MaxNesting));
   return result.Box;
 }
@@ -221,8 +224,9 @@ RunResult CharStringDisplay::CursorReport(int index, int cursorByte, GlyphSink& 
   StartRun();
   cursorSubr_ = -1;
   cursorView_ = &view;
-  RunResult result = Took(machine_.RunAnalysis(font_.CharStringBodies[static_cast<std::size_t>(index)],
-                                               analysis_mode::Cursor, &view, cursorByte));
+  const RunResult result = machine_.RunAnalysis(font_.CharStringBodies[static_cast<std::size_t>(index)],
+                                                analysis_mode::Cursor, &view, cursorByte);
+  Took(result);
   cursorView_ = nullptr;
   cursorSubr_ = result.CursorSubr;
   return result;

@@ -76,7 +76,7 @@ class CharStringDisplay final : private MachineListener {
   void CursorStopped(const CursorStop& stop) override;
   // Every top-level run starts from the machine's reset.
   void StartRun();
-  RunResult Took(RunResult result);
+  void Took(const RunResult& result);
 
   const FontModel& font_;
   Host& host_;

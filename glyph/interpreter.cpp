@@ -158,7 +158,7 @@ RunResult Interpreter::EndRun(GlyphSink& textSink) {
   } else if (state_.EndcharState == -1) {
     result_.Endchar = EndcharUse::Misplaced;
   }
-  return std::move(result_);
+  return result_;
 }
 
 RunResult Interpreter::RunOutline(std::string_view body, int colour, GlyphSink& sink) {
@@ -188,7 +188,8 @@ RunResult Interpreter::RunFill(std::string_view body, int runRole, GlyphSink& si
   return EndRun(sink);
 }
 
-RunResult Interpreter::RunAnalysis(std::string_view body, int mode, GlyphSink* sink, int cursorByte) {
+RunResult Interpreter::RunAnalysis(std::string_view body, int mode, GlyphSink* sink, int cursorByte,
+                                   std::vector<bool>* subrsCalled) {
   box_.Reset();
   std::optional<TeeSink> tee;
   if (sink) tee.emplace(box_, *sink);
@@ -196,12 +197,15 @@ RunResult Interpreter::RunAnalysis(std::string_view body, int mode, GlyphSink* s
   BeginRun(RunKind::Analysis, mode, target);
   cursorByte_ = cursorByte;
   cursorPending_ = mode == analysis_mode::Cursor && cursorByte > 0;
-  if (mode == analysis_mode::Nesting)
-    result_.SubrsCalled.assign(std::min(static_cast<std::size_t>(std::max(font_.SubrCount, 0)), font_.SubrBodies.size()),
-                               false);
+  if (mode == analysis_mode::Nesting && subrsCalled) {
+    subrsCalled->assign(std::min(static_cast<std::size_t>(std::max(font_.SubrCount, 0)), font_.SubrBodies.size()),
+                        false);
+    subrsCalled_ = subrsCalled;
+  }
   Frame frame;
   frame.top = true;
   Execute(body, frame);
+  subrsCalled_ = nullptr;
   RunResult result = EndRun(target);
   result.Box = box_.Result();
   return result;
@@ -511,7 +515,7 @@ void Interpreter::CallSubr(int32_t n, const Frame& frame) {
     Fault(FaultKind::SubroutineRange, n);
     return;
   }
-  if (static_cast<std::size_t>(n) < result_.SubrsCalled.size()) result_.SubrsCalled[static_cast<std::size_t>(n)] = true;
+  if (subrsCalled_ && static_cast<std::size_t>(n) < subrsCalled_->size()) (*subrsCalled_)[static_cast<std::size_t>(n)] = true;
   const std::string& body = font_.SubrBodies[static_cast<std::size_t>(n)];
   if (body.empty()) {
     Fault(FaultKind::EmptySubroutine, n);

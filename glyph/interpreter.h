@@ -167,8 +167,6 @@ struct RunResult {
   EndcharUse Endchar = EndcharUse::None;
   int CursorSubr = -1;      // cursor mode: CursorStop::Subr
   bool RepeatRequested = false;  // the width box did not fit: run again
-  // Nesting mode: for each subroutine, whether the run called it.
-  std::vector<bool> SubrsCalled;
   int FaultCount = 0;
   std::optional<MachineFault> FirstFault;
 };
@@ -233,7 +231,10 @@ class Interpreter {
   // Analysis run (analysis_mode::) from an empty box; sink, when given, sees
   // the same events (the cursor report highlights through it). Cursor mode
   // stops at the command starting at or after cursorByte (1-based).
-  RunResult RunAnalysis(std::string_view body, int mode, GlyphSink* sink = nullptr, int cursorByte = 0);
+  // Nesting mode sizes subrsCalled, when given, to the subroutines and marks
+  // each one the run calls.
+  RunResult RunAnalysis(std::string_view body, int mode, GlyphSink* sink = nullptr, int cursorByte = 0,
+                        std::vector<bool>* subrsCalled = nullptr);
   // The width an hsbw or sbw within the body's first 50 bytes sets (real;
   // whoever stores it rounds it); nullopt when there is none.
   std::optional<double> HsbwWidth(std::string_view body);
@@ -311,6 +312,7 @@ class Interpreter {
   GlyphPoint hintOrigin_;  // origin + sbx of the character being run
   std::string codeText_;
   BoundingBoxSink box_;
+  std::vector<bool>* subrsCalled_ = nullptr;
   RunResult result_;
 };
 

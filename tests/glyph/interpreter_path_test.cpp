@@ -332,9 +332,10 @@ TEST_F(MachineTest, NestingIsMeasuredAndCalledSubroutinesMarked) {
 
   Interpreter& m = Machine();
   m.Reset();
-  const RunResult run = m.RunAnalysis(font.CharStringBodies[0], analysis_mode::Nesting);
+  std::vector<bool> called;
+  const RunResult run = m.RunAnalysis(font.CharStringBodies[0], analysis_mode::Nesting, nullptr, 0, &called);
   std::string calls;
-  for (const bool called : run.SubrsCalled) calls += called ? ' ' : '1';
+  for (const bool c : called) calls += c ? ' ' : '1';
   EXPECT_EQ(calls, std::string(12, ' ') + "1");
   EXPECT_EQ(run.MaxNesting, 12);
 }
