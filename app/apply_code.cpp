@@ -118,8 +118,7 @@ bool SetEditedLineText(EditContext& ctx, int line, std::string_view text) {
     font.SetHeaderLine(line, HeaderKey::FontName, text, &oldName);
     if (!oldName.empty()) ctx.View.FontNameChanged(oldName);
   } else if (line == font.FullNameLine && line > 0) {
-    font.SetHeaderLine(line, HeaderKey::FullName, text);
-    ctx.View.CaptionChanged();
+    if (font.SetHeaderLine(line, HeaderKey::FullName, text)) ctx.View.CaptionChanged();
   } else {
     font.FontListing[static_cast<std::size_t>(line)].Text = std::string(text);
   }
@@ -139,7 +138,7 @@ bool SetEditedLineText(EditContext& ctx, int line, std::string_view text) {
 
 void ApplyCodeEdit(EditContext& ctx, std::string text, int caret) {
   FontModel& font = ctx.Font;
-  const int line = font.CurrentLine;
+  const int line = ctx.Listing.CurrentLine;
   if (line < 0 || line >= font.LineCount()) return;
   const bool charString = font.IsCharStringLine(line);
   if (charString || font.IsSubrLine(line)) {

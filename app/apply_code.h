@@ -10,7 +10,7 @@
 namespace vorn {
 
 // Applies text, the code box's content with its caret, to the selected
-// line (the font's CurrentLine): a charstring or subroutine body is
+// line (CurrentLine): a charstring or subroutine body is
 // compiled, any other line takes the trimmed text. A text that does not
 // compile, or a line that cannot take it, changes nothing, and the focus
 // stays in the code box with the text.

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "metrics/kern_pair.h"
+
 namespace vorn {
 
 class FontModel;
@@ -36,16 +38,6 @@ class MemoryClipboard : public Clipboard {
 
 // The lists the clipboard commands act on.
 enum class ClipList { Listing = 0, Encoding = 1, KernPairs = 2 };
-
-// One item of the kern pair list: "/A /V -80" and the pair packed as
-// amount x 65536 + first code x 256 + second code.
-struct KernPairItem {
-  std::string Text;
-  int32_t Packed = 0;
-};
-using KernPairItems = std::vector<KernPairItem>;
-
-int32_t PackKernPair(int amount, int firstCode, int secondCode);
 
 inline constexpr std::string_view RecordEnd = "\r\n";
 

@@ -26,20 +26,24 @@ void PutRecord(EditContext& ctx, ClipList list, const std::string& record, bool 
 }
 
 // The shown line moves up with the lines after a removed one (the model
-// moves the previously selected one, F9, itself).
-void LineRemoved(FontModel& font, int line) {
-  if (font.CurrentLine > line) --font.CurrentLine;
+// moves the previously selected one, F9, itself), and the code-cursor
+// memories go with their lines.
+void FollowEdit(ListingState& listing, const ModelEdit& edit) {
+  for (const ListingChange& change : edit.LineChanges) {
+    if (listing.CurrentLine >= change.At + change.Removed)
+      listing.CurrentLine += change.Inserted - change.Removed;
+  }
+  listing.Follow(edit.LineChanges);
 }
 
 // False when the model refuses the removal: a subroutine line that holds no
 // number, or a landmark line the font cannot lose.
 bool RemoveLine(EditContext& ctx, int line) {
   FontModel& font = ctx.Font;
-  const int linesBefore = font.LineCount();
   const ModelEdit edit = font.IsCharStringLine(line)  ? font.RemoveCharString(line - font.CharStringsLine - 1)
                          : font.IsSubrLine(line)      ? font.RemoveSubroutineLine(line)
                                                       : font.RemoveTextLine(line);
-  if (font.LineCount() < linesBefore) LineRemoved(font, line);
+  FollowEdit(ctx.Listing, edit);
   ReportCountMisses(edit, ctx.Ui);
   return edit.Done;
 }
@@ -88,6 +92,8 @@ std::string CutCopyDelete(EditContext& ctx, int line, bool remove, bool copy, bo
 
 InsertResult InsertAtLine(EditContext& ctx, int line, std::string_view text, bool reselect) {
   const InsertResult result = InsertRecords(ctx.Font, ctx.Ui, line, text);
+  // The shown line is the caller's to select again.
+  ctx.Listing.Follow(result.LineChanges);
   if (result.Inserted == 0) return result;
   ClearUndo(ctx);
   ctx.View.ListingChanged();
@@ -116,7 +122,7 @@ bool TextLineInsertAllowed(const FontModel& font, int line) {
 }
 
 void InsertTextLineCommand(EditContext& ctx) {
-  const int line = ctx.Font.CurrentLine;
+  const int line = ctx.Listing.CurrentLine;
   if (!TextLineInsertAllowed(ctx.Font, line)) {
     ctx.Ui.Beep();
     return;
@@ -155,13 +161,13 @@ void DuplicateEncodingSlot(EditContext& ctx, int code) {
 // --- the kern pair list -----------------------------------------------------------
 
 std::string KernCutCopyDelete(EditContext& ctx, int index, bool remove, bool copy, bool append) {
-  KernPairItems* pairs = ctx.State.KernPairs;
+  KernPairItems* pairs = HeldKernPairs(ctx);
   if (!pairs || index < 0 || static_cast<std::size_t>(index) >= pairs->size()) return {};
   const std::string record = KernPairRecord((*pairs)[static_cast<std::size_t>(index)]);
   PutRecord(ctx, ClipList::KernPairs, record, copy, append);
   if (remove) {
     pairs->erase(pairs->begin() + index);
-    ++ctx.Font.MetricsChanged;
+    ++ctx.Metrics.MetricsChanged;
   }
   ctx.View.KernPairsChanged();
   if (remove && !pairs->empty())
@@ -170,7 +176,7 @@ std::string KernCutCopyDelete(EditContext& ctx, int index, bool remove, bool cop
 }
 
 void PasteKernPairs(EditContext& ctx, int index, std::string_view text) {
-  KernPairItems* pairs = ctx.State.KernPairs;
+  KernPairItems* pairs = HeldKernPairs(ctx);
   if (!pairs) return;
   FontModel& font = ctx.Font;
   int at = std::min(std::max(index, -1), static_cast<int>(pairs->size()) - 1);
@@ -197,13 +203,13 @@ void PasteKernPairs(EditContext& ctx, int index, std::string_view text) {
     ++at;
     ++inserted;
   }
-  if (inserted > 0) ++font.MetricsChanged;
+  if (inserted > 0) ++ctx.Metrics.MetricsChanged;
   ctx.View.KernPairsChanged();
   if (inserted > 0) ctx.View.SelectKernPair(at);
 }
 
 void DuplicateKernPair(EditContext& ctx, int index) {
-  KernPairItems* pairs = ctx.State.KernPairs;
+  KernPairItems* pairs = HeldKernPairs(ctx);
   if (!pairs || index < 0 || static_cast<std::size_t>(index) >= pairs->size()) return;
   PasteKernPairs(ctx, index, KernPairRecord((*pairs)[static_cast<std::size_t>(index)]));
 }
@@ -221,7 +227,7 @@ void ListCommand(EditContext& ctx, bool remove, bool copy, bool append) {
       EncodingCutCopyDelete(ctx, ctx.View.SelectedEncodingSlot(), remove, copy, append);
       break;
     case ClipList::Listing:
-      CutCopyDelete(ctx, ctx.Font.CurrentLine, remove, copy, true, append);
+      CutCopyDelete(ctx, ctx.Listing.CurrentLine, remove, copy, true, append);
       break;
   }
 }
@@ -241,7 +247,7 @@ void PasteCommand(EditContext& ctx) {
       PasteEncoding(ctx, ctx.View.SelectedEncodingSlot(), ctx.Clip.Text());
       break;
     case ClipList::Listing:
-      if (ctx.Font.CurrentLine >= 0) PasteAtLine(ctx, ctx.Font.CurrentLine);
+      if (ctx.Listing.CurrentLine >= 0) PasteAtLine(ctx, ctx.Listing.CurrentLine);
       break;
   }
 }
@@ -255,7 +261,7 @@ void DuplicateCommand(EditContext& ctx) {
       DuplicateEncodingSlot(ctx, ctx.View.SelectedEncodingSlot());
       break;
     case ClipList::Listing:
-      DuplicateLine(ctx, ctx.Font.CurrentLine);
+      DuplicateLine(ctx, ctx.Listing.CurrentLine);
       break;
   }
 }

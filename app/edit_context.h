@@ -1,7 +1,7 @@
-// What every editing command works with: the font, the settings, the host,
-// the interpreter, the clipboard, the window (through EditView) and the
-// editing state that lives while the program runs (the undo record, the
-// delete buffers, the search texts).
+// What every editing command works with: the font and its metric data, the
+// shown line, the settings, the host, the charstring display, the clipboard, the
+// window (through EditView) and the editing state that lives while the
+// program runs (the undo record, the delete buffers, the search texts).
 #pragma once
 
 #include <array>
@@ -10,9 +10,11 @@
 #include <string_view>
 
 #include "app/clipboard_records.h"
+#include "app/listing_state.h"
 #include "app/undo_record.h"
 #include "glyph/bounding_box.h"
 #include "glyph/glyph_view.h"
+#include "metrics/metric_data.h"
 
 namespace vorn {
 
@@ -28,7 +30,7 @@ class EditView {
   virtual ~EditView() = default;
 
   // --- the listing ------------------------------------------------------------
-  // Selects the line and shows it as a click does; sets the font's CurrentLine.
+  // Selects the line and shows it as a click does; sets CurrentLine.
   virtual void SelectLine(int line) { (void)line; }
   // Shows the selected line again after its text or body changed.
   virtual void ShowLineAgain() {}
@@ -68,7 +70,7 @@ class EditView {
   virtual void SelectKernPair(int index) { (void)index; }
 
   // --- the header caches -------------------------------------------------------------
-  // The FullName line changed the caption.
+  // The FullName line was set: the caption follows the font (FontCaption).
   virtual void CaptionChanged() {}
   // The FontName line changed the font name; the metric data takes it over.
   virtual void FontNameChanged(const std::string& oldName) { (void)oldName; }
@@ -92,8 +94,6 @@ struct EditState {
   // Where the previous double-acute "make" put the accent.
   int MakeOffsetX = 0;
   int MakeOffsetY = 0;
-  // The kern pair list of the metric data; null while there is none.
-  KernPairItems* KernPairs = nullptr;
   // The subroutine rename's question for a numbered line (the font check
   // owns it); unset, the rename only repairs a line that holds no number.
   std::function<void(int line, int number)> RearrangeCallsQuestion;
@@ -101,6 +101,9 @@ struct EditState {
 
 struct EditContext {
   FontModel& Font;
+  // The kern pair commands act on its KernPairList while metric data is held.
+  MetricData& Metrics;
+  ListingState& Listing;
   const Settings& Config;
   Host& Ui;
   CharStringDisplay& Display;
@@ -108,6 +111,12 @@ struct EditContext {
   EditView& View;
   EditState& State;
 };
+
+// The kern pair list the kern pair commands act on; null while no metric
+// data is held.
+inline KernPairItems* HeldKernPairs(const EditContext& ctx) {
+  return ctx.Metrics.Held() ? &ctx.Metrics.KernPairList : nullptr;
+}
 
 // The undo record is replaced (and the Undo entry follows it) or cleared.
 void SetUndo(EditContext& ctx, UndoRecord record);

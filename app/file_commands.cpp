@@ -57,15 +57,15 @@ std::string CaptionFilePart(const FontModel& font) {
 // After a save under another name or folder: the caption names the new file.
 // before is the file part the caption had; a caption without the font's
 // full name (AppTitle alone) gets none.
-void ReplaceCaptionFilePart(FontModel& font, const std::string& before) {
-  std::string& caption = font.Caption;
-  if (caption.empty() || caption == AppTitle) return;
+std::string CaptionWithFilePart(std::string caption, const FontModel& font, const std::string& before) {
+  if (caption.empty() || caption == AppTitle) return caption;
   if (!before.empty()) {
     if (caption.size() < before.size() || caption.compare(caption.size() - before.size(), before.size(), before) != 0)
-      return;
+      return caption;
     caption.resize(caption.size() - before.size());
   }
   caption += CaptionFilePart(font);
+  return caption;
 }
 
 // After a command's dialogs, cancelled or not, the keyboard goes back to
@@ -101,7 +101,7 @@ std::string FileCommands::FontSaveFolder() const {
 std::string FileCommands::MetricSaveFolder() const {
   const Settings& s = session_.Config();
   if (!s.Paths.PFMSavePath.empty()) return s.Paths.PFMSavePath;
-  const std::string& folder = session_.Font().MetricFolder;
+  const std::string& folder = session_.Metrics().MetricFolder;
   return folder.empty() ? FontSaveFolder() : folder;
 }
 
@@ -210,9 +210,10 @@ bool FileCommands::WriteMetricTo(const std::string& path) {
 
 std::string FileCommands::WriteThroughCopy(bool metric, const std::string& target) {
   FontModel& font = session_.Font();
+  MetricData& metrics = session_.Metrics();
   const std::string temp = TempFileName();
   if (temp.empty()) return {};
-  const int changedBefore = metric ? font.MetricsChanged : font.FontChanged;
+  const int changedBefore = metric ? metrics.MetricsChanged : font.FontChanged;
   const bool written = metric ? WriteMetricTo(temp) : WriteFontTo(temp);
   if (!written) {
     ::unlink(temp.c_str());
@@ -223,7 +224,7 @@ std::string FileCommands::WriteThroughCopy(bool metric, const std::string& targe
   ::unlink(temp.c_str());
   if (bridge_.FileMissing(target)) {
     // The copy did not arrive: the data is not saved, whatever the writer said.
-    (metric ? font.MetricsChanged : font.FontChanged) = changedBefore == 0 ? 1 : changedBefore;
+    (metric ? metrics.MetricsChanged : font.FontChanged) = changedBefore == 0 ? 1 : changedBefore;
     return {};
   }
   return NameOf(bridge_.BridgeShortPath());
@@ -233,13 +234,14 @@ std::string FileCommands::WriteThroughCopy(bool metric, const std::string& targe
 
 void FileCommands::Save() {
   FontModel& font = session_.Font();
+  MetricData& metrics = session_.Metrics();
   if (session_.InMetricsEditor()) {
-    if (!font.MetricFileName.empty()) WriteMetricTo(JoinPath(font.MetricFolder, font.MetricFileName));
+    if (!metrics.MetricFileName.empty()) WriteMetricTo(JoinPath(metrics.MetricFolder, metrics.MetricFileName));
     return;
   }
   if (hooks_.CommitEdit) hooks_.CommitEdit();
   const bool fontChanged = font.FontChanged != 0;
-  const bool metricsChanged = font.MetricsChanged != 0;
+  const bool metricsChanged = metrics.MetricsChanged != 0;
   if (fontChanged) {
     // A font that has no file yet has nowhere to go but Save As.
     if (font.FontFileName.empty())
@@ -247,8 +249,8 @@ void FileCommands::Save() {
     else
       WriteFontTo(JoinPath(font.FontFolder.empty() ? "." : font.FontFolder, font.FontFileName));
   }
-  if (metricsChanged && !font.MetricFileName.empty())
-    WriteMetricTo(JoinPath(font.MetricFolder, font.MetricFileName));
+  if (metricsChanged && !metrics.MetricFileName.empty())
+    WriteMetricTo(JoinPath(metrics.MetricFolder, metrics.MetricFileName));
   if (!fontChanged && !metricsChanged)
     ShowSaveWindow(session_.MetricDataHeld() ? save_window::MetricDataExists : 0, rules::NoChangesSuffix);
 }
@@ -296,23 +298,23 @@ void FileCommands::SaveAs() {
   settings.Paths.PFBSavePath = FolderOf(picked.Path);
   if (WriteFontTo(picked.Path)) {
     font.FontFolder = settings.Paths.PFBSavePath;
-    ReplaceCaptionFilePart(font, captionBefore);
+    session_.SetCaption(CaptionWithFilePart(session_.Caption(), font, captionBefore));
     if (hooks_.CaptionChanged) hooks_.CaptionChanged();
   }
 }
 
 void FileCommands::SaveAsMetric() {
-  FontModel& font = session_.Font();
+  MetricData& metrics = session_.Metrics();
   Settings& settings = session_.Config();
   const FocusBackAtEnd focusBack(dialogs_);
   const Picked picked =
-      PickSaveTarget(true, MetricSaveFolder(), BridgeDialogs() ? MetricDisplayName : font.MetricFileName);
+      PickSaveTarget(true, MetricSaveFolder(), BridgeDialogs() ? MetricDisplayName : metrics.MetricFileName);
   if (picked.Path.size() <= kShortestPath) return;
   const std::string name = NameOf(picked.Path);
   MetricDisplayName = picked.DisplayName.size() <= 1 ? name : picked.DisplayName;
-  font.MetricFileName = name;
+  metrics.MetricFileName = name;
   settings.Paths.PFMSavePath = FolderOf(picked.Path);
-  if (WriteMetricTo(picked.Path)) font.MetricFolder = settings.Paths.PFMSavePath;
+  if (WriteMetricTo(picked.Path)) metrics.MetricFolder = settings.Paths.PFMSavePath;
 }
 
 // --- the combined Save window ------------------------------------------------------------
@@ -346,11 +348,12 @@ void FileCommands::Browse(rules::Window& window, rules::Which which) {
 
 int FileCommands::ShowSaveWindow(int mode, std::string_view titleSuffix) {
   FontModel& font = session_.Font();
+  MetricData& metrics = session_.Metrics();
   Settings& settings = session_.Config();
   const FocusBackAtEnd focusBack(dialogs_);
   rules::Window window =
       rules::Open(mode, font.DisplayName.empty() ? font.FontFileName : font.DisplayName, FontSaveFolder(),
-                  MetricDisplayName.empty() ? font.MetricFileName : MetricDisplayName, MetricSaveFolder());
+                  MetricDisplayName.empty() ? metrics.MetricFileName : MetricDisplayName, MetricSaveFolder());
   CheckTargets(window);
   const int result = dialogs_.SaveWindow(window, Titled(rules::TitleSave) + std::string(titleSuffix),
                                          [&](rules::Which which) { Browse(window, which); });
@@ -368,18 +371,18 @@ int FileCommands::ShowSaveWindow(int mode, std::string_view titleSuffix) {
     else
       WriteFontTo(JoinPath(chosen.PFBSavePath, chosen.FontFileName));
     font.FontFolder = chosen.PFBSavePath;
-    ReplaceCaptionFilePart(font, captionBefore);
+    session_.SetCaption(CaptionWithFilePart(session_.Caption(), font, captionBefore));
     if (hooks_.CaptionChanged) hooks_.CaptionChanged();
   }
   if (result == answer::Yes || result == save_window::SaveMetricsOnly) {
     MetricDisplayName = chosen.MetricDisplayName;
-    font.MetricFileName = chosen.MetricFileName;
+    metrics.MetricFileName = chosen.MetricFileName;
     settings.Paths.PFMSavePath = chosen.PFMSavePath;
-    if (font.MetricFileName == rules::NoShortName)
-      font.MetricFileName = WriteThroughCopy(true, JoinPath(chosen.PFMSavePath, chosen.MetricDisplayName));
+    if (metrics.MetricFileName == rules::NoShortName)
+      metrics.MetricFileName = WriteThroughCopy(true, JoinPath(chosen.PFMSavePath, chosen.MetricDisplayName));
     else
       WriteMetricTo(JoinPath(chosen.PFMSavePath, chosen.MetricFileName));
-    font.MetricFolder = chosen.PFMSavePath;
+    metrics.MetricFolder = chosen.PFMSavePath;
   }
   return result;
 }

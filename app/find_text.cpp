@@ -79,7 +79,7 @@ bool SearchListing(EditContext& ctx, const std::string& text, int start, std::si
 }
 
 bool SearchKernPairs(EditContext& ctx, const std::string& text, int start, FindDirection direction) {
-  const KernPairItems* pairs = ctx.State.KernPairs;
+  const KernPairItems* pairs = HeldKernPairs(ctx);
   if (!pairs) return false;
   const int count = static_cast<int>(pairs->size());
   const bool forwards = direction == FindDirection::Forwards;
@@ -103,7 +103,7 @@ void Search(EditContext& ctx, bool first, FindDirection direction) {
     found = SearchListing(ctx, text, 0, 0, false, direction);
   } else {
     const FontModel& font = ctx.Font;
-    const int line = std::clamp(font.CurrentLine, 0, std::max(font.LineCount() - 1, 0));
+    const int line = std::clamp(ctx.Listing.CurrentLine, 0, std::max(font.LineCount() - 1, 0));
     std::size_t prefix = 0;
     LineSearchText(font, line, &prefix);
     const auto selStart = static_cast<std::size_t>(std::max(ctx.View.CodeSelectionStart(), 0)) + prefix;
@@ -173,8 +173,8 @@ void FindCharName(EditContext& ctx, CharNameSearch how) {
   const int last = std::min(font.LastCharStringLine, font.LineCount() - 1);
   const bool backwards = how == CharNameSearch::Previous;
   int start = first;
-  if (how == CharNameSearch::Next) start = std::max(font.CurrentLine + 1, first);
-  if (backwards) start = std::min(font.CurrentLine - 1, last);
+  if (how == CharNameSearch::Next) start = std::max(ctx.Listing.CurrentLine + 1, first);
+  if (backwards) start = std::min(ctx.Listing.CurrentLine - 1, last);
   for (int line = start; backwards ? line >= first : line <= last; line += backwards ? -1 : 1) {
     if (font.LineText(line).find(text) == std::string::npos) continue;
     ctx.View.SelectLine(line);

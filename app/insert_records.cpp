@@ -133,6 +133,7 @@ InsertResult InsertRecords(FontModel& model, Host& host, int line, std::string_v
       added = InsertTextLine(model, host, line, record.Data);
     }
     if (added < 0) continue;
+    result.LineChanges.push_back({added, 0, 1});
     ++result.Inserted;
     result.LastInsertedLine = added;
     ++model.FontChanged;

@@ -34,6 +34,8 @@ std::vector<ClipRecord> SplitRecords(std::string_view text);
 struct InsertResult {
   int Inserted = 0;          // records that added a line
   int LastInsertedLine = -1; // the listing index of the last line added
+  // How the listing's lines moved, one insertion per record that added one.
+  std::vector<ListingChange> LineChanges;
 };
 
 // Inserts the records of text at listing line `line`:

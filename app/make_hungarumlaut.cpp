@@ -57,7 +57,7 @@ void MakeHungarumlaut(EditContext& ctx) {
   FontModel& font = ctx.Font;
   const int setting = ctx.Config.Main.hungarumlaut;
   if (setting == 0) return;
-  int line = font.CurrentLine;
+  int line = ctx.Listing.CurrentLine;
   if (!font.IsCharStringLine(line)) return;
   const std::string selected(Trim(font.LineText(line)));
   if (std::find(DoubleAcuteLetters.begin(), DoubleAcuteLetters.end(), selected) == DoubleAcuteLetters.end()) return;
@@ -148,7 +148,7 @@ void MakeHungarumlaut(EditContext& ctx) {
   SetUndo(ctx, std::move(record));
   ++font.FontChanged;
   *body = composite;
-  if (font.CurrentLine == line)
+  if (ctx.Listing.CurrentLine == line)
     ctx.View.ShowLineAgain();
   else
     ctx.View.SelectLine(line);

@@ -34,7 +34,7 @@ std::optional<std::string> Respliced(std::string_view body, std::size_t offset, 
 void NudgeNumber(EditContext& ctx, int delta) {
   FontModel& font = ctx.Font;
   if (ctx.Config.View.Subroutines == 0) return;
-  const int line = font.CurrentLine;
+  const int line = ctx.Listing.CurrentLine;
   const bool charString = font.IsCharStringLine(line);
   if (!charString && !font.IsSubrLine(line)) return;
   std::string* body = font.BodyOfLine(line);
@@ -96,7 +96,7 @@ std::optional<SeacOperand> FindSeacOperand(std::string_view body, SeacAxis axis)
 
 std::optional<int32_t> NudgeAccent(EditContext& ctx, SeacAxis axis, int delta) {
   FontModel& font = ctx.Font;
-  const int line = font.CurrentLine;
+  const int line = ctx.Listing.CurrentLine;
   if (!font.IsCharStringLine(line)) return std::nullopt;
   if (ctx.Display.AccentOwner() != line - font.CharStringsLine - 1) return std::nullopt;
   if (font.MasterCount > 0) {

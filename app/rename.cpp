@@ -59,7 +59,7 @@ bool IsWritableName(std::string_view name) {
 }
 
 void RenameCommand(EditContext& ctx, bool updateEncoding) {
-  const int line = ctx.Font.CurrentLine;
+  const int line = ctx.Listing.CurrentLine;
   if (ctx.Font.IsCharStringLine(line))
     RenameCharstring(ctx, line, updateEncoding);
   else if (ctx.Font.IsSubrLine(line))

@@ -7,6 +7,7 @@
 #include "core/app_title.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "metrics/metric_data.h"
 
 namespace vorn {
 
@@ -31,17 +32,18 @@ void Run(const std::function<void()>& f) {
 
 }  // namespace
 
-int RunSaveCheck(FontModel& font, const Settings& settings, Host& host, const SaveCheckActions& actions) {
-  const bool metricData = Has(actions.HasMetricData);
-  if (settings.Main.UpdatePFM != 0 && metricData) ++font.MetricsChanged;
+int RunSaveCheck(FontModel& font, MetricData& metrics, const Settings& settings, Host& host,
+                 const SaveCheckActions& actions) {
+  const bool metricData = metrics.Held();
+  if (settings.Main.UpdatePFM != 0 && metricData) ++metrics.MetricsChanged;
 
-  if (font.FontChanged != 0 && font.MetricsChanged != 0) {
+  if (font.FontChanged != 0 && metrics.MetricsChanged != 0) {
     const int mode = save_window::FontChanged | save_window::MetricsChanged |
                      (metricData ? save_window::MetricDataExists : 0) | save_window::FromSaveCheck;
     int result = actions.ShowSaveWindow ? actions.ShowSaveWindow(mode) : answer::Cancel;
     const bool savedFont = result == answer::Yes || result == save_window::SaveFontOnly;
     const bool savedMetrics = result == answer::Yes || result == save_window::SaveMetricsOnly;
-    if ((savedFont && font.FontChanged != 0) || (savedMetrics && font.MetricsChanged != 0)) result = answer::Cancel;
+    if ((savedFont && font.FontChanged != 0) || (savedMetrics && metrics.MetricsChanged != 0)) result = answer::Cancel;
     return result;
   }
 
@@ -65,18 +67,18 @@ int RunSaveCheck(FontModel& font, const Settings& settings, Host& host, const Sa
     if (result == answer::Cancel) return result;
   }
 
-  if (font.MetricsChanged != 0) {
-    if (font.MetricFileName.empty()) {
+  if (metrics.MetricsChanged != 0) {
+    if (metrics.MetricFileName.empty()) {
       result = host.MessageBox(Question(app_msg::MetricDataCreated, app_msg::SaveAPfmFile), kQuestionStyle,
                                Title(app_msg::TitleMetricDataCreated));
       if (result == answer::Yes) Run(actions.CreateMetricFile);
     } else {
-      result = host.MessageBox(Question(font.MetricFileName + std::string(app_msg::WasChanged),
+      result = host.MessageBox(Question(metrics.MetricFileName + std::string(app_msg::WasChanged),
                                         app_msg::SaveCurrentChanges),
                                kQuestionStyle, Title(app_msg::TitleMetricFileChanged));
       if (result == answer::Yes) Run(actions.SaveMetricFile);
     }
-    if (result == answer::Yes && font.MetricsChanged != 0) result = answer::Cancel;
+    if (result == answer::Yes && metrics.MetricsChanged != 0) result = answer::Cancel;
   }
   return result;
 }

@@ -9,6 +9,7 @@ namespace vorn {
 
 class FontModel;
 class Host;
+class MetricData;
 struct Settings;
 
 // Combined Save window mode bits and its answers besides Yes, No, Cancel.
@@ -25,8 +26,6 @@ inline constexpr int SaveMetricsOnly = 9;  // answer
 // report success by resetting their change counter; an unset callback does
 // nothing (and so the pending open or close is abandoned).
 struct SaveCheckActions {
-  // Whether metric data (a PfmImage) is held.
-  std::function<bool()> HasMetricData;
   // Writes the font to FontFolder / FontFileName.
   std::function<void()> SaveFont;
   // "&Export Encoding..." for a font that has no file; true when written.
@@ -41,6 +40,7 @@ struct SaveCheckActions {
 
 // Runs the check and returns the last answer: Cancel (2) means the caller
 // stops; 0 when nothing needed saving.
-int RunSaveCheck(FontModel& font, const Settings& settings, Host& host, const SaveCheckActions& actions);
+int RunSaveCheck(FontModel& font, MetricData& metrics, const Settings& settings, Host& host,
+                 const SaveCheckActions& actions);
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "app/about_messages.h"
 #include "app/engine_settings.h"
@@ -32,9 +33,11 @@ std::string AbsoluteFolder(const std::string& folder) {
 }
 
 // The PFB reader with the reading library, loaded on first use.
-ReadOutcome ReadWithLibrary(EditorSession& session, Host& host, const ReadOptions& options) {
+ReadOutcome ReadWithLibrary(EditorSession& session, Host& host, bool reopen) {
   if (!session.Library().Load(host)) return ReadOutcome{};
-  return ReadFont(session.Font(), ReaderSettingsFrom(session.Config()), host, session.Library(), options);
+  return session.OpenFontFile(host, reopen, [&] {
+    return ReadFont(session.Font(), ReaderSettingsFrom(session.Config()), host, session.Library());
+  });
 }
 
 }  // namespace
@@ -72,34 +75,66 @@ ReadOutcome EditorSession::OpenFont(const std::string& path, Host& host) {
   font_.FontFolder = folder.empty() ? "." : folder;
   font_.FontFileName = name;
   font_.DisplayName = name;
-  ReadOptions options;
-  options.Metrics = metricSteps_;
-  return Read(host, options);
+  return Read(host, false);
 }
 
-ReadOutcome EditorSession::ReopenFont(Host& host) {
-  ReadOptions options;
-  options.Reopen = true;
-  options.Metrics = metricSteps_;
-  return Read(host, options);
-}
+ReadOutcome EditorSession::ReopenFont(Host& host) { return Read(host, true); }
 
-ReadOutcome EditorSession::Read(Host& host, const ReadOptions& options) {
+ReadOutcome EditorSession::Read(Host& host, bool reopen) {
   if (!reader_) return ReadOutcome{};
-  ReadOutcome outcome = reader_(*this, host, options);
-  // A read that started replaced the old font, and its metric data with it.
+  ReadOutcome outcome = reader_(*this, host, reopen);
   if (outcome.kind == ReadOutcome::Done || outcome.kind == ReadOutcome::Stopped ||
       outcome.kind == ReadOutcome::Aborted) {
-    metricDataHeld_ = outcome.kind == ReadOutcome::Done && outcome.metricsAvailable;
     // The open folders are the folders of the files last read, kept whole
     // so that the saved settings lead the next start there.
     settings_.Paths.PFBOpenPath = AbsoluteFolder(font_.FontFolder);
-    if (!font_.MetricFolder.empty()) settings_.Paths.PFMOpenPath = AbsoluteFolder(font_.MetricFolder);
+    if (!metrics_.MetricFolder.empty()) settings_.Paths.PFMOpenPath = AbsoluteFolder(metrics_.MetricFolder);
   }
   return outcome;
 }
 
-std::string EditorSession::Caption() const { return font_.Caption.empty() ? std::string(AppTitle) : font_.Caption; }
+ReadOutcome EditorSession::OpenFontFile(Host& host, bool reopen, const std::function<ReadOutcome()>& readFont) {
+  host.SetCaption(AppTitle);
+  caption_ = AppTitle;
+  if (!reopen) {
+    metrics_.MetricFolder.clear();
+    metrics_.MetricFileName.clear();
+  }
+  switch (ResolveOpenTarget(font_, metrics_, host)) {
+    case OpenTarget::Font:
+      break;
+    case OpenTarget::Nothing:
+      return ReadOutcome{};
+    case OpenTarget::DotMatrix: {
+      ReadOutcome outcome;
+      outcome.kind = ReadOutcome::OpenDotMatrix;
+      outcome.dotMatrixPath = JoinPath(font_.FontFolder, font_.FontFileName);
+      return outcome;
+    }
+  }
+
+  // The caption takes the FullName line of this reading only.
+  std::optional<std::string> fullNameBefore = std::exchange(font_.FullNameText, std::nullopt);
+  ReadOutcome outcome = readFont();
+  if (outcome.kind != ReadOutcome::Done && outcome.kind != ReadOutcome::Stopped &&
+      outcome.kind != ReadOutcome::Aborted) {
+    font_.FullNameText = std::move(fullNameBefore);
+    return outcome;
+  }
+  caption_ = FontCaption(font_);
+  listing_.Reset();
+  // A read that started replaced the old font, and its metric data with it.
+  metrics_.Drop();
+  if (outcome.kind == ReadOutcome::Done && LoadMetricData(font_, metrics_, host, metricSteps_))
+    host.SetStatus(outcome.finalStatus);
+  return outcome;
+}
+
+void EditorSession::StoreKernTables() {
+  if (metrics_.Held() && metricSteps_.StoreKernTables) metricSteps_.StoreKernTables(metrics_);
+}
+
+std::string EditorSession::Caption() const { return caption_.empty() ? std::string(AppTitle) : caption_; }
 
 bool EditorSession::EnterMetricsEditor() {
   if (mode_ == EditorMode::MetricsEditor) return false;
@@ -131,7 +166,7 @@ void EditorSession::ListingReceivedFocus() {
 }
 
 int EditorSession::SaveCheck(Host& host, const SaveCheckActions& actions) {
-  return RunSaveCheck(font_, settings_, host, actions);
+  return RunSaveCheck(font_, metrics_, settings_, host, actions);
 }
 
 int EditorSession::DeleteTempFilesOnClose() {

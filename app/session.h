@@ -9,13 +9,16 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/listing_state.h"
 #include "app/menu_groups.h"
+#include "app/open_font.h"
 #include "app/save_check.h"
 #include "app/settings.h"
 #include "app/temp_files.h"
 #include "core/font_model.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
+#include "metrics/metric_data.h"
 
 namespace vorn {
 
@@ -34,13 +37,20 @@ enum class EditorMode { FontEditor, MetricsEditor };
 
 class EditorSession {
  public:
-  // Reads the font named by FontFolder / FontFileName.
-  using FontReader = std::function<ReadOutcome(EditorSession& session, Host& host, const ReadOptions& options)>;
+  // Reads the font named by FontFolder / FontFileName; reopen: the current
+  // font again, keeping its metric file.
+  using FontReader = std::function<ReadOutcome(EditorSession& session, Host& host, bool reopen)>;
 
   explicit EditorSession(PlatformFlags platform = {});
 
   FontModel& Font() { return font_; }
   const FontModel& Font() const { return font_; }
+  // The metric data of the open font.
+  MetricData& Metrics() { return metrics_; }
+  const MetricData& Metrics() const { return metrics_; }
+  // The listing line shown and the code-cursor memories.
+  ListingState& Listing() { return listing_; }
+  const ListingState& Listing() const { return listing_; }
   Settings& Config() { return settings_; }
   const Settings& Config() const { return settings_; }
   const PlatformFlags& Platform() const { return platform_; }
@@ -62,23 +72,29 @@ class EditorSession {
 
   // --- the font --------------------------------------------------------------
   // The one way a font file is opened: the folder is the part before the
-  // last "/" ("." without one), then the reader runs (the PFB reader with
-  // the reading library, unless another reader was set).
+  // last "/" ("." without one), then the reader runs (OpenFontFile with the
+  // reading library, unless another reader was set).
   ReadOutcome OpenFont(const std::string& path, Host& host);
   // Reads the current font file again, keeping its metric file.
   ReadOutcome ReopenFont(Host& host);
   void SetFontReader(FontReader reader) { reader_ = std::move(reader); }
-  // The metrics subsystem's steps of reading (PFM, created metric data).
-  MetricSteps& ReadMetricSteps() { return metricSteps_; }
+  // The open command around the PFB reader, which readFont runs: the
+  // caption, the metric file (forgotten unless reopen), which file the name
+  // leads to (ResolveOpenTarget), and after a complete read the metric data
+  // (LoadMetricData); a read that started drops the old metric data.
+  ReadOutcome OpenFontFile(Host& host, bool reopen, const std::function<ReadOutcome()>& readFont);
+  // The metrics subsystem's procedures (PFM, created metric data, kern tables).
+  MetricSteps& MetricProcedures() { return metricSteps_; }
+  // The kern lists into the metric data's image, while metric data is held.
+  void StoreKernTables();
   VornDll& Library() { return library_; }
   bool FontLoaded() const { return !font_.FontListing.empty(); }
-  // Whether metric data (the PfmImage) is held: set from a completed read,
-  // and by the metrics part when it creates or drops metric data.
-  bool MetricDataHeld() const { return metricDataHeld_; }
-  void SetMetricDataHeld(bool held) { metricDataHeld_ = held; }
+  // Whether metric data (the PfmImage) is held.
+  bool MetricDataHeld() const { return metrics_.Held(); }
 
   // The main window's caption: the font's, AppTitle until a font names one.
   std::string Caption() const;
+  void SetCaption(std::string caption) { caption_ = std::move(caption); }
 
   // --- modes -----------------------------------------------------------------
   EditorMode Mode() const { return mode_; }
@@ -112,10 +128,13 @@ class EditorSession {
   int LastAboutMessage() const { return lastAboutMessage_; }
 
  private:
-  ReadOutcome Read(Host& host, const ReadOptions& options);
+  ReadOutcome Read(Host& host, bool reopen);
 
   PlatformFlags platform_;
   FontModel font_;
+  MetricData metrics_;
+  ListingState listing_;
+  std::string caption_;
   Settings settings_;
   std::string settingsPath_;
   std::string launchFolder_;
@@ -123,7 +142,6 @@ class EditorSession {
   VornDll library_;
   MetricSteps metricSteps_;
   FontReader reader_;
-  bool metricDataHeld_ = false;
   EditorMode mode_ = EditorMode::FontEditor;
   bool hintDisplay_ = false;
   bool codeBoxHasFocus_ = false;

@@ -5,10 +5,12 @@
 #include <system_error>
 
 #include "app/engine_settings.h"
+#include "app/open_font.h"
 #include "core/font_model.h"
 #include "core/paths.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
+#include "metrics/metric_data.h"
 
 namespace vorn::cli {
 
@@ -17,6 +19,17 @@ bool ReadFontForCli(CliContext& context, const std::string& path, FontModel& mod
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   SplitPath(ec ? path : absolute.string(), model.FontFolder, model.FontFileName);
   model.DisplayName = model.FontFileName;
+  // The batch commands keep no metric data; a metric file names its font.
+  MetricData metrics;
+  switch (ResolveOpenTarget(model, metrics, context.host)) {
+    case OpenTarget::Font:
+      break;
+    case OpenTarget::Nothing:
+      return false;
+    case OpenTarget::DotMatrix:
+      std::cerr << "vorn-cli: " << path << " is a dot-matrix file, not a font\n";
+      return false;
+  }
   VornDll library;
   const ReadOutcome outcome = ReadFont(model, ReaderSettingsFrom(context.settings), context.host, library);
   if (outcome.kind == ReadOutcome::Done && outcome.lostEntries > 0) {
@@ -28,9 +41,7 @@ bool ReadFontForCli(CliContext& context, const std::string& path, FontModel& mod
     return false;
   }
   if (outcome.kind == ReadOutcome::Done) return true;
-  if (outcome.kind == ReadOutcome::OpenDotMatrix)
-    std::cerr << "vorn-cli: " << path << " is a dot-matrix file, not a font\n";
-  else if (outcome.kind == ReadOutcome::Aborted)
+  if (outcome.kind == ReadOutcome::Aborted)
     std::cerr << "vorn-cli: reading " << path << " was aborted\n";
   return false;
 }

@@ -184,15 +184,13 @@ bool ReadEncoding(FontModel& model, const std::string& path, bool ask, Host& hos
   return true;
 }
 
-bool ImportEncoding(FontModel& model, const std::string& path, Host& host, bool listingVisible,
-                    std::optional<uint8_t> metricCharSet) {
+bool ImportEncoding(FontModel& model, const std::string& path, Host& host, bool listingVisible) {
   HourglassScope hourglass(host);
   const auto previous = model.EncodingVector;
   if (!ReadEncoding(model, path, true, host)) {
     model.EncodingVector = previous;
     return false;
   }
-  UpdateWinCharsetVector(model, metricCharSet);
   model.EncodingChanged = 1;
   if (listingVisible) model.FontChanged += 1;
   return true;
@@ -270,16 +268,15 @@ void ApplyEncodingChange(FontModel& model, int request) {
   }
 }
 
-void UpdateWinCharsetVector(FontModel& model, std::optional<uint8_t> metricCharSet) {
+std::array<std::string, 256> WinCharsetVectorFor(const FontModel& model, std::optional<uint8_t> metricCharSet) {
   // A symbol or other non-ANSI character set maps codes through the font's
   // own vector; so does a custom vector when there is no metric data yet.
   const bool useEncoding = metricCharSet ? *metricCharSet != 0
                                          : WriteEncoding(model, nullptr, false, false) == encoding_kind::Custom;
-  if (useEncoding) {
-    model.WinCharsetVector = model.EncodingVector;
-  } else {
-    for (std::size_t k = 0; k < 256; ++k) model.WinCharsetVector[k] = WinAnsiNames[k];
-  }
+  if (useEncoding) return model.EncodingVector;
+  std::array<std::string, 256> names;
+  for (std::size_t k = 0; k < 256; ++k) names[k] = WinAnsiNames[k];
+  return names;
 }
 
 std::string EncodingListEntry(const FontModel& model, int code) {

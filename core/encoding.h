@@ -54,12 +54,11 @@ bool ReadEncoding(FontModel& model, const std::string& path, bool ask, Host& hos
 
 // The engine part of "&Import Encoding...": reads the file's encoding with
 // the questions; when nothing is taken over the previous vector is kept.
-// Otherwise the Windows character-set vector is recomputed, EncodingChanged
-// is set and, when the listing is visible, FontChanged grows by one (the
-// caller then reselects the EncodingLine; else it shows the encoding list).
-// Returns whether the encoding was imported.
-bool ImportEncoding(FontModel& model, const std::string& path, Host& host, bool listingVisible,
-                    std::optional<uint8_t> metricCharSet = std::nullopt);
+// Otherwise EncodingChanged is set and, when the listing is visible,
+// FontChanged grows by one (the caller then recomputes the metric data's
+// WinCharsetVector and reselects the EncodingLine; else it shows the
+// encoding list). Returns whether the encoding was imported.
+bool ImportEncoding(FontModel& model, const std::string& path, Host& host, bool listingVisible);
 
 // Classifies the vector (encoding_kind) and, when write is set, appends an
 // /Encoding definition for it to *out. crlf: lines end with CR LF and the
@@ -79,9 +78,10 @@ int FindEncodingCode(const FontModel& model, std::string_view name);
 // 4 CE; any non-zero request marks the vector changed.
 void ApplyEncodingChange(FontModel& model, int request);
 
-// Recomputes WinCharsetVector. metricCharSet: the metric data's dfCharSet
-// byte when metric data is held, nullopt otherwise.
-void UpdateWinCharsetVector(FontModel& model, std::optional<uint8_t> metricCharSet);
+// The WinCharsetVector for a font: which glyph stands at each Windows
+// character code of its metric data. metricCharSet: the metric data's
+// dfCharSet byte when metric data is held, nullopt otherwise.
+std::array<std::string, 256> WinCharsetVectorFor(const FontModel& model, std::optional<uint8_t> metricCharSet);
 
 // The text of the encoding list's entry k: k + " " + name.
 std::string EncodingListEntry(const FontModel& model, int code);

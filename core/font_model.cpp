@@ -41,7 +41,6 @@ bool ReplaceFirst(std::string& text, std::string_view from, std::string_view to)
 
 FontModel::FontModel() {
   EncodingVector.fill("/.notdef");
-  WinCharsetVector = EncodingVector;
   ResetForRead();
 }
 
@@ -59,9 +58,9 @@ void FontModel::ResetForRead() {
   FontBBox = {};
   FontNameText.clear();
   VersionText.clear();
+  FullNameText.reset();
   WeightVector.clear();
   MasterCount = AxisCount = 0;
-  Caption = AppTitle;
 }
 
 int FontModel::ShiftLandmarks(int index, int delta) {
@@ -171,7 +170,7 @@ bool FontModel::SetHeaderLine(int line, HeaderKey key, std::string_view text, st
     const auto close = normalized.rfind(')');
     const std::string fullName =
         close == std::string::npos || close < begin ? normalized.substr(begin) : normalized.substr(begin, close - begin);
-    UpdateCaption(fullName);
+    FullNameText = fullName;
     return true;
   }
 
@@ -194,9 +193,11 @@ bool FontModel::SetHeaderLine(int line, HeaderKey key, std::string_view text, st
   return true;
 }
 
-void FontModel::UpdateCaption(std::string_view fullNameText) {
-  Caption = std::string(AppTitle) + " - " + std::string(fullNameText);
-  if (!DisplayName.empty()) Caption += "  (" + FontFolder + "/" + DisplayName + ")";
+std::string FontCaption(const FontModel& font) {
+  if (!font.FullNameText) return std::string(AppTitle);
+  std::string caption = std::string(AppTitle) + " - " + *font.FullNameText;
+  if (!font.DisplayName.empty()) caption += "  (" + font.FontFolder + "/" + font.DisplayName + ")";
+  return caption;
 }
 
 void FontModel::ParseFontBBox() {
@@ -319,12 +320,16 @@ void RewriteCount(FontModel& m, int line, int oldCount, int newCount, int column
   if (line >= 0 && line < m.LineCount()) edit.CountMisses.push_back({oldCount, m.LineText(line)});
 }
 
-ModelEdit DoneAt(int line) {
+ModelEdit DoneAt(int line, std::vector<ListingChange> changes = {}) {
   ModelEdit edit;
   edit.Done = true;
   edit.Line = line;
+  edit.LineChanges = std::move(changes);
   return edit;
 }
+
+ListingChange Inserted(int line) { return {line, 0, 1}; }
+ListingChange Removed(int line) { return {line, 1, 0}; }
 
 }  // namespace
 
@@ -334,13 +339,13 @@ ModelEdit FontModel::AddSubroutine(std::string body) {
   const int at = LastSubrLine + 1;
   SizeSubrArrays(number + 1);
   SubrBodies[static_cast<std::size_t>(number)] = std::move(body);
-  FontListing.insert(FontListing.begin() + At(at), ListingLine{std::to_string(number), 0});
+  FontListing.insert(FontListing.begin() + At(at), ListingLine{std::to_string(number)});
   ReturnLineAfterInsert(*this, at);
   ++LastSubrLine;
   ++CharStringsLine;
   ++LastCharStringLine;
   RecountFromLandmarks();
-  ModelEdit edit = DoneAt(at);
+  ModelEdit edit = DoneAt(at, {Inserted(at)});
   RewriteCount(*this, SubrsLine, number, SubrCount, kSubrsCountColumn, edit);
   return edit;
 }
@@ -367,6 +372,7 @@ ModelEdit FontModel::RemoveSubroutineLine(int line) {
   ModelEdit edit = DoneAt(line);
   if (number != SubrCount - 1) return edit;
   FontListing.erase(FontListing.begin() + At(line));
+  edit.LineChanges.push_back(Removed(line));
   ReturnLineAfterErase(*this, line);
   const int oldCount = SubrCount;
   --LastSubrLine;
@@ -399,11 +405,14 @@ ModelEdit FontModel::RenumberSubroutines(const std::vector<int>& newNumbers) {
 
   std::vector<ListingLine> lines;
   lines.reserve(static_cast<std::size_t>(kept));
+  std::vector<ListingChange> changes;
   int removedBeforeReturn = 0;
   for (int i = SubrsLine + 1; i <= LastSubrLine; ++i) {
     const int number = newNumbers[static_cast<std::size_t>(SubrNumberOfLine(i))];
     if (number < 0) {
       if (i < ReturnLine) ++removedBeforeReturn;
+      // Where the line stands once the removed lines before it are gone.
+      changes.push_back(Removed(i - static_cast<int>(changes.size())));
       continue;
     }
     ListingLine line = FontListing[static_cast<std::size_t>(i)];
@@ -420,7 +429,7 @@ ModelEdit FontModel::RenumberSubroutines(const std::vector<int>& newNumbers) {
   LastCharStringLine -= removed;
   const int oldCount = SubrCount;
   RecountFromLandmarks();
-  ModelEdit edit = DoneAt(SubrsLine);
+  ModelEdit edit = DoneAt(SubrsLine, std::move(changes));
   RewriteCount(*this, SubrsLine, oldCount, SubrCount, kSubrsCountColumn, edit);
   return edit;
 }
@@ -432,12 +441,12 @@ ModelEdit FontModel::InsertCharString(int ordinal, std::string name, std::string
   SizeCharStringArrays(CharStringCount + 1);
   CharStringBodies.insert(CharStringBodies.begin() + At(ordinal), std::move(body));
   SizeCharStringArrays(CharStringCount + 1);
-  FontListing.insert(FontListing.begin() + At(at), ListingLine{std::move(name), 0});
+  FontListing.insert(FontListing.begin() + At(at), ListingLine{std::move(name)});
   ReturnLineAfterInsert(*this, at);
   ++LastCharStringLine;
   const int oldCount = CharStringCount;
   RecountFromLandmarks();
-  ModelEdit edit = DoneAt(at);
+  ModelEdit edit = DoneAt(at, {Inserted(at)});
   RewriteCount(*this, CharStringsLine, oldCount, CharStringCount, kCharStringsCountColumn, edit);
   return edit;
 }
@@ -463,7 +472,7 @@ ModelEdit FontModel::RemoveCharString(int ordinal) {
   --LastCharStringLine;
   RecountFromLandmarks();
   SizeCharStringArrays(CharStringCount);
-  ModelEdit edit = DoneAt(line);
+  ModelEdit edit = DoneAt(line, {Removed(line)});
   RewriteCount(*this, CharStringsLine, oldCount, CharStringCount, kCharStringsCountColumn, edit);
   return edit;
 }
@@ -487,10 +496,10 @@ ModelEdit FontModel::ReplaceSubrsAndCharStrings(int subrCount, std::vector<SubrE
   subrLines.reserve(static_cast<std::size_t>(subrCount));
   for (SubrEntry& entry : subrs) {
     subrBodies[static_cast<std::size_t>(entry.Number)] = std::move(entry.Body);
-    subrLines.push_back(ListingLine{std::to_string(entry.Number), 0});
+    subrLines.push_back(ListingLine{std::to_string(entry.Number)});
   }
   for (int n = 0; n < subrCount; ++n)
-    if (!defined[static_cast<std::size_t>(n)]) subrLines.push_back(ListingLine{std::to_string(n), 0});
+    if (!defined[static_cast<std::size_t>(n)]) subrLines.push_back(ListingLine{std::to_string(n)});
 
   const auto charCount = static_cast<int>(charStrings.size());
   std::vector<std::string> charBodies;
@@ -499,7 +508,7 @@ ModelEdit FontModel::ReplaceSubrsAndCharStrings(int subrCount, std::vector<SubrE
   charLines.reserve(charStrings.size());
   for (CharStringEntry& entry : charStrings) {
     charBodies.push_back(std::move(entry.Body));
-    charLines.push_back(ListingLine{std::move(entry.Name), 0});
+    charLines.push_back(ListingLine{std::move(entry.Name)});
   }
   charBodies.resize(charStrings.size() + limits::ArraySpare);
 
@@ -530,7 +539,9 @@ ModelEdit FontModel::ReplaceSubrsAndCharStrings(int subrCount, std::vector<SubrE
     ReturnLine = std::min(ReturnLine, LastSubrLine);
 
   RecountFromLandmarks();
-  ModelEdit edit = DoneAt(SubrsLine);
+  // The charstring lines first: they stand after the subroutine lines.
+  ModelEdit edit = DoneAt(SubrsLine, {{oldCharStringsLine + 1, oldCharCount, charCount},
+                                      {SubrsLine + 1, oldSubrCount, subrCount}});
   RewriteCount(*this, SubrsLine, oldSubrCount, SubrCount, kSubrsCountColumn, edit);
   RewriteCount(*this, CharStringsLine, oldCharCount, CharStringCount, kCharStringsCountColumn, edit);
   return edit;
@@ -545,18 +556,18 @@ ModelEdit FontModel::InsertTextLine(int line, std::string text) {
   if ((line > SubrsLine && line <= LastSubrLine + 1) || (line > CharStringsLine && line <= LastCharStringLine + 1))
     return {};
   if (!TextLineFitsBefore(text, line <= SubrsLine, line <= CharStringsLine)) return {};
-  FontListing.insert(FontListing.begin() + At(line), ListingLine{std::move(text), 0});
+  FontListing.insert(FontListing.begin() + At(line), ListingLine{std::move(text)});
   const bool returnLineHere = ReturnLine == line;
   ShiftLandmarks(line, +1);
   if (returnLineHere) ++ReturnLine;
-  return DoneAt(line);
+  return DoneAt(line, {Inserted(line)});
 }
 
 ModelEdit FontModel::RemoveTextLine(int line) {
   if (!ArraysInPlace(*this) || line < 0 || line >= LineCount() || IsSubrLine(line) || IsCharStringLine(line)) return {};
   if (ShiftLandmarks(line, -1) == 0) return {};
   FontListing.erase(FontListing.begin() + At(line));
-  return DoneAt(line);
+  return DoneAt(line, {Removed(line)});
 }
 
 void ReportCountMisses(const ModelEdit& edit, Host& host) {

@@ -2,8 +2,11 @@
 // the decrypted bodies, the procedure tokens and the header caches.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +17,6 @@ class Host;
 
 struct ListingLine {
   std::string Text;
-  // Code-cursor memory: caret position (low 16 bits) and the caret's
-  // number byte, or the negated command byte (high 16 bits).
-  int32_t CursorMemory = 0;
 };
 
 // Which header cache a line set through SetHeaderLine feeds.
@@ -29,6 +29,14 @@ struct DeclaredCountMiss {
   std::string LineText;
 };
 
+// One step of how an edit moved the listing's lines: at At, Removed lines
+// went and then Inserted new ones came.
+struct ListingChange {
+  int At = 0;
+  int Removed = 0;
+  int Inserted = 0;
+};
+
 // What an edit of the subroutines, charstrings or text lines did.
 struct ModelEdit {
   bool Done = false;  // false: refused, and the model is as it was
@@ -36,8 +44,28 @@ struct ModelEdit {
   // edit names no line (a subroutine number that no line holds).
   int Line = -1;
   std::vector<DeclaredCountMiss> CountMisses;  // shown by ReportCountMisses
+  // The lines that went and came, in order, so that what an owner keeps
+  // per line can follow the listing (FollowListingChanges).
+  std::vector<ListingChange> LineChanges;
   explicit operator bool() const { return Done; }
 };
+
+// Keeps data held per listing line (one entry per line) in step with the
+// changes of an edit: the entries of removed lines go, new lines get a T{}.
+// Lines past the end of perLine count as holding T{}.
+template <class T>
+void FollowListingChanges(std::vector<T>& perLine, const std::vector<ListingChange>& changes) {
+  for (const ListingChange& change : changes) {
+    const std::size_t size = perLine.size();
+    const std::size_t at = change.At < 0 ? 0 : std::min(static_cast<std::size_t>(change.At), size);
+    const std::size_t removed =
+        std::min(static_cast<std::size_t>(change.Removed < 0 ? 0 : change.Removed), size - at);
+    const auto first = perLine.begin() + static_cast<std::ptrdiff_t>(at);
+    perLine.erase(first, first + static_cast<std::ptrdiff_t>(removed));
+    if (change.Inserted > 0)
+      perLine.insert(perLine.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(change.Inserted), T{});
+  }
+}
 
 // One subroutine or charstring of ReplaceSubrsAndCharStrings.
 struct SubrEntry {
@@ -87,30 +115,24 @@ class FontModel {
   std::array<int16_t, 4> FontBBox{};
   std::string FontNameText;
   std::string VersionText;
+  // The text of the FullNameLine after "/FullName (" up to its last ")";
+  // none until a FullName line is set.
+  std::optional<std::string> FullNameText;
   std::vector<float> WeightVector;
   int MasterCount = 0;
   int AxisCount = 0;
   std::array<int16_t, 4> AxisPositions{};
 
   std::array<std::string, 256> EncodingVector;
-  // Which glyph stands at each Windows character code of the metric data.
-  std::array<std::string, 256> WinCharsetVector;
 
   // --- state of the open font ----------------------------------------------
   int FontChanged = 0;
-  int MetricsChanged = 0;
   int EncodingChanged = 0;
   int CharStringOrder = 0;  // 0 as held, 1 alphabetical, 2 by list file
-  int CurrentLine = -1;
 
   std::string FontFolder;
   std::string FontFileName;
   std::string DisplayName;
-  std::string MetricFolder;
-  std::string MetricFileName;
-
-  // The window caption derived from the FullNameLine (AppTitle until then).
-  std::string Caption;
 
   // --- operations ----------------------------------------------------------
   // Back to the empty state a read starts from: listing cleared, landmarks,
@@ -163,9 +185,6 @@ class FontModel {
   // Recomputes the counts from the landmarks (after adding/removing lines).
   void RecountFromLandmarks();
 
-  // Sets the caption from the FullNameLine text.
-  void UpdateCaption(std::string_view fullNameText);
-
   // --- editing the subroutines, charstrings and text lines ------------------
   // Each edit keeps the model's invariants: the subroutine and charstring
   // lines between their landmarks, SubrCount and CharStringCount equal to
@@ -175,8 +194,9 @@ class FontModel {
   // ReturnLine on the line it named (on the line after it when that one
   // goes). An edit refuses, changing nothing, a body longer than a body
   // slot, a charstring name that is not "/" and a name, and a place outside
-  // the arrays or the listing. Edits neither count (FontChanged) nor move
-  // CurrentLine: both belong to the command that makes them.
+  // the arrays or the listing. Edits do not count (FontChanged), and what
+  // the window shows (the selected line, the code cursors) is the caller's:
+  // Line and LineChanges say where the lines went.
 
   // A new last subroutine numbered SubrCount, on a line after the last one.
   ModelEdit AddSubroutine(std::string body);
@@ -227,6 +247,11 @@ void ReportCountMisses(const ModelEdit& edit, Host& host);
 // as the one that opens that array, so a second one ahead of it breaks the
 // saved font.
 bool TextLineFitsBefore(std::string_view text, bool beforeSubrs, bool beforeCharStrings);
+
+// The main window's caption for a font: AppTitle, " - " and FullNameText,
+// then "  (" folder "/" DisplayName ")" when the font has a display name;
+// AppTitle alone until a FullName line was set.
+std::string FontCaption(const FontModel& font);
 
 // The standard spacing of one PostScript line.
 std::string NormalizeLineSpacing(std::string_view line);

@@ -91,15 +91,14 @@ std::vector<std::string> NewFontTemplate(std::time_t now) {
 void CreateNewFont(FontModel& model, Host& host, std::time_t now) {
   model.ResetForRead();
   model.FontFileName.clear();
-  model.MetricFileName.clear();
   model.DisplayName = NewFontDisplayName;
-  for (std::string& line : NewFontTemplate(now)) model.FontListing.push_back(ListingLine{std::move(line), 0});
+  for (std::string& line : NewFontTemplate(now)) model.FontListing.push_back(ListingLine{std::move(line)});
 
   model.VersionLine = kVersionLine;
   model.SetHeaderLine(kVersionLine, HeaderKey::Version, model.LineText(kVersionLine));
   model.FullNameLine = kFullNameLine;
   model.SetHeaderLine(kFullNameLine, HeaderKey::FullName, model.LineText(kFullNameLine));
-  host.SetCaption(model.Caption);
+  host.SetCaption(FontCaption(model));
   model.FontNameLine = kFontNameLine;
   model.SetHeaderLine(kFontNameLine, HeaderKey::FontName, model.LineText(kFontNameLine));
   model.EncodingLine = kEncodingLine;
@@ -121,11 +120,9 @@ void CreateNewFont(FontModel& model, Host& host, std::time_t now) {
   ReportCountMisses(model.InsertCharString(0, "/period", *FromHex(NewFontPeriodBody)), host);
   ReportCountMisses(model.InsertCharString(1, "/.notdef", *FromHex(NewFontNotdefBody)), host);
 
-  UpdateWinCharsetVector(model, std::nullopt);
   model.FontChanged = 0;
   model.EncodingChanged = 0;
   model.CharStringOrder = 0;
-  model.CurrentLine = -1;
   model.ReturnLine = 0;
 }
 

@@ -1,11 +1,8 @@
 #include "fontfile/pfb_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -104,23 +101,6 @@ void TidyFirstBraces(std::string& text) {
   text.erase(open + 1, inner - open - 1);
 }
 
-// Extension tests ignore case: names are kept as the file system has them.
-bool HasExtension(std::string_view name, std::string_view extension) {
-  if (name.size() < extension.size()) return false;
-  const auto tail = name.substr(name.size() - extension.size());
-  return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(a) == lower(b);
-  });
-}
-
-// The name with its last letter replaced by the letter offset places from
-// the letter before it (".PFM" -4 gives ".PFB", ".pfb" +7 gives ".pfm").
-std::string ShiftLastLetter(std::string name, int offset) {
-  if (name.size() >= 2) name.back() = static_cast<char>(name[name.size() - 2] + offset);
-  return name;
-}
-
 // Where the charstring entries begin on the /CharStrings line: at the first
 // name after the key ("... dup begin /.notdef 9 RD", also when a damaged
 // line end runs "begin" into the name); npos when the line holds no entry.
@@ -145,19 +125,6 @@ std::string JoinFolder(std::string_view folder, std::string_view name) {
   std::string path(folder);
   if (path.back() != '/') path += '/';
   return path + std::string(name);
-}
-
-std::string ParentFolder(const std::string& folder) {
-  namespace fs = std::filesystem;
-  const fs::path parent = (fs::path(folder.empty() ? "." : folder) / "..").lexically_normal();
-  std::string text = parent.string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text.empty() ? std::string(".") : text;
-}
-
-bool IsFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 class Reader {
@@ -192,7 +159,6 @@ class Reader {
   void NoteDamagedCharString(const std::string& name, bool read, bool nameless = false);
   bool ReadClosingLines();
   void ReadTrailingSegment();
-  void FindMetricFile();
 
   // ---- endings
   ReadOutcome Finish(ReadOutcome::Kind kind);
@@ -243,7 +209,7 @@ class Reader {
 
   // ---- listing and progress
   int Append(std::string text) {
-    m_.FontListing.push_back(ListingLine{std::move(text), 0});
+    m_.FontListing.push_back(ListingLine{std::move(text)});
     return m_.LineCount() - 1;
   }
   void Status(std::string text) {
@@ -272,7 +238,6 @@ class Reader {
   int leadIn_ = limits::LenIV;
   int searchStart_ = 0;    // where the procedure definitions are looked for
   std::int64_t encryptedEnd_ = -1;  // the end of the encrypted segment, when known
-  bool metricsAvailable_ = false;
   // Damaged charstring entries: the diagnostic for the first, the counts.
   std::string damageNote_;
   int damagedRead_ = 0;
@@ -286,42 +251,8 @@ class Reader {
 };
 
 ReadOutcome Reader::Run() {
-  host_.SetCaption(AppTitle);
-  m_.Caption = AppTitle;
-  if (!options_.Reopen) {
-    m_.MetricFolder.clear();
-    m_.MetricFileName.clear();
-  }
-
-  // A metric file opens the font file beside it or in the folder above.
-  if (HasExtension(m_.FontFileName, ".PFM")) {
-    const std::string fontName = ShiftLastLetter(m_.FontFileName, -4);
-    const std::string metricFolder = m_.FontFolder;
-    std::string fontFolder;
-    for (const std::string& folder : {metricFolder, ParentFolder(metricFolder)}) {
-      if (IsFile(JoinFolder(folder, fontName))) {
-        fontFolder = folder;
-        break;
-      }
-    }
-    if (fontFolder.empty()) {
-      host_.MessageBox(fontName + std::string(msg::NotFound));
-      return {};
-    }
-    m_.MetricFolder = metricFolder;
-    m_.MetricFileName = m_.FontFileName;
-    m_.FontFolder = fontFolder;
-    m_.FontFileName = fontName;
-  }
   // The dialog bridge's long name is the file name here.
   m_.DisplayName = m_.FontFileName;
-
-  if (HasExtension(m_.FontFileName, ".DMF")) {
-    ReadOutcome outcome;
-    outcome.kind = ReadOutcome::OpenDotMatrix;
-    outcome.dotMatrixPath = JoinFolder(m_.FontFolder, m_.FontFileName);
-    return outcome;
-  }
 
   if (!dll_.Load(host_)) return {};
 
@@ -436,7 +367,6 @@ ReadOutcome Reader::ReadProgram() {
   ReadTrailingSegment();
   if (host_.AbortRequested()) return Abort();
 
-  FindMetricFile();
   return Finish(ReadOutcome::Done);
 }
 
@@ -580,7 +510,7 @@ void Reader::FindHeaderLines() {
     if (!fullName && Contains(text, "/FullName") && Contains(NormalizeLineSpacing(text), "/FullName (")) {
       m_.FullNameLine = i;
       fullName = m_.SetHeaderLine(i, HeaderKey::FullName, text);
-      host_.SetCaption(m_.Caption);
+      host_.SetCaption(FontCaption(m_));
     }
     if (!bbox && Contains(text, "/FontBBox")) {
       m_.FontBBoxLine = i;
@@ -1053,41 +983,14 @@ void Reader::ReadTrailingSegment() {
   if (!cleartomark) host_.MessageBox(msg::CleartomarkNotFound);
 }
 
-void Reader::FindMetricFile() {
-  if (m_.MetricFileName.empty()) {
-    const std::string metricName = ShiftLastLetter(m_.FontFileName, 7);
-    for (const std::string& folder : {m_.FontFolder, JoinFolder(m_.FontFolder, "PFM")}) {
-      if (IsFile(JoinFolder(folder, metricName))) {
-        m_.MetricFolder = folder;
-        m_.MetricFileName = metricName;
-        break;
-      }
-    }
-    if (m_.MetricFileName.empty() && options_.Metrics.CreateMetricData) {
-      options_.Metrics.CreateMetricData();
-      metricsAvailable_ = true;
-    }
-  }
-  if (!m_.MetricFileName.empty()) {
-    host_.SetStatus(std::string(msg::Opening) + m_.MetricFileName);
-    if (options_.Metrics.ReadPfm && options_.Metrics.ReadPfm(JoinFolder(m_.MetricFolder, m_.MetricFileName)))
-      metricsAvailable_ = true;
-  }
-}
-
 ReadOutcome Reader::Finish(ReadOutcome::Kind kind) {
   ReadOutcome outcome;
   outcome.kind = kind;
   if (kind == ReadOutcome::Done) {
-    std::optional<std::uint8_t> charSet;
-    if (metricsAvailable_ && options_.Metrics.MetricCharSet) charSet = options_.Metrics.MetricCharSet();
-    UpdateWinCharsetVector(m_, charSet);
     host_.SetTaskTitle(std::string(AppTitle) + " - " + m_.DisplayName);
     m_.CharStringOrder = 0;
     m_.EncodingChanged = 0;
     m_.FontChanged = 0;
-    m_.MetricsChanged = 0;
-    outcome.metricsAvailable = metricsAvailable_;
   }
   outcome.lostEntries = damagedLost_;
   outcome.recoveredEntries = damagedRead_;
@@ -1097,10 +1000,10 @@ ReadOutcome Reader::Finish(ReadOutcome::Kind kind) {
   // A damaged entry stays said once the reading is over.
   if (!damageNote_.empty()) {
     const int more = damagedRead_ + damagedLost_ - 1;
-    host_.SetStatus(more > 0 ? damageNote_ + std::string(msg::DamagedMore) + std::to_string(more) : damageNote_);
+    outcome.finalStatus = more > 0 ? damageNote_ + std::string(msg::DamagedMore) + std::to_string(more) : damageNote_;
+    host_.SetStatus(outcome.finalStatus);
   }
   host_.HideProgress();
-  m_.CurrentLine = -1;
   outcome.selectLine = m_.LineCount() - 1;
   if (kind == ReadOutcome::Done && settings_.hungarumlaut != 0) {
     if (const int otilde = m_.FindCharStringLine("/Otilde"); otilde > 0) outcome.selectLine = otilde;

@@ -33,7 +33,7 @@ struct ReadOutcome {
     Aborted,        // Esc (AbortRequested, now cleared); no message
     NotRead,        // nothing was read (no file, a null file, a PFM without its
                     // font, the library missing); the listing is unchanged
-    OpenDotMatrix,  // a .DMF file: the caller opens the dot-matrix editor on it
+    OpenDotMatrix,  // the open command's: a .DMF file, for the dot-matrix editor
   };
   Kind kind = NotRead;
   // The listing line to select afterwards (Done, Stopped, Aborted): the last
@@ -41,9 +41,9 @@ struct ReadOutcome {
   int selectLine = -1;
   // OpenDotMatrix: the file's full path.
   std::string dotMatrixPath;
-  // Done: whether metric data is held afterwards (read from the PFM or
-  // created), so the metric commands can be enabled.
-  bool metricsAvailable = false;
+  // What the status line shows once the reading is over (empty, or the
+  // diagnostic of a damaged entry), for a caller that shows more after it.
+  std::string finalStatus;
   // Charstring entries too damaged to read (passed over: their glyphs are
   // not in the model), and entries read in spite of a damaged byte; the
   // status line says so.
@@ -51,28 +51,12 @@ struct ReadOutcome {
   int recoveredEntries = 0;
 };
 
-// The steps of reading that belong to the metrics subsystem. Each may be
-// empty; then the font simply has no metric data.
-struct MetricSteps {
-  // Reads the PFM at path into the metric data; true when it succeeded.
-  std::function<bool(const std::string& path)> ReadPfm;
-  // Creates metric data from the font when it has no PFM file.
-  std::function<void()> CreateMetricData;
-  // The metric data's dfCharSet byte while metric data is held.
-  std::function<std::optional<std::uint8_t>()> MetricCharSet;
-};
+struct ReadOptions {};
 
-struct ReadOptions {
-  // Reopen keeps the known MetricFolder and MetricFileName; any other read
-  // forgets them first, so that the font's own PFM is looked for.
-  bool Reopen = false;
-  MetricSteps Metrics;
-};
-
-// Reads model.FontFolder + "/" + model.FontFileName. A ".PFM" name opens the
-// font file beside it (or in the parent folder) and keeps the PFM as the
-// metric file; a ".DMF" name only returns OpenDotMatrix. Messages, the
-// status line, the progress window, the caption and the task title go
+// Reads model.FontFolder + "/" + model.FontFileName, the font program only:
+// which file a ".PFM" or ".DMF" name leads to, the metric data and the
+// window caption are the open command's. Messages, the status line, the
+// progress window, the caption while reading and the task title go
 // through host; questions follow settings.FixAnswer. The caller does
 // the window's part: leaving the metrics view, emptying the kern pair list,
 // disabling and enabling the font commands, scrolling and selecting the

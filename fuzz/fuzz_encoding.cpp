@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vorn::FontModel imported;
   const std::optional<std::uint8_t> charSet =
       (flags & 4) ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(flags >> 3) * 8) : std::nullopt;
-  vorn::ImportEncoding(imported, path, host, flags & 2, charSet);
+  if (vorn::ImportEncoding(imported, path, host, flags & 2)) (void)vorn::WinCharsetVectorFor(imported, charSet);
 
   if (!taken) return 0;
   for (int code = 0; code < 256; code += 51) (void)vorn::EncodingListEntry(model, code);

@@ -106,9 +106,9 @@ void GlyphView::Pan(double dx, double dy) {
 void GlyphView::RememberLine(FontModel& font, int line, CharStringDisplay& display) {
   if (line == shownLine_) return;
   if (shownLine_ >= 0 && shownLine_ < font.LineCount())
-    font.FontListing[static_cast<std::size_t>(shownLine_)].CursorMemory = Cursor.Pack();
+    owner_.SetCursorMemory(shownLine_, Cursor.Pack());
   previousLine_ = shownLine_;
-  Cursor = CodeCursor::Unpack(font.FontListing[static_cast<std::size_t>(line)].CursorMemory);
+  Cursor = CodeCursor::Unpack(owner_.CursorMemory(line));
   display.SetAccentOwner(-1);
   shownLine_ = line;
 }

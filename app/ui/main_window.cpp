@@ -156,7 +156,7 @@ void MainWindow::BuildControls() {
     if (changeButton_->isVisible())
       ApplyCodeBox();
     else
-      ShowLine(session_.Font().CurrentLine);
+      ShowLine(session_.Listing().CurrentLine);
   });
   connect(codeBox_, &CodeBox::EscapePressed, this, [this] {
     // While a long operation runs, Esc anywhere in the window asks it to stop.
@@ -165,7 +165,7 @@ void MainWindow::BuildControls() {
       return;
     }
     listing_->setFocus(Qt::OtherFocusReason);
-    ShowLine(session_.Font().CurrentLine);
+    ShowLine(session_.Listing().CurrentLine);
   });
   connect(codeBox_, &CodeBox::CtrlAltClicked, this, [this] { ChooseCodeBoxFont(); });
 
@@ -570,7 +570,7 @@ void MainWindow::ListingContextMenu(const QPoint& position) {
   if (index.isValid()) SelectLine(index.row());
   QMenu* popup = Menu("menu.popup");
   if (popup && session_.Groups().IsEnabled(menu_group::Popup)) {
-    UpdatePopupEntries(session_.Font().CurrentLine);
+    UpdatePopupEntries(session_.Listing().CurrentLine);
     popup->exec(listing_->viewport()->mapToGlobal(position));
   }
 }
@@ -619,8 +619,9 @@ void MainWindow::ShowLine(int line) {
     return;
   }
   // The previous selection is remembered for F9.
-  if (font.CurrentLine >= 0 && font.CurrentLine != line) font.ReturnLine = font.CurrentLine;
-  font.CurrentLine = line;
+  ListingState& shown = session_.Listing();
+  if (shown.CurrentLine >= 0 && shown.CurrentLine != line) font.ReturnLine = shown.CurrentLine;
+  shown.CurrentLine = line;
   const bool encodingLine = line == font.EncodingLine && !session_.InMetricsEditor();
   glyph_->ShowSelectedLine(font, line, *interpreter_);
   if (font.IsCharStringLine(line)) lastCharStringLine_ = line;
@@ -647,12 +648,12 @@ void MainWindow::Redisplay() {
     glyph_->ShowGuides(session_.FontLoaded() ? &font : nullptr);
     return;
   }
-  if (encodingList_->isVisible() && encodingList_->currentRow() >= 0 && font.CurrentLine == font.EncodingLine) {
+  if (encodingList_->isVisible() && encodingList_->currentRow() >= 0 && session_.Listing().CurrentLine == font.EncodingLine) {
     EncodingSlotSelected(encodingList_->currentRow());
     return;
   }
-  if (font.CurrentLine >= 0 && font.CurrentLine < font.LineCount())
-    glyph_->ShowSelectedLine(font, font.CurrentLine, *interpreter_);
+  if (session_.Listing().CurrentLine >= 0 && session_.Listing().CurrentLine < font.LineCount())
+    glyph_->ShowSelectedLine(font, session_.Listing().CurrentLine, *interpreter_);
   else
     glyph_->ShowGuides(&font);
 }
@@ -694,7 +695,7 @@ void MainWindow::EnterMetricsEditor() {
   listing_->hide();
   codeBox_->hide();
   changeButton_->hide();
-  if (kernPairList_->count() == 0 && hooks_.FillKernPairList) hooks_.FillKernPairList();
+  if (kernPairList_->count() == 0) FillKernPairList();
 
   session_.EnterMetricsEditor();
   for (const char* id : kFontOnlyEntries) Action(id)->setVisible(false);
@@ -714,8 +715,12 @@ void MainWindow::EnterMetricsEditor() {
   LayoutPass();
 }
 
+void MainWindow::FillKernPairList() {
+  for (const KernPairItem& pair : session_.Metrics().KernPairList) kernPairList_->addItem(FromLatin1(pair.Text));
+}
+
 void MainWindow::LeaveMetricsEditor() {
-  if (hooks_.StoreKernTables) hooks_.StoreKernTables();
+  session_.StoreKernTables();
   kernPairList_->hide();
   glyph_->View().Transform().Reset(false);
   if (hooks_.ResetView) hooks_.ResetView(false);
@@ -778,9 +783,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 int MainWindow::SaveCheck() {
-  SaveCheckActions actions = saveActions_;
-  if (!actions.HasMetricData) actions.HasMetricData = [this] { return session_.MetricDataHeld(); };
-  return session_.SaveCheck(*host_, actions);
+  return session_.SaveCheck(*host_, saveActions_);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -874,7 +877,7 @@ ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read)
   switch (outcome.kind) {
     case ReadOutcome::Done:
       EnableFontCommands(true);
-      EnableMetricsCommands(outcome.metricsAvailable);
+      EnableMetricsCommands(session_.MetricDataHeld());
       break;
     case ReadOutcome::Stopped:
       // What was read stays in the listing, without the font's commands.
@@ -883,7 +886,7 @@ ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read)
     case ReadOutcome::Aborted:
       EnableMetricsCommands(false);
       // The caption names no file that was not read whole.
-      session_.Font().Caption = AppTitle;
+      session_.SetCaption(std::string(AppTitle));
       break;
     case ReadOutcome::NotRead:
       EnableFontCommands(hadFont);

@@ -69,10 +69,7 @@ struct WindowHooks {
   std::function<void(int line)> ShowLine;
   // The 600 ms timer fired: fill the code box of a filled or undrawn charstring.
   std::function<void()> CodeTimerFired;
-  // Mode switch: fill the kern pair list (when empty), store the kern
-  // tables, clear the undo record, reset the view for a mode.
-  std::function<void()> FillKernPairList;
-  std::function<void()> StoreKernTables;
+  // Mode switch: clear the undo record, reset the view for a mode.
   std::function<void()> ClearUndo;
   std::function<void(bool metricsEditor)> ResetView;
   // A read named a dot-matrix file: open the dot-matrix editor on it.
@@ -84,8 +81,6 @@ struct WindowHooks {
   // The encoding changed as a whole or in one slot: refresh the kern pair
   // list and bring the metric data's character mapping up to date.
   std::function<void()> EncodingChanged;
-  // The metric data's character set byte (dfCharSet) while metric data is held.
-  std::function<std::optional<uint8_t>()> MetricCharSet;
 };
 
 class MainWindow : public QMainWindow {
@@ -181,7 +176,7 @@ class MainWindow : public QMainWindow {
 
   void SetHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
   WindowHooks& Hooks() { return hooks_; }
-  // What the save check saves with; HasMetricData defaults to the session's.
+  // What the save check saves with.
   void SetSaveActions(SaveCheckActions actions) { saveActions_ = std::move(actions); }
   // The save check before opening another font or closing; Cancel (2) stops.
   int SaveCheck();
@@ -237,6 +232,8 @@ class MainWindow : public QMainWindow {
   void CodeBoxEntered();
   void ListingEntered();
   void EnterMetricsEditor();
+  // The kern pair list widget shows the metric data's pairs.
+  void FillKernPairList();
   void LeaveMetricsEditor();
   void ShowImportEntriesForMode();
   void RunListingKey(const vorn::ListingKey& key);

@@ -112,7 +112,7 @@ void MainWindow::EncodingSlotSelected(int code) {
   for (int line = font.CharStringsLine + 1; line <= font.LastCharStringLine && line < font.LineCount(); ++line) {
     if (font.LineText(line) != name) continue;
     // The code box keeps the Encoding line while a slot's glyph is shown.
-    glyphOwner_->KeepCodeBox = font.CurrentLine == font.EncodingLine;
+    glyphOwner_->KeepCodeBox = session_.Listing().CurrentLine == font.EncodingLine;
     glyph_->View().ShowCharStringIndex(font, line - font.CharStringsLine - 1, GlyphViewOptionsFrom(session_.Config()),
                                        *interpreter_);
     glyphOwner_->KeepCodeBox = false;
@@ -166,8 +166,8 @@ void MainWindow::ImportEncodingCommand() {
   if (path.size() < 5) return;
 
   const bool listingVisible = listing_->isVisible();
-  const std::optional<uint8_t> charSet = hooks_.MetricCharSet ? hooks_.MetricCharSet() : std::nullopt;
-  if (!ImportEncoding(font, path, *host_, listingVisible, charSet)) return;
+  if (!ImportEncoding(font, path, *host_, listingVisible)) return;
+  session_.Metrics().UpdateWinCharsetVector(font);
   encodingAvailable_ = true;
   if (hooks_.EncodingChanged) hooks_.EncodingChanged();
   RefreshEncodingList();

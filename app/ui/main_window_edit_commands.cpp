@@ -32,7 +32,7 @@ void MainWindow::RunEdit(const std::function<void(EditContext&)>& command) {
   FontModel& font = session_.Font();
   const GlyphView& view = glyph_->View();
   if (view.ShownLine() >= 0 && view.ShownLine() < font.LineCount())
-    font.FontListing[static_cast<std::size_t>(view.ShownLine())].CursorMemory = view.Cursor.Pack();
+    session_.Listing().SetCursorMemory(view.ShownLine(), view.Cursor.Pack());
   command(*editContext_);
 }
 
@@ -44,7 +44,8 @@ void MainWindow::RegisterEditCommands() {
   clipboard_ = std::make_unique<QtClipboard>();
   editView_ = std::make_unique<WindowEditView>(*this);
   editContext_ = std::make_unique<EditContext>(
-      EditContext{session_.Font(), session_.Config(), *host_, *interpreter_, *clipboard_, *editView_, editState_});
+      EditContext{session_.Font(), session_.Metrics(), session_.Listing(), session_.Config(), *host_, *interpreter_,
+                  *clipboard_, *editView_, editState_});
   // Undo waits for its record.
   HoldEntryDisabled("edit.undo", true);
 
@@ -61,7 +62,7 @@ void MainWindow::RegisterEditCommands() {
   RegisterCommand("edit.delete", [this] { RunEdit(DeleteCommand); });
   RegisterCommand("edit.duplicate", [this] { RunEdit(DuplicateCommand); });
   RegisterCommand("edit.insertTextLine", [this] { RunEdit(InsertTextLineCommand); });
-  RegisterCommand("edit.find", [this] { RunEdit(FindCommand); });
+  RegisterCommand("edit.find", [this] { RunEdit([](EditContext& ctx) { FindCommand(ctx); }); });
   RegisterCommand("edit.findNext",
                   [this] { RunEdit([](EditContext& ctx) { FindAgainCommand(ctx, FindDirection::Forwards); }); });
   RegisterCommand("edit.findPrevious",

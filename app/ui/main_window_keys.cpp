@@ -66,7 +66,7 @@ void MainWindow::RegisterKeyCommands() {
   });
   RegisterKeyCommand(std::string(lc::NextAccent), [this](int letter) {
     if (session_.Config().Main.hungarumlaut == 0) return;
-    const int line = NextAccentLine(session_.Font(), static_cast<char>(letter), session_.Font().CurrentLine);
+    const int line = NextAccentLine(session_.Font(), static_cast<char>(letter), session_.Listing().CurrentLine);
     if (line >= 0) SelectLine(line);
   });
   RegisterKeyCommand(std::string(lc::ShowMaster), [this](int k) {
@@ -94,7 +94,7 @@ void MainWindow::RunListingKey(const vorn::ListingKey& key) {
   }
   if (key.Command == lc::Enter) {
     const FontModel& font = session_.Font();
-    if (font.CurrentLine >= 0 && font.CurrentLine == font.EncodingLine && encodingList_->isVisible()) {
+    if (session_.Listing().CurrentLine >= 0 && session_.Listing().CurrentLine == font.EncodingLine && encodingList_->isVisible()) {
       encodingList_->setFocus(Qt::TabFocusReason);
     } else if (codeBox_->isVisible() && codeBox_->isEnabled()) {
       codeBox_->setFocus(Qt::TabFocusReason);
@@ -116,7 +116,7 @@ void MainWindow::ListingCharacter(int code) {
   FontModel& font = session_.Font();
   const int line = CharStringLineForCode(font, code);
   if (line >= 0) {
-    if (line == font.CurrentLine)
+    if (line == session_.Listing().CurrentLine)
       Redisplay();
     else
       SelectLine(line);
@@ -126,13 +126,13 @@ void MainWindow::ListingCharacter(int code) {
 
 int MainWindow::ShownCharStringIndex() const {
   const FontModel& font = session_.Font();
-  if (!font.IsCharStringLine(font.CurrentLine)) return -1;
-  return font.CurrentLine - font.CharStringsLine - 1;
+  if (!font.IsCharStringLine(session_.Listing().CurrentLine)) return -1;
+  return session_.Listing().CurrentLine - font.CharStringsLine - 1;
 }
 
 void MainWindow::MoveCodeCursor(bool forward, bool extend) {
   FontModel& font = session_.Font();
-  const int line = font.CurrentLine;
+  const int line = session_.Listing().CurrentLine;
   if (!font.IsCharStringLine(line) && !font.IsSubrLine(line)) return;
   // The code text carries body positions only in its plain form.
   if (session_.Config().View.Subroutines == 0) return;

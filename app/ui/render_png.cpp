@@ -192,7 +192,6 @@ int Render(const RenderArgs& args) {
     view.Transform().Reset(false);
     view.Layout(args.Width, args.Height);
     CharStringDisplay display(font, host);
-    font.CurrentLine = line;
     view.ShowSelectedLine(font, line, GlyphViewOptionsFrom(settings), display);
     canvas.Flush();
     const ViewTransform& t = view.Transform();

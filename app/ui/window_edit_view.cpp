@@ -23,9 +23,9 @@ void WindowEditView::SelectLine(int line) {
 }
 
 void WindowEditView::ShowLineAgain() {
-  FontModel& font = window_.session_.Font();
-  if (font.CurrentLine >= 0 && font.CurrentLine < font.LineCount())
-    window_.listingModel_->LinesChanged(font.CurrentLine, font.CurrentLine);
+  const FontModel& font = window_.session_.Font();
+  const int line = window_.session_.Listing().CurrentLine;
+  if (line >= 0 && line < font.LineCount()) window_.listingModel_->LinesChanged(line, line);
   window_.Redisplay();
   DrawBoxes();
 }
@@ -41,8 +41,8 @@ void WindowEditView::ListingChanged() {
     // The list's reset must not show a line of its own meanwhile.
     const QSignalBlocker block(listing->selectionModel());
     window_.listingModel_->Reload();
-    if (font.CurrentLine >= 0 && font.CurrentLine < font.LineCount())
-      listing->setCurrentIndex(window_.listingModel_->index(font.CurrentLine));
+    const int line = window_.session_.Listing().CurrentLine;
+    if (line >= 0 && line < font.LineCount()) listing->setCurrentIndex(window_.listingModel_->index(line));
   }
   listing->verticalScrollBar()->setValue(scroll);
 }
@@ -90,9 +90,9 @@ CodeCursor WindowEditView::GetCodeCursor() const { return window_.glyph_->View()
 void WindowEditView::SetCodeCursor(const CodeCursor& cursor) {
   window_.glyph_->View().Cursor = cursor;
   // A line shown afresh takes its cursor from its memory.
-  FontModel& font = window_.session_.Font();
-  if (font.CurrentLine >= 0 && font.CurrentLine < font.LineCount())
-    font.FontListing[static_cast<std::size_t>(font.CurrentLine)].CursorMemory = cursor.Pack();
+  ListingState& listing = window_.session_.Listing();
+  if (listing.CurrentLine >= 0 && listing.CurrentLine < window_.session_.Font().LineCount())
+    listing.SetCursorMemory(listing.CurrentLine, cursor.Pack());
 }
 
 void WindowEditView::UndoChanged(const UndoRecord& record) {
@@ -125,13 +125,14 @@ void WindowEditView::EncodingNamesChanged(bool rebuildKernPairs) {
 void WindowEditView::KernPairsChanged() {
   // The list shows the pairs as they now stand; the metric data takes them.
   QListWidget* list = window_.kernPairList_;
-  if (const KernPairItems* pairs = window_.editState_.KernPairs) {
+  if (window_.session_.MetricDataHeld()) {
+    const KernPairItems* pairs = &window_.session_.Metrics().KernPairList;
     const int row = list->currentRow();
     list->clear();
     for (const KernPairItem& pair : *pairs) list->addItem(FromLatin1(pair.Text));
     if (list->count() > 0) list->setCurrentRow(std::clamp(row, 0, list->count() - 1));
   }
-  if (window_.hooks_.StoreKernTables) window_.hooks_.StoreKernTables();
+  window_.session_.StoreKernTables();
 }
 
 int WindowEditView::SelectedKernPair() const { return window_.kernPairList_->currentRow(); }
@@ -140,7 +141,10 @@ void WindowEditView::SelectKernPair(int index) {
   if (index >= 0 && index < window_.kernPairList_->count()) window_.kernPairList_->setCurrentRow(index);
 }
 
-void WindowEditView::CaptionChanged() { window_.RefreshCaption(); }
+void WindowEditView::CaptionChanged() {
+  window_.session_.SetCaption(FontCaption(window_.session_.Font()));
+  window_.RefreshCaption();
+}
 
 void WindowEditView::DrawMarkBox(const GlyphBox& box, int paletteColour) {
   boxes_.push_back({box, paletteColour});

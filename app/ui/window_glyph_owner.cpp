@@ -65,6 +65,10 @@ std::vector<PixelRect> WindowGlyphOwner::ControlRectangles() const {
 bool WindowGlyphOwner::ListingVisible() const { return window_.listing_->isVisible(); }
 bool WindowGlyphOwner::FontLoaded() const { return window_.session_.FontLoaded(); }
 bool WindowGlyphOwner::MetricsEditorShown() const { return window_.session_.InMetricsEditor(); }
+int32_t WindowGlyphOwner::CursorMemory(int line) const { return window_.session_.Listing().CursorMemory(line); }
+void WindowGlyphOwner::SetCursorMemory(int line, int32_t packed) {
+  window_.session_.Listing().SetCursorMemory(line, packed);
+}
 
 void WindowGlyphOwner::Redisplay() { window_.Redisplay(); }
 

@@ -24,6 +24,8 @@ class WindowGlyphOwner : public GlyphViewOwner {
   bool ListingVisible() const override;
   bool FontLoaded() const override;
   bool MetricsEditorShown() const override;
+  int32_t CursorMemory(int line) const override;
+  void SetCursorMemory(int line, int32_t packed) override;
 
   void Redisplay() override;
   void StartCodeTimer() override;

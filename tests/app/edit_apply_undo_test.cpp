@@ -78,7 +78,8 @@ TEST_F(ApplyCodeTest, AHeaderLineIsTrimmedAndItsCacheParsedAgain) {
 
   view.SelectLine(font.FullNameLine);
   ApplyCodeEdit(ctx, "/FullName (Test Font) readonly def", 0);
-  EXPECT_TRUE(font.Caption.starts_with("Vorn(TM) - Test Font")) << font.Caption;
+  EXPECT_EQ(font.FullNameText, "Test Font");
+  EXPECT_TRUE(FontCaption(font).starts_with("Vorn(TM) - Test Font")) << FontCaption(font);
   EXPECT_EQ(view.captionChanges, 1);
 
   view.SelectLine(font.FontBBoxLine);
@@ -157,7 +158,7 @@ TEST_F(UndoTest, UndoAndRedoSwapTheBodyCountAndCaption) {
   view.top = 20;
   view.SelectLine(font.LastCharStringLine);
   UndoToggle(ctx);
-  EXPECT_EQ(font.CurrentLine, line);
+  EXPECT_EQ(listing.CurrentLine, line);
   EXPECT_EQ(Code(line), "0 500 hsbw 0 callsubr endchar ");
   EXPECT_EQ(font.FontChanged, 0);
   EXPECT_EQ(state.Undo.Caption, "&Redo CharString change");
@@ -202,7 +203,7 @@ TEST_F(UndoTest, AnEncodingSlotEditIsUndoneThroughTheSlot) {
   EXPECT_EQ(font.FontChanged, 0);
   EXPECT_EQ(state.Undo.Text, "Encoding 66 /A");
   EXPECT_EQ(state.Undo.Caption, "&Redo Encoding change");
-  EXPECT_EQ(font.CurrentLine, font.EncodingLine);
+  EXPECT_EQ(listing.CurrentLine, font.EncodingLine);
   EXPECT_EQ(view.slot, 66);
   UndoToggle(ctx);
   EXPECT_EQ(font.EncodingVector[66], "/A");
@@ -221,7 +222,7 @@ TEST_F(UndoTest, ATextLineComesBackAndStructuralEditsClearTheRecord) {
   view.SelectLine(font.CharStringsLine + 1);
   ApplyCodeEdit(ctx, "0 10 hsbw endchar", 0);
   ASSERT_TRUE(state.Undo.Pending());
-  DuplicateLine(ctx, font.CurrentLine);
+  DuplicateLine(ctx, listing.CurrentLine);
   EXPECT_FALSE(state.Undo.Pending());
   EXPECT_EQ(state.Undo.Caption, "&Undo");
   EXPECT_EQ(view.undoCaption, "&Undo");

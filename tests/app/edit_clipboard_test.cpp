@@ -26,15 +26,15 @@ TEST_F(ListingClipboardTest, CuttingACharstringPutsItsRecordOnTheClipboardAndTak
   EXPECT_EQ(Code(font.CharStringsLine + 2), "0 600 hsbw endchar ");
   EXPECT_EQ(font.LineText(font.CharStringsLine), "2 index /CharStrings 2 dict dup begin");
   EXPECT_EQ(font.FontChanged, 1);
-  EXPECT_EQ(font.CurrentLine, line);
-  EXPECT_EQ(font.LineText(font.CurrentLine), "/.notdef");
+  EXPECT_EQ(listing.CurrentLine, line);
+  EXPECT_EQ(font.LineText(listing.CurrentLine), "/.notdef");
   EXPECT_TRUE(ModelConsistent(font));
 
   // And pasted back at the same place.
   PasteCommand(ctx);
   EXPECT_EQ(CharStringNames(), (std::vector<std::string>{"/period", "/.notdef", "/A"}));
   EXPECT_EQ(ToHex(*font.BodyOfLine(line)), periodHex);
-  EXPECT_EQ(font.CurrentLine, line);
+  EXPECT_EQ(listing.CurrentLine, line);
   EXPECT_EQ(font.FontChanged, 2);
   EXPECT_TRUE(ModelConsistent(font));
 }
@@ -47,7 +47,7 @@ TEST_F(ListingClipboardTest, CuttingASubroutineOtherThanTheLastOnlyEmptiesIt) {
   EXPECT_TRUE(font.SubrBodies[5].empty());
   EXPECT_EQ(clipboard.Text(), "Subroutine 5 900B\r\n");
   EXPECT_EQ(font.FontChanged, 1);
-  EXPECT_EQ(font.LineText(font.CurrentLine), "5");
+  EXPECT_EQ(font.LineText(listing.CurrentLine), "5");
 
   SelectSubr(9);
   const int charStringsLine = font.CharStringsLine;
@@ -78,7 +78,7 @@ TEST_F(ListingClipboardTest, APastedCharstringOfAnExistingNameFollowsIt) {
   PasteCommand(ctx);
   EXPECT_EQ(CharStringNames(), (std::vector<std::string>{"/period", "/.notdef", "/A", "/A", "/B"}));
   EXPECT_EQ(Code(font.CharStringsLine + 4), "0 501 hsbw endchar ");
-  EXPECT_EQ(font.CurrentLine, font.CharStringsLine + 1);
+  EXPECT_EQ(listing.CurrentLine, font.CharStringsLine + 1);
   EXPECT_TRUE(ModelConsistent(font));
 }
 
@@ -133,7 +133,7 @@ TEST_F(ListingClipboardTest, TheLastLineGoneSelectsTheOneBefore) {
   const int last = font.LineCount() - 1;
   view.SelectLine(last);
   DeleteCommand(ctx);
-  EXPECT_EQ(font.CurrentLine, last - 1);
+  EXPECT_EQ(listing.CurrentLine, last - 1);
 }
 
 TEST_F(ListingClipboardTest, AnEmptyClipboardPastesTheForeignOutlineRecord) {
@@ -141,7 +141,7 @@ TEST_F(ListingClipboardTest, AnEmptyClipboardPastesTheForeignOutlineRecord) {
    public:
     std::string ForeignRecord() override { return "UnboundChr /imported 0 300 hsbw endchar\r\n"; }
   } foreign;
-  EditContext foreignCtx{font, settings, host, machine, foreign, view, state};
+  EditContext foreignCtx{font, metrics, listing, settings, host, machine, foreign, view, state};
   view.SelectLine(font.LastCharStringLine + 1);
   PasteCommand(foreignCtx);
   EXPECT_EQ(font.LineText(font.LastCharStringLine), "/imported");
@@ -152,21 +152,21 @@ TEST_F(ListingClipboardTest, DuplicateSelectsTheCopyOfAnEntryAndKeepsACopiedText
   view.SelectLine(font.CharStringsLine + 1);
   DuplicateCommand(ctx);
   EXPECT_EQ(CharStringNames(), (std::vector<std::string>{"/period", "/period", "/.notdef"}));
-  EXPECT_EQ(font.CurrentLine, font.CharStringsLine + 2);
+  EXPECT_EQ(listing.CurrentLine, font.CharStringsLine + 2);
   EXPECT_EQ(clipboard.Text(), "");
 
   view.SelectLine(font.SubrsLine + 1);
   DuplicateCommand(ctx);
   EXPECT_EQ(SubrLines(), (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(font.SubrBodies[1], font.SubrBodies[0]);
-  EXPECT_EQ(font.CurrentLine, font.LastSubrLine);
+  EXPECT_EQ(listing.CurrentLine, font.LastSubrLine);
 
   view.SelectLine(12);
   const std::string text = font.LineText(12);
   DuplicateCommand(ctx);
   EXPECT_EQ(font.LineText(12), text);
   EXPECT_EQ(font.LineText(13), text);
-  EXPECT_EQ(font.CurrentLine, 13);
+  EXPECT_EQ(listing.CurrentLine, 13);
   EXPECT_EQ(font.FontChanged, 3);
   EXPECT_TRUE(ModelConsistent(font));
 }
@@ -213,7 +213,7 @@ TEST_F(ListingClipboardTest, InsertTextLineOnlyWhereTheLandmarksAllowIt) {
   view.SelectLine(3);
   InsertTextLineCommand(ctx);
   EXPECT_EQ(font.LineText(3), "");
-  EXPECT_EQ(font.CurrentLine, 3);
+  EXPECT_EQ(listing.CurrentLine, 3);
   EXPECT_EQ(font.FontChanged, 1);
   view.SelectLine(font.CharStringsLine + 1);
   InsertTextLineCommand(ctx);
@@ -274,10 +274,10 @@ class KernClipboardTest : public EditFixture {
  protected:
   void SetUp() override {
     view.active = ClipList::KernPairs;
+    metrics.PfmImage.assign(300, '\0');  // metric data is held
     pairs = {{"/A /V -80", PackKernPair(-80, 65, 86)}, {"/T /o -40", PackKernPair(-40, 84, 111)}};
-    state.KernPairs = &pairs;
   }
-  KernPairItems pairs;
+  KernPairItems& pairs = metrics.KernPairList;
 };
 
 TEST_F(KernClipboardTest, PairsAreCopiedCutAndDeleted) {
@@ -288,7 +288,7 @@ TEST_F(KernClipboardTest, PairsAreCopiedCutAndDeleted) {
   CutCommand(ctx);
   EXPECT_EQ(clipboard.Text(), "KernPair /T /o -40\r\n");
   ASSERT_EQ(pairs.size(), 1u);
-  EXPECT_EQ(font.MetricsChanged, 1);
+  EXPECT_EQ(metrics.MetricsChanged, 1);
   EXPECT_EQ(view.kernSelected, 0);
   DeleteCommand(ctx);
   EXPECT_TRUE(pairs.empty());
@@ -308,7 +308,7 @@ TEST_F(KernClipboardTest, PastedPairsNeedBothNamesEncoded) {
   EXPECT_EQ((pairs[1].Packed & static_cast<int32_t>(0xFFFF0000)) / 65536, -120);
   EXPECT_EQ(pairs[2].Text, "/y /z 13");
   EXPECT_EQ(host.beeps, 2);
-  EXPECT_EQ(font.MetricsChanged, 1);
+  EXPECT_EQ(metrics.MetricsChanged, 1);
   EXPECT_EQ(view.kernSelected, 2);
 
   clipboard.SetText("KernPair /A /notInTheEncoding -5\r\n");

@@ -20,7 +20,7 @@ class FindTest : public EditFixture {
 TEST_F(FindTest, AFindInACommandTextSelectsTheLineAndTheText) {
   host.inputs.push_back("22 33");
   FindCommand(ctx);
-  EXPECT_EQ(font.CurrentLine, subr);
+  EXPECT_EQ(listing.CurrentLine, subr);
   EXPECT_EQ(view.code.substr(static_cast<std::size_t>(view.selStart), static_cast<std::size_t>(view.selLength)),
             "22 33");
   EXPECT_EQ(view.selStart, 3);
@@ -33,14 +33,14 @@ TEST_F(FindTest, AFindInACommandTextSelectsTheLineAndTheText) {
 TEST_F(FindTest, RepeatsGoOnFromTheSelectionInBothDirections) {
   host.inputs.push_back("33");
   FindCommand(ctx);
-  ASSERT_EQ(font.CurrentLine, subr);
+  ASSERT_EQ(listing.CurrentLine, subr);
   FindAgainCommand(ctx, FindDirection::Forwards);
-  EXPECT_EQ(font.LineText(font.CurrentLine), "/B");
+  EXPECT_EQ(font.LineText(listing.CurrentLine), "/B");
   EXPECT_EQ(view.selStart, 2);
   FindAgainCommand(ctx, FindDirection::Forwards);
   EXPECT_EQ(host.status, "No more occurences of string '33' (forwards)");
   FindAgainCommand(ctx, FindDirection::Backwards);
-  EXPECT_EQ(font.CurrentLine, subr);
+  EXPECT_EQ(listing.CurrentLine, subr);
   FindAgainCommand(ctx, FindDirection::Backwards);
   EXPECT_EQ(host.status, "No more occurences of string '33' (backwards)");
   EXPECT_EQ(font.FontChanged, 0);
@@ -50,11 +50,11 @@ TEST_F(FindTest, ATextFoundInALineNameMovesOnAtTheRepeat) {
   host.inputs.push_back("/A");
   FindCommand(ctx);
   const int a = font.FindCharStringLine("/A");
-  EXPECT_EQ(font.CurrentLine, a);
+  EXPECT_EQ(listing.CurrentLine, a);
   EXPECT_EQ(view.selLength, 0);
   FindAgainCommand(ctx, FindDirection::Forwards);
   EXPECT_EQ(host.status, "No more occurences of string '/A' (forwards)");
-  EXPECT_EQ(font.CurrentLine, a);
+  EXPECT_EQ(listing.CurrentLine, a);
   FindAgainCommand(ctx, FindDirection::Backwards);
   EXPECT_EQ(host.status, "No more occurences of string '/A' (backwards)");
 }
@@ -69,8 +69,8 @@ TEST_F(FindTest, UpperAndLowerCaseDifferAndAMissingTextIsReported) {
 }
 
 TEST_F(FindTest, TheKernPairListIsSearchedInTheMetricsEditor) {
-  KernPairItems pairs = {{"/A /V -80", 0}, {"/T /o -40", 0}, {"/A /W -60", 0}};
-  state.KernPairs = &pairs;
+  metrics.PfmImage.assign(300, '\0');  // metric data is held
+  metrics.KernPairList = {{"/A /V -80", 0}, {"/T /o -40", 0}, {"/A /W -60", 0}};
   view.active = ClipList::KernPairs;
   host.inputs.push_back("/A ");
   FindCommand(ctx);
@@ -87,13 +87,13 @@ TEST_F(FindTest, ACharstringIsFoundByPartOfItsName) {
   FindCharName(ctx, CharNameSearch::Ask);
   EXPECT_EQ(host.messages.back().text, "Char name to find:");
   EXPECT_EQ(host.messages.back().title, "Vorn(TM) - Find CharString ");
-  EXPECT_EQ(font.LineText(font.CurrentLine), "/A");
+  EXPECT_EQ(font.LineText(listing.CurrentLine), "/A");
   FindCharName(ctx, CharNameSearch::Next);
-  EXPECT_EQ(font.LineText(font.CurrentLine), "/Aacute");
+  EXPECT_EQ(font.LineText(listing.CurrentLine), "/Aacute");
   FindCharName(ctx, CharNameSearch::Next);
   EXPECT_EQ(host.status, "Char '/A*' not found (forwards)");
   FindCharName(ctx, CharNameSearch::Previous);
-  EXPECT_EQ(font.LineText(font.CurrentLine), "/A");
+  EXPECT_EQ(font.LineText(listing.CurrentLine), "/A");
   FindCharName(ctx, CharNameSearch::Previous);
   EXPECT_EQ(host.status, "Char '/A*' not found (backwards)");
   host.inputs.push_back("/");

@@ -28,20 +28,20 @@ namespace vorn::test {
 
 class FakeEditView : public EditView, public GlyphSink {
  public:
-  FakeEditView(FontModel& font, CharStringDisplay& machine, const Settings& settings)
-      : font_(font), machine_(machine), settings_(settings) {}
+  FakeEditView(FontModel& font, ListingState& listing, CharStringDisplay& machine, const Settings& settings)
+      : font_(font), listing_(listing), machine_(machine), settings_(settings) {}
 
   void SelectLine(int line) override {
     ++selections;
     if (line < 0 || line >= font_.LineCount()) return;
-    if (font_.CurrentLine != line) {
-      if (font_.CurrentLine >= 0 && font_.CurrentLine < font_.LineCount()) {
-        font_.ReturnLine = font_.CurrentLine;
-        font_.FontListing[static_cast<std::size_t>(font_.CurrentLine)].CursorMemory = cursor.Pack();
+    if (listing_.CurrentLine != line) {
+      if (listing_.CurrentLine >= 0 && listing_.CurrentLine < font_.LineCount()) {
+        font_.ReturnLine = listing_.CurrentLine;
+        listing_.SetCursorMemory(listing_.CurrentLine, cursor.Pack());
       }
-      cursor = CodeCursor::Unpack(font_.FontListing[static_cast<std::size_t>(line)].CursorMemory);
+      cursor = CodeCursor::Unpack(listing_.CursorMemory(line));
     }
-    font_.CurrentLine = line;
+    listing_.CurrentLine = line;
     Show();
   }
   void ShowLineAgain() override {
@@ -101,7 +101,7 @@ class FakeEditView : public EditView, public GlyphSink {
 
  private:
   void Show() {
-    const int line = font_.CurrentLine;
+    const int line = listing_.CurrentLine;
     machine_.SetAccentOwner(-1);
     machine_.SetOptions(DisplayOptionsFrom(settings_));
     if (font_.IsCharStringLine(line)) {
@@ -115,13 +115,14 @@ class FakeEditView : public EditView, public GlyphSink {
   }
 
   FontModel& font_;
+  ListingState& listing_;
   CharStringDisplay& machine_;
   const Settings& settings_;
 };
 
 class EditFixture : public ::testing::Test {
  protected:
-  EditFixture() : machine(font, host), view(font, machine, settings) {
+  EditFixture() : machine(font, host), view(font, listing, machine, settings) {
     // A fixed creation date keeps the header's texts the same in every run.
     CreateNewFont(font, host, 0);
     host.messages.clear();
@@ -161,11 +162,13 @@ class EditFixture : public ::testing::Test {
   ScriptedHost host;
   Settings settings;
   FontModel font;
+  MetricData metrics;
+  ListingState listing;
   CharStringDisplay machine;
   MemoryClipboard clipboard;
   FakeEditView view;
   EditState state;
-  EditContext ctx{font, settings, host, machine, clipboard, view, state};
+  EditContext ctx{font, metrics, listing, settings, host, machine, clipboard, view, state};
 };
 
 }  // namespace vorn::test

@@ -19,16 +19,16 @@ class NudgeNumberTest : public EditFixture {
 
 TEST_F(NudgeNumberTest, TheNumberUnderTheCursorMovesAndTheOldBodyIsTheUndoRecord) {
   OnWidth();
-  const std::string old = *font.BodyOfLine(font.CurrentLine);
+  const std::string old = *font.BodyOfLine(listing.CurrentLine);
   NudgeNumber(ctx, 2);
-  EXPECT_EQ(Code(font.CurrentLine), "0 502 hsbw 0 callsubr endchar ");
+  EXPECT_EQ(Code(listing.CurrentLine), "0 502 hsbw 0 callsubr endchar ");
   EXPECT_EQ(state.Undo.Text, "CharString /period " + ToHex(old));
   EXPECT_EQ(state.Undo.Caption, "&Undo nudge");
   EXPECT_EQ(font.FontChanged, 1);
   // The caret goes to the start of the number's word.
   EXPECT_EQ(view.cursor, (CodeCursor{2, 2, 0}));
   UndoToggle(ctx);
-  EXPECT_EQ(Code(font.CurrentLine), "0 500 hsbw 0 callsubr endchar ");
+  EXPECT_EQ(Code(listing.CurrentLine), "0 500 hsbw 0 callsubr endchar ");
   EXPECT_EQ(state.Undo.Caption, "&Redo nudge");
   EXPECT_EQ(font.FontChanged, 0);
 }
@@ -155,7 +155,7 @@ TEST_F(MakeHungarumlautTest, TheLetterBecomesACompositeAndTheOldShapeIsKept) {
   EXPECT_EQ(*font.BodyOfLine(otilde + 1), oldBody);
   EXPECT_EQ(state.Undo.Text, "CharString /otilde " + ToHex(oldBody));
   EXPECT_EQ(state.Undo.Caption, "&Undo CharString make");
-  EXPECT_EQ(font.CurrentLine, otilde);
+  EXPECT_EQ(listing.CurrentLine, otilde);
   ASSERT_EQ(view.boxes.size(), 2u);
   EXPECT_EQ(view.boxes[0], (std::pair<GlyphBox, int>{GlyphBox{240, 620, 340, 520}, 13}));
   EXPECT_EQ(view.boxes[1], (std::pair<GlyphBox, int>{GlyphBox{190, 600, 390, 540}, 14}));
@@ -178,7 +178,7 @@ TEST_F(MakeHungarumlautTest, WithTheValue2TheLetterIsRenamedAndTheCopyKeepsTheOl
   EXPECT_EQ(Code(otilde), "30 500 hsbw 50 160 20 111 205 seac ");
   EXPECT_EQ(font.LineText(otilde + 1), "/otilde");
   EXPECT_EQ(*font.BodyOfLine(otilde + 1), oldBody);
-  EXPECT_EQ(font.CurrentLine, otilde);
+  EXPECT_EQ(listing.CurrentLine, otilde);
   EXPECT_TRUE(ModelConsistent(font));
 }
 

@@ -77,7 +77,7 @@ class RandomEditor {
       case 6:
         view_.SelectLine(Pick(2) ? CharString() : Subr());
         DuplicateCommand(ctx_);
-        return "duplicate " + font.LineText(font.CurrentLine);
+        return "duplicate " + font.LineText(ctx_.Listing.CurrentLine);
       case 7:
         if (font.SubrCount < 2) return "no subroutine cut";
         view_.SelectLine(Subr());
@@ -235,11 +235,13 @@ class RealFontEditTest : public ::testing::Test {
   ScriptedHost host;
   Settings settings;
   FontModel font;
+  MetricData metrics;
+  ListingState listing;
   CharStringDisplay machine{font, host};
   MemoryClipboard clipboard;
-  FakeEditView view{font, machine, settings};
+  FakeEditView view{font, listing, machine, settings};
   EditState state;
-  EditContext ctx{font, settings, host, machine, clipboard, view, state};
+  EditContext ctx{font, metrics, listing, settings, host, machine, clipboard, view, state};
 };
 
 TEST_F(RealFontEditTest, CutPasteAndDuplicateGiveTheLinesAndCountsThatAnotherReaderSees) {
@@ -249,7 +251,7 @@ TEST_F(RealFontEditTest, CutPasteAndDuplicateGiveTheLinesAndCountsThatAnotherRea
   // Duplicate /A (the copy follows it), cut /B and paste it at the front.
   view.SelectLine(a);
   DuplicateCommand(ctx);
-  EXPECT_EQ(font.CurrentLine, a + 1);
+  EXPECT_EQ(listing.CurrentLine, a + 1);
   view.SelectLine(font.FindCharStringLine("/B"));
   CutCommand(ctx);
   view.SelectLine(font.CharStringsLine + 1);
@@ -276,12 +278,12 @@ TEST_F(RealFontEditTest, CutPasteAndDuplicateGiveTheLinesAndCountsThatAnotherRea
 
 TEST_F(RealFontEditTest, AnEditUndoneLeavesNothingToSave) {
   view.SelectLine(font.FindCharStringLine("/O"));
-  const std::string before = *font.BodyOfLine(font.CurrentLine);
+  const std::string before = *font.BodyOfLine(listing.CurrentLine);
   ApplyCodeEdit(ctx, "0 500 hsbw endchar", 0);
   EXPECT_EQ(font.FontChanged, 1);
   UndoToggle(ctx);
   EXPECT_EQ(font.FontChanged, 0);
-  EXPECT_EQ(*font.BodyOfLine(font.CurrentLine), before);
+  EXPECT_EQ(*font.BodyOfLine(listing.CurrentLine), before);
 }
 
 TEST_F(RealFontEditTest, RandomEditsOfARealFontSaveAsTheyStand) {

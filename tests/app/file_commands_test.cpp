@@ -75,7 +75,7 @@ class FileCommandsTest : public testing::Test {
     hooks.SetEditGroupsEnabled = [this](bool on) { groups.push_back(on); };
     hooks.WriteMetricFile = [this](const std::string& path) {
       std::ofstream(path, std::ios::binary) << "metrics";
-      session_.Font().MetricsChanged = 0;
+      session_.Metrics().MetricsChanged = 0;
       return true;
     };
   }
@@ -187,12 +187,12 @@ TEST_F(FileCommandsTest, SaveAsThroughTheBridgeTakesTheLongName) {
   fs::create_directories(files_.File("New Folder"));
   emulation_.dialogChoice = files_.File("New Folder/My Font.pfb");
   Font().FontChanged = 3;
-  Font().Caption = "Vorn(TM) - Test Font  (" + files_.File("NONAME.PFB") + ")";
+  session_.SetCaption("Vorn(TM) - Test Font  (" + files_.File("NONAME.PFB") + ")");
   int captionChanges = 0;
   commands_.Hooks().CaptionChanged = [&] { ++captionChanges; };
   commands_.SaveAs();
   // The caption names the file the font now lives in.
-  EXPECT_EQ(Font().Caption, "Vorn(TM) - Test Font  (" + files_.File("New Folder/My Font.pfb") + ")");
+  EXPECT_EQ(session_.Caption(), "Vorn(TM) - Test Font  (" + files_.File("New Folder/My Font.pfb") + ")");
   EXPECT_EQ(captionChanges, 1);
   EXPECT_EQ(runner_.starts.at(0).arguments, (std::vector<std::string>{"-s", files_.File("NONAME.PFB")}));
   EXPECT_EQ(Font().DisplayName, "My Font.pfb");
@@ -229,7 +229,7 @@ TEST_F(FileCommandsTest, SaveWindowWritesAMissingTargetThroughACopy) {
   Font().FontChanged = 1;
   dialogs_.saveAnswer = save_window::SaveFontOnly;
   Font().DisplayName = "Brand New Font.pfb";
-  Font().Caption = "Vorn(TM) - Test Font  (" + files_.File("Brand New Font.pfb") + ")";
+  session_.SetCaption("Vorn(TM) - Test Font  (" + files_.File("Brand New Font.pfb") + ")");
   session_.Config().Paths.PFBSavePath = files_.File("Sub");
   fs::create_directories(files_.File("Sub"));
   dialogs_.beforeAnswer = [&](rules::Window& w, const auto&) {
@@ -241,7 +241,7 @@ TEST_F(FileCommandsTest, SaveWindowWritesAMissingTargetThroughACopy) {
   EXPECT_TRUE(fs::exists(files_.File("Sub/Brand New Font.pfb")));
   EXPECT_EQ(Font().FontFileName, "Brand New Font.pfb");
   EXPECT_EQ(Font().FontFolder, files_.File("Sub"));
-  EXPECT_EQ(Font().Caption, "Vorn(TM) - Test Font  (" + files_.File("Sub/Brand New Font.pfb") + ")");
+  EXPECT_EQ(session_.Caption(), "Vorn(TM) - Test Font  (" + files_.File("Sub/Brand New Font.pfb") + ")");
   EXPECT_EQ(Font().FontChanged, 0);
   // The temporary file is gone.
   for (const auto& entry : fs::directory_iterator(runtime_.File("vorn")))
@@ -262,7 +262,7 @@ TEST_F(FileCommandsTest, BrowseFillsTheFrameAndItsCompanion) {
   fs::create_directories(files_.File("fonts/PFM"));
   files_.Write("fonts/PFM/name.pfm", "metrics");
   Font().FontChanged = 1;
-  Font().MetricsChanged = 1;
+  session_.Metrics().MetricsChanged = 1;
   emulation_.dialogChoice = files_.File("fonts/name.pfb");
   dialogs_.saveAnswer = answer::Yes;
   dialogs_.beforeAnswer = [&](rules::Window& w, const std::function<void(rules::Which)>& browse) {
@@ -276,9 +276,9 @@ TEST_F(FileCommandsTest, BrowseFillsTheFrameAndItsCompanion) {
   const int mode = save_window::FontChanged | save_window::MetricsChanged | save_window::MetricDataExists;
   EXPECT_EQ(commands_.ShowSaveWindow(mode), answer::Yes);
   EXPECT_EQ(Font().FontChanged, 0);
-  EXPECT_EQ(Font().MetricsChanged, 0);
+  EXPECT_EQ(session_.Metrics().MetricsChanged, 0);
   EXPECT_EQ(files_.Read("fonts/PFM/name.pfm"), "metrics");
-  EXPECT_EQ(Font().MetricFolder, files_.File("fonts/PFM"));
+  EXPECT_EQ(session_.Metrics().MetricFolder, files_.File("fonts/PFM"));
   EXPECT_EQ(commands_.MetricDisplayName, "name.pfm");
 }
 

@@ -16,7 +16,7 @@ namespace lc = listing_command;
 // with 4 charstrings, 3 trailing lines.
 FontModel SmallFont() {
   FontModel font;
-  auto add = [&](std::string text) { font.FontListing.push_back({std::move(text), 0}); };
+  auto add = [&](std::string text) { font.FontListing.push_back({std::move(text)}); };
   add("%!PS-AdobeFont-1.0: Test 001.000");  // 0
   add("/FontName /Test def");               // 1
   add("/Encoding StandardEncoding def");    // 2
@@ -123,7 +123,7 @@ namespace {
 
 TEST(ListingNavigation, AccentShortcutsCycleThroughExistingLetters) {
   FontModel font;
-  auto add = [&](std::string text) { font.FontListing.push_back({std::move(text), 0}); };
+  auto add = [&](std::string text) { font.FontListing.push_back({std::move(text)}); };
   add("/Subrs 0 array");                      // 0
   add("2 index /CharStrings 5 dict dup begin");  // 1
   for (const char* name : {"/o", "/otilde", "/ocircumflex", "/Ohungarumlaut", "/ucircumflex"}) add(name);  // 2..6

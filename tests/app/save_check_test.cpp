@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "metrics/metric_data.h"
 #include "tests/support/scripted_host.h"
 
 namespace vorn {
@@ -21,6 +22,7 @@ constexpr int kStyle = mb::YesNoCancel | mb::IconQuestion;
 class SaveCheckTest : public ::testing::Test {
  protected:
   FontModel font;
+  MetricData metrics;
   Settings settings;
   test::ScriptedHost host;
   bool metricData = false;
@@ -35,7 +37,6 @@ class SaveCheckTest : public ::testing::Test {
 
   SaveCheckActions Actions() {
     SaveCheckActions a;
-    a.HasMetricData = [this] { return metricData; };
     a.SaveFont = [this] {
       ran.push_back("SaveFont");
       if (writersSucceed) font.FontChanged = 0;
@@ -46,25 +47,29 @@ class SaveCheckTest : public ::testing::Test {
     };
     a.SaveMetricFile = [this] {
       ran.push_back("SaveMetricFile");
-      if (writersSucceed) font.MetricsChanged = 0;
+      if (writersSucceed) metrics.MetricsChanged = 0;
     };
     a.CreateMetricFile = [this] {
       ran.push_back("CreateMetricFile");
-      if (writersSucceed) font.MetricsChanged = 0;
+      if (writersSucceed) metrics.MetricsChanged = 0;
     };
     if (saveWindowAnswer) {
       a.ShowSaveWindow = [this](int mode) {
         windowModes.push_back(mode);
         const int answer = *saveWindowAnswer;
         if ((answer == 6 || answer == 8) && windowSavesFont) font.FontChanged = 0;
-        if ((answer == 6 || answer == 9) && windowSavesMetrics) font.MetricsChanged = 0;
+        if ((answer == 6 || answer == 9) && windowSavesMetrics) metrics.MetricsChanged = 0;
         return answer;
       };
     }
     return a;
   }
 
-  int Run() { return RunSaveCheck(font, settings, host, Actions()); }
+  int Run() {
+    // Metric data is held while the image holds something.
+    metrics.PfmImage = metricData ? std::string(300, '\0') : std::string();
+    return RunSaveCheck(font, metrics, settings, host, Actions());
+  }
 };
 
 TEST_F(SaveCheckTest, NothingChangedAsksNothing) {
@@ -135,8 +140,8 @@ TEST_F(SaveCheckTest, MetricQuestions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     for (bool succeed : {true, false}) {
-      font.MetricsChanged = 1;
-      font.MetricFileName = c.fileName;
+      metrics.MetricsChanged = 1;
+      metrics.MetricFileName = c.fileName;
       writersSucceed = succeed;
       host.messages.clear();
       ran.clear();
@@ -165,13 +170,13 @@ TEST_F(SaveCheckTest, UpdatePfmCountsHeldMetricDataAsChanged) {
   settings.Main.UpdatePFM = 1;
   // Without metric data nothing is raised.
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(font.MetricsChanged, 0);
+  EXPECT_EQ(metrics.MetricsChanged, 0);
 
   metricData = true;
-  font.MetricFileName = "A.pfm";
+  metrics.MetricFileName = "A.pfm";
   host.answers = {answer::No};
   EXPECT_EQ(Run(), answer::No);
-  EXPECT_EQ(font.MetricsChanged, 1);
+  EXPECT_EQ(metrics.MetricsChanged, 1);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].title, "Vorn(TM) - Metric file changed");
 }
@@ -198,9 +203,9 @@ TEST_F(SaveCheckTest, BothChangedShowTheCombinedWindowInstead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     font.FontChanged = 2;
-    font.MetricsChanged = 1;
+    metrics.MetricsChanged = 1;
     font.FontFileName = "A.pfb";
-    font.MetricFileName = "A.pfm";
+    metrics.MetricFileName = "A.pfm";
     saveWindowAnswer = c.answer;
     windowSavesFont = c.savesFont;
     windowSavesMetrics = c.savesMetrics;
@@ -223,7 +228,7 @@ TEST_F(SaveCheckTest, UpdatePfmWithAChangedFontLeadsToTheCombinedWindow) {
 
 TEST_F(SaveCheckTest, WithoutASaveWindowTheCheckCancels) {
   font.FontChanged = 1;
-  font.MetricsChanged = 1;
+  metrics.MetricsChanged = 1;
   EXPECT_EQ(Run(), answer::Cancel);
   EXPECT_TRUE(host.messages.empty());
 }

@@ -61,7 +61,7 @@ TEST(EditorSession, StartsEmptyWithTheProgramTitle) {
   EXPECT_TRUE(session.Platform().OnNT);
   // "Import kerning from AFM" starts disabled; everything else of the groups enabled.
   EXPECT_EQ(EnabledOf(session), menu_group::All - menu_group::ImportKerning);
-  session.Font().Caption = "Vorn(TM) - Nimbus Sans";
+  session.SetCaption("Vorn(TM) - Nimbus Sans");
   EXPECT_EQ(session.Caption(), "Vorn(TM) - Nimbus Sans");
 }
 
@@ -139,13 +139,13 @@ TEST(EditorSession, OpenFontSplitsThePathAndRunsTheReader) {
     EditorSession session;
     test::ScriptedHost host;
     std::string seenFolder, seenName;
-    session.SetFontReader([&](EditorSession& s, Host&, const ReadOptions& options) {
+    session.SetFontReader([&](EditorSession& s, Host&, bool reopen) {
       seenFolder = s.Font().FontFolder;
       seenName = s.Font().FontFileName;
-      EXPECT_FALSE(options.Reopen);
+      EXPECT_FALSE(reopen);
+      s.Metrics().PfmImage.assign(300, '\0');
       ReadOutcome done;
       done.kind = ReadOutcome::Done;
-      done.metricsAvailable = true;
       return done;
     });
     EXPECT_EQ(session.OpenFont(c.path, host).kind, ReadOutcome::Done);
@@ -158,15 +158,24 @@ TEST(EditorSession, OpenFontSplitsThePathAndRunsTheReader) {
 TEST(EditorSession, AFailedReadDropsTheMetricData) {
   EditorSession session;
   test::ScriptedHost host;
-  session.SetMetricDataHeld(true);
   ReadOutcome outcome;
-  session.SetFontReader([&](EditorSession&, Host&, const ReadOptions&) { return outcome; });
+  const auto read = [&] { return outcome; };
+  const auto held = [&] {
+    session.Metrics().PfmImage.assign(300, '\0');
+    session.Metrics().KernPairList = {{"/A /V -80", 0}};
+  };
+  held();
   outcome.kind = ReadOutcome::NotRead;  // nothing was touched
-  session.OpenFont("/a.pfb", host);
+  session.OpenFontFile(host, false, read);
   EXPECT_TRUE(session.MetricDataHeld());
-  outcome.kind = ReadOutcome::Stopped;
-  session.OpenFont("/a.pfb", host);
-  EXPECT_FALSE(session.MetricDataHeld());
+  EXPECT_EQ(session.Metrics().KernPairList.size(), 1u);
+  for (const ReadOutcome::Kind kind : {ReadOutcome::Stopped, ReadOutcome::Aborted}) {
+    held();
+    outcome.kind = kind;
+    session.OpenFontFile(host, false, read);
+    EXPECT_FALSE(session.MetricDataHeld());
+    EXPECT_TRUE(session.Metrics().KernPairList.empty());
+  }
 }
 
 TEST(EditorSession, OpensARealFontThroughTheReadingLibrary) {
@@ -197,8 +206,8 @@ TEST(EditorSession, TheFoldersOfAReadFontAreTheOpenPathsThatSettingsSave) {
   EditorSession session;
   test::ScriptedHost host;
   ReadOutcome::Kind kind = ReadOutcome::NotRead;
-  session.SetFontReader([&](EditorSession& s, Host&, const ReadOptions&) {
-    if (kind != ReadOutcome::NotRead) s.Font().MetricFolder = "PFM";
+  session.SetFontReader([&](EditorSession& s, Host&, bool) {
+    if (kind != ReadOutcome::NotRead) s.Metrics().MetricFolder = "PFM";
     ReadOutcome outcome;
     outcome.kind = kind;
     return outcome;

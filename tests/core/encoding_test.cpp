@@ -525,7 +525,7 @@ TEST_F(EncodingFiles, CentralEuropeanRoundTrip) {
   EXPECT_EQ(target.EncodingChanged, 1);
   EXPECT_EQ(target.FontChanged, 1);
   // A custom vector without metric data maps Windows codes through itself.
-  EXPECT_EQ(target.WinCharsetVector, target.EncodingVector);
+  EXPECT_EQ(WinCharsetVectorFor(target, std::nullopt), target.EncodingVector);
   EXPECT_FALSE(host.hourglass);
 }
 
@@ -546,11 +546,11 @@ TEST_F(EncodingFiles, ImportWhileTheListingIsHiddenDoesNotCountAnEdit) {
   source.EncodingVector[65] = "/A";
   ASSERT_TRUE(ExportEncoding(source, dir.File("a.vre"), host));
   FontModel target;
-  ASSERT_TRUE(ImportEncoding(target, dir.File("a.vre"), host, false, uint8_t{0}));
+  ASSERT_TRUE(ImportEncoding(target, dir.File("a.vre"), host, false));
   EXPECT_EQ(target.EncodingVector[65], "/A");
   EXPECT_EQ(target.EncodingChanged, 1);
   EXPECT_EQ(target.FontChanged, 0);
-  EXPECT_EQ(target.WinCharsetVector, AsVector(WinAnsiNames));  // ANSI metric data
+  EXPECT_EQ(WinCharsetVectorFor(target, uint8_t{0}), AsVector(WinAnsiNames));  // ANSI metric data
 }
 
 TEST_F(EncodingFiles, ImportOfAFileWithoutEncodingKeepsTheVector) {
@@ -680,7 +680,7 @@ TEST(ApplyEncodingChange, Requests) {
   }
 }
 
-TEST(UpdateWinCharsetVector, ChoosesTheFontsVectorOrWinAnsi) {
+TEST(WinCharsetVectorFor, ChoosesTheFontsVectorOrWinAnsi) {
   struct Case {
     const char* label;
     const EncodingTable* encoding;
@@ -699,8 +699,7 @@ TEST(UpdateWinCharsetVector, ChoosesTheFontsVectorOrWinAnsi) {
     SCOPED_TRACE(c.label);
     FontModel model;
     AssignEncoding(model, *c.encoding);
-    UpdateWinCharsetVector(model, c.charSet);
-    EXPECT_EQ(model.WinCharsetVector, c.usesEncoding ? model.EncodingVector : AsVector(WinAnsiNames));
+    EXPECT_EQ(WinCharsetVectorFor(model, c.charSet), c.usesEncoding ? model.EncodingVector : AsVector(WinAnsiNames));
   }
 }
 
@@ -709,13 +708,13 @@ TEST(UpdateWinCharsetVector, ChoosesTheFontsVectorOrWinAnsi) {
 FontModel FontWithCharStrings(const std::vector<std::string>& names) {
   FontModel model;
   for (const char* line : {"%!PS-AdobeFont-1.0: X 001", "/Subrs 0 array", "ND", "2 index /CharStrings 3 dict dup begin"})
-    model.FontListing.push_back({line, 0});
+    model.FontListing.push_back({line});
   model.SubrsLine = 1;
   model.LastSubrLine = 1;
   model.CharStringsLine = 3;
-  for (const auto& n : names) model.FontListing.push_back({n, 0});
+  for (const auto& n : names) model.FontListing.push_back({n});
   model.LastCharStringLine = model.CharStringsLine + static_cast<int>(names.size());
-  model.FontListing.push_back({"end", 0});
+  model.FontListing.push_back({"end"});
   model.RecountFromLandmarks();
   return model;
 }

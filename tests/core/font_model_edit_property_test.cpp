@@ -27,9 +27,9 @@ constexpr const char* kRealFont = "/usr/share/fonts/X11/Type1/NimbusSans-Regular
 
 enum class Kind { Text, Subr, CharString };
 
-// A line of the expected listing; Id is stamped into the model line's
-// CursorMemory (which the edits carry with the line), so that every line
-// can be followed through the edits.
+// A line of the expected listing; Id is also held for the model's line in
+// a list kept per line, which follows the edits' LineChanges as a window's
+// per-line data would, so that every line can be followed through them.
 struct Line {
   int Id = 0;
   Kind kind = Kind::Text;
@@ -40,12 +40,13 @@ struct Line {
 // which lines the landmarks and ReturnLine name.
 class Expected {
  public:
-  // Stamps ids into the model's lines and takes its listing as the start.
-  explicit Expected(FontModel& model) {
+  // Gives the model's lines their ids and takes its listing as the start.
+  Expected(const FontModel& model, std::vector<int>& ids) {
+    ids.clear();
     for (int i = 0; i < model.LineCount(); ++i) {
       const Kind kind = model.IsSubrLine(i) ? Kind::Subr : model.IsCharStringLine(i) ? Kind::CharString : Kind::Text;
       lines.push_back({++lastId_, kind, model.LineText(i)});
-      model.FontListing[static_cast<std::size_t>(i)].CursorMemory = lastId_;
+      ids.push_back(lastId_);
     }
     for (int n = 0; n < model.SubrCount; ++n) subrs.push_back(model.SubrBodies[static_cast<std::size_t>(n)]);
     for (int k = 0; k < model.CharStringCount; ++k) chars.push_back(model.CharStringBodies[static_cast<std::size_t>(k)]);
@@ -122,21 +123,21 @@ std::string WithoutCount(std::string text, std::string_view key) {
   return text.replace(at, end - at, "#");
 }
 
-// New lines come with CursorMemory 0: they take the ids of the expected
-// lines at their places (their texts are compared next).
-void StampNewLines(FontModel& model, const Expected& expected) {
-  for (int i = 0; i < model.LineCount(); ++i) {
-    int& id = model.FontListing[static_cast<std::size_t>(i)].CursorMemory;
-    if (id == 0) id = expected.IdAt(i);
-  }
+// New lines come with id 0: they take the ids of the expected lines at
+// their places (their texts are compared next).
+void StampNewLines(std::vector<int>& ids, const Expected& expected) {
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] == 0) ids[i] = expected.IdAt(static_cast<int>(i));
 }
 
-::testing::AssertionResult Agrees(const FontModel& model, const Expected& expected) {
+::testing::AssertionResult Agrees(const FontModel& model, const std::vector<int>& ids, const Expected& expected) {
   const auto fail = [](const std::string& what) { return ::testing::AssertionFailure() << what; };
   if (auto consistent = ModelConsistent(model); !consistent) return consistent;
   if (model.LineCount() != static_cast<int>(expected.lines.size()))
     return fail("listing of " + std::to_string(model.LineCount()) + " lines, expected " +
                 std::to_string(expected.lines.size()));
+  if (ids.size() != expected.lines.size())
+    return fail("the line changes give " + std::to_string(ids.size()) + " lines");
   for (int i = 0; i < model.LineCount(); ++i) {
     const ListingLine& line = model.FontListing[static_cast<std::size_t>(i)];
     const Line& want = expected.lines[static_cast<std::size_t>(i)];
@@ -149,8 +150,9 @@ void StampNewLines(FontModel& model, const Expected& expected) {
       text = WithoutCount(text, "/CharStrings");
       wantText = WithoutCount(wantText, "/CharStrings");
     }
-    if (line.CursorMemory != want.Id || text != wantText)
-      return fail("line " + std::to_string(i) + " is '" + line.Text + "' (" + std::to_string(line.CursorMemory) +
+    const int id = ids[static_cast<std::size_t>(i)];
+    if (id != want.Id || text != wantText)
+      return fail("line " + std::to_string(i) + " is '" + line.Text + "' (" + std::to_string(id) +
                   "), expected '" + want.Text + "' (" + std::to_string(want.Id) + ")");
   }
   if (model.SubrsLine != expected.SubrsLine()) return fail("SubrsLine");
@@ -178,7 +180,8 @@ class RandomModelEditor {
   // replaceOdds: one in how many chances replaces both arrays (which leaves
   // a real font small).
   RandomModelEditor(FontModel& model, unsigned seed, int replaceOdds)
-      : model_(model), expected_(model), random_(seed), replaceOdds_(replaceOdds), lastIdBefore_(expected_.LastId()) {}
+      : model_(model), expected_(model, ids_), random_(seed), replaceOdds_(replaceOdds),
+        lastIdBefore_(expected_.LastId()) {}
 
   // One edit; returns what it did, for the failure messages.
   std::string Step() {
@@ -323,17 +326,16 @@ class RandomModelEditor {
   // After a step: the new lines take their ids, then everything is compared.
   ::testing::AssertionResult Check() {
     int fresh = 0;
-    for (const ListingLine& line : model_.FontListing) fresh += line.CursorMemory == 0;
+    for (const int id : ids_) fresh += id == 0;
     int created = 0;
     for (const Line& line : expected_.lines) created += line.Id > lastIdBefore_;
-    StampNewLines(model_, expected_);
+    StampNewLines(ids_, expected_);
     if (refusedButChanged_) return ::testing::AssertionFailure() << "an edit that must be refused was made";
     if (doneButRefused_) return ::testing::AssertionFailure() << "a valid edit was refused";
     if (countMissed_) return ::testing::AssertionFailure() << "a count line was not rewritten";
     if (fresh != created) return ::testing::AssertionFailure() << fresh << " new lines, expected " << created;
-    if (model_.FontChanged != 0 || model_.CurrentLine != -1)
-      return ::testing::AssertionFailure() << "an edit counted itself or moved CurrentLine";
-    return Agrees(model_, expected_);
+    if (model_.FontChanged != 0) return ::testing::AssertionFailure() << "an edit counted itself";
+    return Agrees(model_, ids_, expected_);
   }
 
  private:
@@ -347,7 +349,10 @@ class RandomModelEditor {
   }
 
   // Whether the model did what was expected; remembers a mismatch for Check.
+  // The per-line ids follow what the edit says it did to the lines.
   bool Expect(const ModelEdit& edit, bool valid) {
+    if (!edit && !edit.LineChanges.empty()) refusedButChanged_ = true;
+    FollowListingChanges(ids_, edit.LineChanges);
     if (edit && !valid) refusedButChanged_ = true;
     if (!edit && valid) doneButRefused_ = true;
     if (!edit.CountMisses.empty()) countMissed_ = true;  // every count line here holds its number
@@ -430,6 +435,7 @@ class RandomModelEditor {
 
  private:
   FontModel& model_;
+  std::vector<int> ids_;  // by line, as the model's edits report the lines
   Expected expected_;
   std::mt19937 random_;
   int replaceOdds_;
@@ -481,7 +487,6 @@ TEST(ModelEditRealFont, RandomEditsOfARealFontAgreeAndSaveAsTheyStand) {
   FontModel font;
   ASSERT_TRUE(ReadInto(std::filesystem::path(kRealFont).parent_path(), "NimbusSans-Regular.pfb", font, host))
       << testing::PrintToString(host.MessageTexts());
-  font.CurrentLine = -1;
   host.messages.clear();
   RunEdits(font, host, 2024, 1500, 500, 400);
 }

@@ -254,7 +254,7 @@ TEST_F(FontModelEditTest, TextLinesGoOnlyWhereTheyBreakNoArray) {
 
 TEST(FontModelEditBroken, AModelWhoseLandmarksLeaveTheListingTakesNoEdit) {
   FontModel font;
-  for (int i = 0; i < 6; ++i) font.FontListing.push_back({"% line " + std::to_string(i), 0});
+  for (int i = 0; i < 6; ++i) font.FontListing.push_back({"% line " + std::to_string(i)});
   font.SubrsLine = 2;
   font.LastSubrLine = 3;
   font.SubrCount = 1;

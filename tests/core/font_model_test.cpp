@@ -27,7 +27,7 @@ FontModel SmallFont() {
       "/A", "/B",                               // 15, 16
       "end",                                    // 17
   };
-  for (const char* l : lines) m.FontListing.push_back({l, 0});
+  for (const char* l : lines) m.FontListing.push_back({l});
   m.FontNameLine = 1;
   m.VersionLine = 2;
   m.FullNameLine = 3;
@@ -58,7 +58,7 @@ TEST(ShiftLandmarks, RefusesDeletingLandmarkLines) {
 
 TEST(ShiftLandmarks, InsertBelowEveryLandmarkMovesPresentOnesOnly) {
   FontModel m;
-  for (int i = 0; i < 20; ++i) m.FontListing.push_back({"x", 0});
+  for (int i = 0; i < 20; ++i) m.FontListing.push_back({"x"});
   m.FontBBoxLine = 5;
   m.SubrsLine = 8;
   m.LastSubrLine = 10;
@@ -80,7 +80,7 @@ TEST(ShiftLandmarks, InsertBelowEveryLandmarkMovesPresentOnesOnly) {
 
 TEST(ShiftLandmarks, DeletingBetweenArraysMovesOnlyLaterLandmarks) {
   FontModel m = SmallFont();
-  m.FontListing.insert(m.FontListing.begin() + 13, {"% comment", 0});
+  m.FontListing.insert(m.FontListing.begin() + 13, ListingLine{"% comment"});
   m.ShiftLandmarks(13, +1);
   EXPECT_EQ(m.CharStringsLine, 15);
   EXPECT_EQ(m.ShiftLandmarks(13, -1), 0);   // the line right after the last subroutine stays
@@ -93,7 +93,7 @@ TEST(ShiftLandmarks, DeletingBetweenArraysMovesOnlyLaterLandmarks) {
 TEST(UpdateDeclaredCount, RewritesTheCountOrReports) {
   test::ScriptedHost host;
   FontModel m;
-  m.FontListing = {{"/Subrs 43 array", 0}, {"/Subrs 12 array", 0}, {"2 index /CharStrings 315 dict dup begin", 0}};
+  m.FontListing = {{"/Subrs 43 array"}, {"/Subrs 12 array"}, {"2 index /CharStrings 315 dict dup begin"}};
   m.UpdateDeclaredCount(0, 43, 44, 1, host);
   EXPECT_EQ(m.LineText(0), "/Subrs 44 array");
   EXPECT_TRUE(host.messages.empty());
@@ -110,7 +110,7 @@ TEST(FindDefinition, FindsTheProcedureName) {
   FontModel m = SmallFont();
   EXPECT_EQ(m.FindDefinition(0, "{noaccess def}"), "ND");
   EXPECT_EQ(m.FindDefinition(0, "{noaccess put}"), "");
-  m.FontListing.push_back({"/-| {string currentfile exch readstring pop} executeonly def", 0});
+  m.FontListing.push_back({"/-| {string currentfile exch readstring pop} executeonly def"});
   EXPECT_EQ(m.FindDefinition(0, "{string currentfile exch readstring pop}"), "-|");
   EXPECT_EQ(m.FindDefinition(9, "{noaccess def}"), "");  // searching starts at the given line
 }
@@ -178,14 +178,21 @@ TEST(HeaderCaches, OddLinesDoNotFail) {
   EXPECT_FALSE(m.SetHeaderLine(3, HeaderKey::FullName, "/Notice (x) def"));
 }
 
-TEST(HeaderCaches, FullNameSetsCaption) {
+TEST(HeaderCaches, FullNameGivesTheCaption) {
   FontModel m = SmallFont();
+  EXPECT_EQ(FontCaption(m), "Vorn(TM)");  // no FullName line set yet
   EXPECT_TRUE(m.SetHeaderLine(3, HeaderKey::FullName, "/FullName (Test (Bold)) readonly def"));
-  EXPECT_EQ(m.Caption, "Vorn(TM) - Test (Bold)");
+  EXPECT_EQ(m.FullNameText, "Test (Bold)");
+  EXPECT_EQ(FontCaption(m), "Vorn(TM) - Test (Bold)");
   m.FontFolder = "/fonts";
   m.DisplayName = "test.pfb";
   m.SetHeaderLine(3, HeaderKey::FullName, "/FullName (Test) readonly def");
-  EXPECT_EQ(m.Caption, "Vorn(TM) - Test  (/fonts/test.pfb)");
+  EXPECT_EQ(FontCaption(m), "Vorn(TM) - Test  (/fonts/test.pfb)");
+  // A line without the key leaves the cache; a read starts without one.
+  EXPECT_FALSE(m.SetHeaderLine(3, HeaderKey::FullName, "/Notice (x) def"));
+  EXPECT_EQ(m.FullNameText, "Test");
+  m.ResetForRead();
+  EXPECT_EQ(m.FullNameText, std::nullopt);
 }
 
 TEST(FontBBox, ParsesFourNumbers) {

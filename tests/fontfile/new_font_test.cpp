@@ -61,7 +61,6 @@ TEST_F(NewFontTest, SetsLandmarksTokensAndState) {
   EXPECT_EQ(model.FontChanged, 0);
   EXPECT_EQ(model.EncodingChanged, 0);
   EXPECT_EQ(model.CharStringOrder, 0);
-  EXPECT_EQ(model.CurrentLine, -1);
   EXPECT_GE(model.SubrBodies.size(), 11u);
   EXPECT_GE(model.CharStringBodies.size(), 12u);
   EXPECT_TRUE(host.messages.empty());

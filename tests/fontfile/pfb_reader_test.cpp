@@ -48,7 +48,6 @@ class PfbReaderTest : public ::testing::Test {
 
 TEST_F(PfbReaderTest, SmallFontGivesListingLandmarksBodiesAndTokens) {
   model.FontChanged = 4;
-  model.MetricsChanged = 2;
   model.EncodingChanged = 1;
   model.CharStringOrder = 2;
   const FontSpec fontSpec = SmallFont();
@@ -94,10 +93,9 @@ TEST_F(PfbReaderTest, SmallFontGivesListingLandmarksBodiesAndTokens) {
   EXPECT_EQ(model.MasterCount, 0);
 
   EXPECT_EQ(model.FontChanged, 0);
-  EXPECT_EQ(model.MetricsChanged, 0);
   EXPECT_EQ(model.EncodingChanged, 0);
   EXPECT_EQ(model.CharStringOrder, 0);
-  EXPECT_EQ(model.CurrentLine, -1);
+  EXPECT_EQ(model.FullNameText, "Vorn Test Small");
   EXPECT_EQ(outcome.selectLine, model.LineCount() - 1);
   EXPECT_EQ(model.DisplayName, "test.pfb");
   EXPECT_EQ(host.caption, std::string(AppTitle) + " - Vorn Test Small  (" + dir.path() + "/test.pfb)");
@@ -383,7 +381,6 @@ TEST_P(MissingPart, EndsWithItsMessage) {
   EXPECT_EQ(host.messages.back().text, GetParam().message) << testing::PrintToString(host.MessageTexts());
   EXPECT_EQ(host.messages.back().style, mb::Ok);
   EXPECT_EQ(host.messages.back().title, "");
-  EXPECT_EQ(model.CurrentLine, -1);
   EXPECT_EQ(outcome.selectLine, model.LineCount() - 1);
   EXPECT_EQ(host.status, "");
   EXPECT_FALSE(host.progressVisible);
@@ -435,7 +432,7 @@ struct BadFileCase {
 class BadFile : public PfbReaderTest, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(BadFile, GetsTheProgramsMessage) {
-  model.FontListing.push_back({"previous", 0});
+  model.FontListing.push_back({"previous"});
   const ReadOutcome outcome = ReadRaw(GetParam().bytes());
   EXPECT_EQ(outcome.kind, GetParam().kind);
   ASSERT_EQ(host.messages.size(), 1u) << testing::PrintToString(host.MessageTexts());
@@ -567,7 +564,6 @@ TEST_F(PfbReaderTest, EscAtAProgressStepAbortsWithoutAMessage) {
   EXPECT_GE(model.LineCount(), 10);
   EXPECT_LT(model.LineCount(), 20);
   EXPECT_EQ(outcome.selectLine, model.LineCount() - 1);
-  EXPECT_EQ(model.CurrentLine, -1);
 }
 
 TEST_F(PfbReaderTest, EscLaterInTheFontAbortsThere) {
@@ -631,105 +627,6 @@ TEST_F(PfbReaderTest, EndMarkerLineIsRemovedWhenTheSegmentsDoNotChain) {
   bytes[trailer + 2] = static_cast<char>(static_cast<uint8_t>(bytes[trailer + 2]) + 1);
   ASSERT_EQ(ReadRaw(bytes).kind, ReadOutcome::Done);
   EXPECT_EQ(model.FontListing.back().Text, "cleartomark");
-}
-
-TEST_F(PfbReaderTest, DotMatrixFileIsHandedToItsEditor) {
-  model.FontListing.push_back({"previous", 0});
-  model.FontFolder = dir.path();
-  model.FontFileName = "glyphs.dmf";
-  VornDll library;
-  const ReadOutcome outcome = ReadFont(model, ReaderSettings{}, host, library);
-  EXPECT_EQ(outcome.kind, ReadOutcome::OpenDotMatrix);
-  EXPECT_EQ(outcome.dotMatrixPath, dir.File("glyphs.dmf"));
-  EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(ListingTexts(model), std::vector<std::string>{"previous"});
-}
-
-// The metric file: which PFM belongs to the font.
-class MetricFile : public PfbReaderTest {
- protected:
-  void SetUp() override { dir.Write("Font.pfb", BuildPfb(SmallFont())); }
-  ReadOutcome ReadNamed(const std::string& path, const ReadOptions& options = {}) {
-    return ReadPath(path, model, host, ReaderSettings{}, options);
-  }
-};
-
-TEST_F(MetricFile, PfmBesideTheFont) {
-  dir.Write("Font.pfm", "x");
-  std::string readPath;
-  ReadOptions options;
-  options.Metrics.ReadPfm = [&](const std::string& path) {
-    readPath = path;
-    return true;
-  };
-  const ReadOutcome outcome = ReadNamed(dir.File("Font.pfb"), options);
-  ASSERT_EQ(outcome.kind, ReadOutcome::Done);
-  EXPECT_EQ(model.MetricFolder, dir.path());
-  EXPECT_EQ(model.MetricFileName, "Font.pfm");
-  EXPECT_EQ(readPath, dir.File("Font.pfm"));
-  EXPECT_TRUE(outcome.metricsAvailable);
-  EXPECT_TRUE(Has(host.statusHistory, "Opening Font.pfm"));
-}
-
-TEST_F(MetricFile, PfmInTheFontsPfmFolder) {
-  std::filesystem::create_directory(dir.File("PFM"));
-  dir.Write("PFM/Font.pfm", "x");
-  ASSERT_EQ(ReadNamed(dir.File("Font.pfb")).kind, ReadOutcome::Done);
-  EXPECT_EQ(model.MetricFolder, dir.File("PFM"));
-  EXPECT_EQ(model.MetricFileName, "Font.pfm");
-}
-
-TEST_F(MetricFile, WithoutPfmMetricDataIsCreated) {
-  model.MetricFileName = "Other.pfm";  // from the previous font
-  int created = 0;
-  ReadOptions options;
-  options.Metrics.CreateMetricData = [&] { ++created; };
-  const ReadOutcome outcome = ReadNamed(dir.File("Font.pfb"), options);
-  ASSERT_EQ(outcome.kind, ReadOutcome::Done);
-  EXPECT_EQ(created, 1);
-  EXPECT_TRUE(model.MetricFileName.empty());
-  EXPECT_TRUE(outcome.metricsAvailable);
-}
-
-TEST_F(MetricFile, ReopenKeepsTheKnownMetricFile) {
-  std::filesystem::create_directory(dir.File("elsewhere"));
-  dir.Write("elsewhere/Mine.pfm", "x");
-  model.MetricFolder = dir.File("elsewhere");
-  model.MetricFileName = "Mine.pfm";
-  ReadOptions options;
-  options.Reopen = true;
-  ASSERT_EQ(ReadNamed(dir.File("Font.pfb"), options).kind, ReadOutcome::Done);
-  EXPECT_EQ(model.MetricFileName, "Mine.pfm");
-  EXPECT_EQ(model.MetricFolder, dir.File("elsewhere"));
-}
-
-TEST_F(MetricFile, OpeningThePfmOpensTheFontBesideIt) {
-  dir.Write("Font.pfm", "x");
-  ASSERT_EQ(ReadNamed(dir.File("Font.pfm")).kind, ReadOutcome::Done);
-  EXPECT_EQ(model.FontFolder, dir.path());
-  EXPECT_EQ(model.FontFileName, "Font.pfb");
-  EXPECT_EQ(model.MetricFolder, dir.path());
-  EXPECT_EQ(model.MetricFileName, "Font.pfm");
-  EXPECT_EQ(model.DisplayName, "Font.pfb");
-}
-
-TEST_F(MetricFile, OpeningThePfmFindsTheFontInTheParentFolder) {
-  std::filesystem::create_directory(dir.File("PFM"));
-  dir.Write("PFM/Font.PFM", "x");
-  dir.Write("Font.PFB", BuildPfb(SmallFont()));
-  ASSERT_EQ(ReadNamed(dir.File("PFM/Font.PFM")).kind, ReadOutcome::Done);
-  EXPECT_EQ(model.FontFolder, dir.path());
-  EXPECT_EQ(model.FontFileName, "Font.PFB");
-  EXPECT_EQ(model.MetricFolder, dir.File("PFM"));
-  EXPECT_EQ(model.MetricFileName, "Font.PFM");
-}
-
-TEST_F(MetricFile, PfmWithoutItsFontReadsNothing) {
-  dir.Write("Lone.pfm", "x");
-  model.FontListing.push_back({"previous", 0});
-  EXPECT_EQ(ReadNamed(dir.File("Lone.pfm")).kind, ReadOutcome::NotRead);
-  EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Lone.pfb not found"});
-  EXPECT_EQ(ListingTexts(model), std::vector<std::string>{"previous"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +40,11 @@ class RecordingOwner : public GlyphViewOwner {
   bool ListingVisible() const override { return listingVisible; }
   bool FontLoaded() const override { return fontLoaded; }
   bool MetricsEditorShown() const override { return metricsEditor; }
+  int32_t CursorMemory(int line) const override {
+    const auto at = cursorMemory.find(line);
+    return at == cursorMemory.end() ? 0 : at->second;
+  }
+  void SetCursorMemory(int line, int32_t packed) override { cursorMemory[line] = packed; }
   void Redisplay() override {
     ++redisplays;
     if (show) show();
@@ -58,6 +64,7 @@ class RecordingOwner : public GlyphViewOwner {
   bool listingVisible = true;
   bool fontLoaded = true;
   bool metricsEditor = false;
+  std::map<int, int32_t> cursorMemory;  // the window's code-cursor memories, by line
   int redisplays = 0;
   int timerStarts = 0;
   int optionChanges = 0;

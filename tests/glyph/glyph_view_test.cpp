@@ -417,7 +417,8 @@ TEST_F(GlyphViewTest, CodeCursorMemoryMovesWithTheSelection) {
   view.Cursor = {7, 0, 4};
   display->SetAccentOwner(3);
   ShowLine(other);
-  EXPECT_EQ(font.FontListing[static_cast<std::size_t>(box)].CursorMemory, (CodeCursor{7, 0, 4}).Pack());
+  // The shown line's cursor goes into the window's memory of that line.
+  EXPECT_EQ(owner.CursorMemory(box), (CodeCursor{7, 0, 4}).Pack());
   EXPECT_EQ(view.PreviousLine(), box);
   EXPECT_EQ(view.Cursor, CodeCursor{});
   EXPECT_EQ(display->AccentOwner(), -1);

@@ -155,12 +155,12 @@ class EditCommandsTest : public QObject {
     QVERIFY(w);
     vorn::FontModel& font = w->Session().Font();
     w->SelectLine(Line(*w, "/O"));
-    const std::string before = *font.BodyOfLine(font.CurrentLine);
+    const std::string before = *font.BodyOfLine(w->Session().Listing().CurrentLine);
     EditCodeBox(*w, QStringLiteral("0 500 hsbw endchar"));
     QCOMPARE(font.FontChanged, 1);
     QTest::keyClick(w->Listing(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(font.FontChanged, 0);
-    QVERIFY(*font.BodyOfLine(font.CurrentLine) == before);
+    QVERIFY(*font.BodyOfLine(w->Session().Listing().CurrentLine) == before);
     QCOMPARE(w->Action("edit.undo")->text(), QStringLiteral("&Redo CharString change"));
     // Nothing to save: the save check asks nothing.
     QVERIFY(w->SaveCheck() != vorn::answer::Cancel);
@@ -188,7 +188,7 @@ class EditCommandsTest : public QObject {
     w->SelectLine(a);
     QTest::keyClick(w->Listing(), Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(font.CharStringCount, charStrings + 1);
-    QCOMPARE(font.CurrentLine, a + 1);
+    QCOMPARE(w->Session().Listing().CurrentLine, a + 1);
     QCOMPARE(QString::fromLatin1(font.LineText(a + 1)), QStringLiteral("/A"));
     QCOMPARE(w->Listing()->currentIndex().row(), a + 1);
 
@@ -209,7 +209,7 @@ class EditCommandsTest : public QObject {
     // Ctrl+X on a subroutine other than the last only empties it.
     QVERIFY(subrs >= 3);
     w->SelectLine(font.SubrsLine + 2);
-    const int number = font.SubrNumberOfLine(font.CurrentLine);
+    const int number = font.SubrNumberOfLine(w->Session().Listing().CurrentLine);
     QVERIFY(number >= 0 && number < subrs - 1);
     QVERIFY(w->Action("edit.cut")->isEnabled());
     w->Action("edit.cut")->trigger();
@@ -240,20 +240,20 @@ class EditCommandsTest : public QObject {
     QVERIFY(w);
     vorn::FontModel& font = w->Session().Font();
     w->SelectLine(Line(*w, "/H"));
-    std::string text = vorn::DecodeCharString(*font.BodyOfLine(font.CurrentLine));
+    std::string text = vorn::DecodeCharString(*font.BodyOfLine(w->Session().Listing().CurrentLine));
     const int width = std::stoi(text.substr(text.find(' ') + 1));
     // Right moves the code cursor onto the second word, the width.
     QTest::keyClick(w->Listing(), Qt::Key_Right);
     QTest::keyClick(w->Listing(), Qt::Key_Plus, Qt::KeypadModifier);
-    text = vorn::DecodeCharString(*font.BodyOfLine(font.CurrentLine));
+    text = vorn::DecodeCharString(*font.BodyOfLine(w->Session().Listing().CurrentLine));
     QCOMPARE(std::stoi(text.substr(text.find(' ') + 1)), width + 2);
     QTest::keyClick(w->Listing(), Qt::Key_Minus, Qt::KeypadModifier | Qt::ShiftModifier);
-    text = vorn::DecodeCharString(*font.BodyOfLine(font.CurrentLine));
+    text = vorn::DecodeCharString(*font.BodyOfLine(w->Session().Listing().CurrentLine));
     QCOMPARE(std::stoi(text.substr(text.find(' ') + 1)), width + 2 - 20);
     QCOMPARE(w->Action("edit.undo")->text(), QStringLiteral("&Undo nudge"));
     QCOMPARE(font.FontChanged, 2);
     QTest::keyClick(w->Listing(), Qt::Key_Z, Qt::ControlModifier);
-    text = vorn::DecodeCharString(*font.BodyOfLine(font.CurrentLine));
+    text = vorn::DecodeCharString(*font.BodyOfLine(w->Session().Listing().CurrentLine));
     QCOMPARE(std::stoi(text.substr(text.find(' ') + 1)), width + 2);
     font.FontChanged = 0;
   }
@@ -275,10 +275,10 @@ class EditCommandsTest : public QObject {
       return reply;
     });
     w->Action("edit.find")->trigger();
-    QCOMPARE(QString::fromLatin1(font.LineText(font.CurrentLine)), QStringLiteral("/Aring"));
+    QCOMPARE(QString::fromLatin1(font.LineText(w->Session().Listing().CurrentLine)), QStringLiteral("/Aring"));
     QTest::keyClick(w->Listing(), Qt::Key_F6, Qt::ShiftModifier);
-    QCOMPARE(QString::fromLatin1(font.LineText(font.CurrentLine)), QStringLiteral("/Angstrom"));
-    QCOMPARE(w->ListingData()->data(w->ListingData()->index(font.CurrentLine)).toString(), QStringLiteral("/Angstrom"));
+    QCOMPARE(QString::fromLatin1(font.LineText(w->Session().Listing().CurrentLine)), QStringLiteral("/Angstrom"));
+    QCOMPARE(w->ListingData()->data(w->ListingData()->index(w->Session().Listing().CurrentLine)).toString(), QStringLiteral("/Angstrom"));
     QCOMPARE(prompts.size(), std::size_t{2});
     QCOMPARE(QString::fromStdString(prompts[1]), QStringLiteral("Enter new name for charstring '/Aring':"));
     QCOMPARE(w->Action("edit.undo")->text(), QStringLiteral("&Undo rename CharString "));

@@ -249,12 +249,11 @@ class MainWindowTest : public QObject {
     w->EnableMetricsCommands(true);
     w->Session().Config().View.Hinting = 1;
     w->Session().HintingToggled();
-    int filled = 0, stored = 0, cleared = 0;
-    w->Hooks().FillKernPairList = [&] {
-      ++filled;
-      w->KernPairList()->addItems({"A V -80", "T o -60"});
-    };
-    w->Hooks().StoreKernTables = [&] { ++stored; };
+    int stored = 0, cleared = 0;
+    vorn::MetricData& metrics = w->Session().Metrics();
+    metrics.PfmImage.assign(300, '\0');  // metric data is held
+    metrics.KernPairList = {{"/A /V -80", vorn::PackKernPair(-80, 65, 86)}, {"/T /o -60", vorn::PackKernPair(-60, 84, 111)}};
+    w->Session().MetricProcedures().StoreKernTables = [&](vorn::MetricData&) { ++stored; };
     w->Hooks().ClearUndo = [&] { ++cleared; };
 
     w->Action("edit.metricsEditor")->trigger();
@@ -264,7 +263,9 @@ class MainWindowTest : public QObject {
     QVERIFY(!w->EncodingList()->isVisible());
     QVERIFY(w->KernPairList()->isVisible());
     QCOMPARE(w->KernPairList()->currentRow(), 0);
-    QCOMPARE(filled, 1);
+    // The list shows the metric data's pairs.
+    QCOMPARE(w->KernPairList()->count(), 2);
+    QCOMPARE(w->KernPairList()->item(1)->text(), QStringLiteral("/T /o -60"));
     QCOMPARE(cleared, 1);
     QVERIFY(w->Menu("menu.metrics")->menuAction()->isVisible());
     QVERIFY(!w->Action("view.RedrawFromMemory")->isVisible());
@@ -294,7 +295,7 @@ class MainWindowTest : public QObject {
 
     // The list is filled only when it is empty.
     w->SwitchMode();
-    QCOMPARE(filled, 1);
+    QCOMPARE(w->KernPairList()->count(), 2);
   }
 
   void closingRunsTheSaveCheck() {
@@ -396,13 +397,13 @@ class MainWindowTest : public QObject {
     ScriptedAnswers script;
     script.Install(*w);
     // A reader that fills a big listing, to show the model keeps up.
-    w->Session().SetFontReader([](vorn::EditorSession& s, vorn::Host&, const vorn::ReadOptions&) {
+    w->Session().SetFontReader([](vorn::EditorSession& s, vorn::Host&, bool) {
       auto& font = s.Font();
-      font.FontListing.push_back({"%!PS-AdobeFont-1.0: Test 001.000", 0});
-      font.FontListing.push_back({"/Encoding StandardEncoding def", 0});
-      for (int i = 0; i < 20000; ++i) font.FontListing.push_back({"/g" + std::to_string(i), 0});
+      font.FontListing.push_back({"%!PS-AdobeFont-1.0: Test 001.000"});
+      font.FontListing.push_back({"/Encoding StandardEncoding def"});
+      for (int i = 0; i < 20000; ++i) font.FontListing.push_back({"/g" + std::to_string(i)});
       font.EncodingLine = 1;
-      font.Caption = "Vorn(TM) - Test";
+      s.SetCaption("Vorn(TM) - Test");
       vorn::ReadOutcome done;
       done.kind = vorn::ReadOutcome::Done;
       done.selectLine = font.LineCount() - 1;
@@ -412,7 +413,7 @@ class MainWindowTest : public QObject {
     WriteFile(path, "x");
     QCOMPARE(w->OpenFontFile(path.toStdString()).kind, vorn::ReadOutcome::Done);
     QCOMPARE(w->ListingData()->rowCount(), 20002);
-    QCOMPARE(w->Session().Font().CurrentLine, 20001);
+    QCOMPARE(w->Session().Listing().CurrentLine, 20001);
     QCOMPARE(w->CodeBoxWidget()->toPlainText(), QStringLiteral("/g19999"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Vorn(TM) - Test"));
     QVERIFY(w->Action("file.save")->isEnabled());
@@ -439,7 +440,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w->Action("file.reopen")->isEnabled());
     // The line shown in the code box is the selected one.
     QCOMPARE(w->CodeBoxWidget()->toPlainText(),
-             QString::fromLatin1(w->Session().Font().LineText(w->Session().Font().CurrentLine)));
+             QString::fromLatin1(w->Session().Font().LineText(w->Session().Listing().CurrentLine)));
   }
 };
 

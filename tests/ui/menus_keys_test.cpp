@@ -107,7 +107,7 @@ class MenusKeysTest : public QObject {
 
   static QString CurrentText(MainWindow& w) {
     const auto& font = w.Session().Font();
-    return QString::fromLatin1(font.LineText(font.CurrentLine));
+    return QString::fromLatin1(font.LineText(w.Session().Listing().CurrentLine));
   }
 
  private slots:
@@ -265,28 +265,28 @@ class MenusKeysTest : public QObject {
     if (!w) QSKIP("fonts-urw-base35 is not installed");
     const auto& font = w->Session().Font();
     QTest::keyClicks(w->Listing(), QStringLiteral("A"));
-    const int a = font.CurrentLine;
+    const int a = w->Session().Listing().CurrentLine;
     QTest::keyClick(w->Listing(), Qt::Key_F5);
-    QCOMPARE(font.CurrentLine, font.FontNameLine);
+    QCOMPARE(w->Session().Listing().CurrentLine, font.FontNameLine);
     QCOMPARE(w->Listing()->indexAt(QPoint(1, 1)).row(), 0);
     QTest::keyClick(w->Listing(), Qt::Key_F6);
-    QCOMPARE(font.CurrentLine, font.EncodingLine);
+    QCOMPARE(w->Session().Listing().CurrentLine, font.EncodingLine);
     QVERIFY(w->EncodingList()->isVisible());
     // The Encoding line selects the code of the charstring shown before.
     QCOMPARE(w->EncodingList()->currentRow(), 65);
     QTest::keyClick(w->Listing(), Qt::Key_F7);
-    QCOMPARE(font.CurrentLine, font.SubrsLine);
+    QCOMPARE(w->Session().Listing().CurrentLine, font.SubrsLine);
     QVERIFY(!w->EncodingList()->isVisible());
     // The 19th visible line.
     QCOMPARE(w->Listing()->indexAt(QPoint(1, 1)).row(), std::max(0, font.SubrsLine - 18));
     QTest::keyClick(w->Listing(), Qt::Key_F8);
-    QCOMPARE(font.CurrentLine, font.CharStringsLine);
+    QCOMPARE(w->Session().Listing().CurrentLine, font.CharStringsLine);
     QCOMPARE(w->Listing()->indexAt(QPoint(1, 1)).row(), font.CharStringsLine - 18);
     QTest::keyClick(w->Listing(), Qt::Key_F9);
-    QCOMPARE(font.CurrentLine, font.SubrsLine);
+    QCOMPARE(w->Session().Listing().CurrentLine, font.SubrsLine);
     w->SelectLine(a);
     QTest::keyClick(w->Listing(), Qt::Key_F9);
-    QCOMPARE(font.CurrentLine, font.SubrsLine);
+    QCOMPARE(w->Session().Listing().CurrentLine, font.SubrsLine);
   }
 
   void arrowKeysMoveTheCodeCursor() {
@@ -317,7 +317,7 @@ class MenusKeysTest : public QObject {
     auto w = StartWithFont();
     if (!w) QSKIP("fonts-urw-base35 is not installed");
     w->SelectLine(Line(*w, "/A"));
-    const int index = w->Session().Font().CurrentLine - w->Session().Font().CharStringsLine - 1;
+    const int index = w->Session().Listing().CurrentLine - w->Session().Font().CharStringsLine - 1;
     const vorn::GlyphBox box = w->Machine().CharBoundingBox(index);
     w->Host().SetStatus("");
     QTest::keyClick(w->Listing(), Qt::Key_F5, Qt::ShiftModifier);
@@ -553,14 +553,14 @@ class MenusKeysTest : public QObject {
     auto enabled = [&](const char* id) { return w->Action(id)->isEnabled(); };
 
     w->SelectLine(font.FontNameLine);
-    w->UpdatePopupEntries(font.CurrentLine);
+    w->UpdatePopupEntries(w->Session().Listing().CurrentLine);
     QVERIFY(enabled("popup.insertTextLine"));
     QVERIFY(!enabled("popup.rename"));
     QVERIFY(!enabled("popup.copyUnbound"));
     QVERIFY(enabled("popup.cut"));
 
     w->SelectLine(Line(*w, "/A"));
-    w->UpdatePopupEntries(font.CurrentLine);
+    w->UpdatePopupEntries(w->Session().Listing().CurrentLine);
     QVERIFY(!enabled("popup.insertTextLine"));
     QVERIFY(enabled("popup.rename"));
     QVERIFY(enabled("popup.expoundSubrs"));
@@ -568,7 +568,7 @@ class MenusKeysTest : public QObject {
     QVERIFY(!enabled("popup.decompose"));
 
     w->SelectLine(font.SubrsLine + 1);
-    w->UpdatePopupEntries(font.CurrentLine);
+    w->UpdatePopupEntries(w->Session().Listing().CurrentLine);
     QVERIFY(enabled("popup.copyUnbound"));
     QVERIFY(!enabled("popup.decompose"));
 
@@ -587,13 +587,13 @@ class MenusKeysTest : public QObject {
     w->SelectLine(Line(*w, "/ohungarumlaut"));
     QTest::keyClick(w->Listing(), Qt::Key_M, Qt::AltModifier);
     QVERIFY(w->CodeBoxWidget()->toPlainText().contains(QStringLiteral("seac")));
-    w->UpdatePopupEntries(w->Session().Font().CurrentLine);
+    w->UpdatePopupEntries(w->Session().Listing().CurrentLine);
     QVERIFY(w->Action("popup.decompose")->isEnabled());
     QVERIFY(!w->Action("popup.expoundSubrs")->isEnabled());
     QVERIFY(!w->Action("popup.copyUnbound")->isEnabled());
     // A plain charstring the other way round.
     w->SelectLine(Line(*w, "/o"));
-    w->UpdatePopupEntries(w->Session().Font().CurrentLine);
+    w->UpdatePopupEntries(w->Session().Listing().CurrentLine);
     QVERIFY(!w->Action("popup.decompose")->isEnabled());
     QVERIFY(w->Action("popup.expoundSubrs")->isEnabled());
   }
@@ -622,7 +622,7 @@ class MenusKeysTest : public QObject {
     // Enter in the listing goes into the list, which takes Import Encoding's group.
     w->Listing()->setFocus();
     QTest::keyClick(w->Listing(), Qt::Key_Return);
-    QVERIFY2(list->hasFocus(), qPrintable(QStringLiteral("%1 %2 %3").arg(font.CurrentLine).arg(font.EncodingLine).arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")));
+    QVERIFY2(list->hasFocus(), qPrintable(QStringLiteral("%1 %2 %3").arg(w->Session().Listing().CurrentLine).arg(font.EncodingLine).arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")));
     QVERIFY(!w->Action("file.importEncoding")->isEnabled());
 
     std::string prompt, title, shown;
@@ -689,7 +689,7 @@ class MenusKeysTest : public QObject {
     QCOMPARE(QString::fromStdString(font.EncodingVector[65]), QStringLiteral("/B"));
     QCOMPARE(QString::fromStdString(font.EncodingVector[32]), QStringLiteral("/.notdef"));
     QCOMPARE(font.FontChanged, 1);
-    QCOMPARE(font.CurrentLine, font.EncodingLine);
+    QCOMPARE(w->Session().Listing().CurrentLine, font.EncodingLine);
     QVERIFY(w->EncodingList()->isVisible());
     QCOMPARE(w->EncodingList()->item(65)->text(), QStringLiteral("65 /B"));
 

@@ -139,7 +139,7 @@ class WindowFocusTest : public QObject {
     QVERIFY(Activate(*w));
     w->CodeBoxWidget()->setFocus(Qt::OtherFocusReason);
     QWidget* duringRead = nullptr;
-    w->Session().SetFontReader([&](vorn::EditorSession&, vorn::Host&, const vorn::ReadOptions&) {
+    w->Session().SetFontReader([&](vorn::EditorSession&, vorn::Host&, bool) {
       duringRead = Focused();
       return vorn::ReadOutcome{};
     });
@@ -256,9 +256,9 @@ class WindowFocusTest : public QObject {
     if (!w) QSKIP("fonts-urw-base35 is not installed");
     QVERIFY(w->windowTitle().contains(QStringLiteral("NimbusSans-Regular.pfb")));
     // Esc during the read: the reader stops where it got to.
-    w->Session().SetFontReader([](vorn::EditorSession& session, vorn::Host& host, const vorn::ReadOptions&) {
+    w->Session().SetFontReader([](vorn::EditorSession& session, vorn::Host& host, bool) {
       vorn::BusyScope busy(host);
-      session.Font().Caption = "Vorn(TM) - Other  (/fonts/other.pfb)";
+      session.SetCaption("Vorn(TM) - Other  (/fonts/other.pfb)");
       vorn::ReadOutcome outcome;
       outcome.kind = vorn::ReadOutcome::Aborted;
       outcome.selectLine = session.Font().LineCount() - 1;
