@@ -35,6 +35,7 @@ struct ListingChange {
   int At = 0;
   int Removed = 0;
   int Inserted = 0;
+  bool operator==(const ListingChange&) const = default;
 };
 
 // What an edit of the subroutines, charstrings or text lines did.

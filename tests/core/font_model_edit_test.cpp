@@ -275,5 +275,42 @@ TEST(FontModelEditBroken, AModelWhoseLandmarksLeaveTheListingTakesNoEdit) {
   EXPECT_EQ(font.LineCount(), 6);
 }
 
+// What an owner keeps per line follows the changes an edit reports; lines
+// past the end of its list hold nothing, and a change there adds nothing wrong.
+TEST(FollowListingChanges, EntriesGoAndComeWithTheirLines) {
+  struct Case {
+    const char* label;
+    std::vector<int> before;
+    std::vector<ListingChange> changes;
+    std::vector<int> after;
+  };
+  const Case cases[] = {
+      {"insert", {1, 2, 3}, {{1, 0, 1}}, {1, 0, 2, 3}},
+      {"remove", {1, 2, 3}, {{1, 1, 0}}, {1, 3}},
+      {"replace a run", {1, 2, 3, 4}, {{1, 2, 3}}, {1, 0, 0, 0, 4}},
+      {"in order", {1, 2, 3, 4}, {{3, 1, 0}, {1, 1, 0}}, {1, 3}},
+      {"at the end", {1, 2}, {{2, 0, 2}}, {1, 2, 0, 0}},
+      {"past the end", {1, 2}, {{5, 1, 1}}, {1, 2, 0}},
+      {"removal beyond the list", {1, 2, 3}, {{2, 4, 0}}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<int> perLine = c.before;
+    FollowListingChanges(perLine, c.changes);
+    EXPECT_EQ(perLine, c.after);
+  }
+}
+
+TEST_F(FontModelEditTest, EachEditSaysWhichLinesWentAndCame) {
+  const int at = font.LastSubrLine + 1;
+  EXPECT_EQ(font.AddSubroutine("\x0b").LineChanges, (std::vector<ListingChange>{{at, 0, 1}}));
+  const ModelEdit removed = font.RemoveCharString(0);
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(removed.LineChanges, (std::vector<ListingChange>{{removed.Line, 1, 0}}));
+  // A refused edit and one that only replaces a body move no line.
+  EXPECT_TRUE(font.RemoveCharString(font.CharStringCount).LineChanges.empty());
+  EXPECT_TRUE(font.ReplaceSubroutine(0, "\x0b").LineChanges.empty());
+}
+
 }  // namespace
 }  // namespace vorn::test
