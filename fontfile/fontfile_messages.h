@@ -42,6 +42,9 @@ inline constexpr std::string_view DamagedNotRead = "' is damaged, not read";
 inline constexpr std::string_view DamagedEntryAfter = " CharString after '";
 inline constexpr std::string_view DamagedFirstEntry = " First CharString is damaged, not read";
 inline constexpr std::string_view DamagedMore = "; damaged entries more: ";
+// TruncatedSubroutine + number + DamagedSubrReadAnyway: a subroutine entry
+// whose RD token or the separator before it is damaged, read all the same.
+inline constexpr std::string_view DamagedSubrReadAnyway = " is damaged, read anyway";
 // Ours: the second paragraph after DisplayName + NotValidPfb when a count
 // is beyond what the font's 16-bit counts hold:
 // MoreThan + limit + Charstrings/Subroutines + InKey + key + " (" + count + ")".

@@ -148,6 +148,12 @@ class Reader {
   std::string TextAfterSubrBody(std::string_view tail) const;
   // Reads the body of the entry the line ends with; its subroutine number.
   int ReadSubrBody(std::string_view line);
+  // Whether line, ended by a separator just read, ends with an entry whose
+  // RD token or the separator before it is damaged ("dup 5 23 xD",
+  // "dup 5 23\xA0RD"); its number and length.
+  bool DamagedSubrEntry(std::string_view line, std::int64_t& value, std::int64_t& count) const;
+  // Reads a body of count bytes as subroutine value; its number.
+  int StoreSubrBody(std::int64_t value, std::int64_t count);
   void AddMissingSubrs(const std::vector<char>& listed);
   void CoverUndeclaredSubrs(const std::vector<char>& listed);
   bool ReadCharStrings();
@@ -157,6 +163,8 @@ class Reader {
   // diagnostic the reading ends with. A nameless entry is named by the
   // glyph before it (name; empty for the first).
   void NoteDamagedCharString(const std::string& name, bool read, bool nameless = false);
+  // The same for a subroutine entry read in spite of a damaged token.
+  void NoteDamagedSubr(int number);
   bool ReadClosingLines();
   void ReadTrailingSegment();
 
@@ -665,6 +673,24 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
         textState = eexec_.State();
       }
       c = DecryptedByte();
+      // As every interpreter reads an entry, the body follows whatever token
+      // stands after the length: a damaged token or separator loses nothing.
+      std::int64_t value = 0;
+      std::int64_t count = 0;
+      if (IsPsSpace(c) && !line.empty() && !IsPsSpace(static_cast<unsigned char>(line.back())) &&
+          DamagedSubrEntry(line, value, count)) {
+        const int number = StoreSubrBody(value, count);
+        NoteDamagedSubr(number);
+        if (!listed[static_cast<std::size_t>(number)]) {
+          listed[static_cast<std::size_t>(number)] = 1;
+          Append(std::to_string(number));
+        }
+        body = true;
+        line.clear();
+        textStart = src_.Position();
+        textState = eexec_.State();
+        c = DecryptedByte();
+      }
     }
     if (charStrings || Contains(line, "/CharStrings")) {
       // Charstring entries on the same line are read from where they start.
@@ -737,10 +763,48 @@ int Reader::ReadSubrBody(std::string_view line) {
   const std::size_t n = words.size();
   const std::int64_t value = n < 3 ? 0 : LeadingNumber(words[n - 3]);
   const std::int64_t count = n < 2 ? 0 : LeadingNumber(words[n - 2]);
+  DecryptedByte();  // the single blank after the token
+  return StoreSubrBody(value, count);
+}
+
+bool Reader::DamagedSubrEntry(std::string_view line, std::int64_t& value, std::int64_t& count) const {
+  // The last four words, from the end: only the line's tail is looked at.
+  std::string_view words[4];
+  std::size_t n = 0;
+  std::size_t end = line.size();
+  while (n < 4) {
+    while (end > 0 && IsPsSpace(static_cast<unsigned char>(line[end - 1]))) --end;
+    std::size_t begin = end;
+    while (begin > 0 && !IsPsSpace(static_cast<unsigned char>(line[begin - 1]))) --begin;
+    if (begin == end) break;
+    words[n++] = line.substr(begin, end - begin);
+    end = begin;
+  }
+  const auto digits = [](std::string_view w) {
+    std::size_t k = 0;
+    while (k < w.size() && w[k] >= '0' && w[k] <= '9') ++k;
+    return k;
+  };
+  const auto number = [&](std::string_view w) { return !w.empty() && digits(w) == w.size(); };
+  // "dup 5 23 xD": any token but a number after the length.
+  if (n == 4 && words[3] == "dup" && number(words[2]) && number(words[1]) && !number(words[0]) &&
+      words[0] != m_.RdToken) {
+    value = LeadingNumber(words[2]);
+    count = LeadingNumber(words[1]);
+    return true;
+  }
+  // "dup 5 23\xA0RD": the length and the token run together.
+  if (n >= 3 && words[2] == "dup" && number(words[1]) && digits(words[0]) > 0 && digits(words[0]) < words[0].size()) {
+    value = LeadingNumber(words[1]);
+    count = LeadingNumber(words[0]);
+    return true;
+  }
+  return false;
+}
+
+int Reader::StoreSubrBody(std::int64_t value, std::int64_t count) {
   if (value < 0 || value >= static_cast<std::int64_t>(m_.SubrBodies.size())) throw InvalidPfb{};
   const int number = static_cast<int>(value);
-
-  DecryptedByte();  // the single blank after the token
   std::string_view plain = LibraryBody(count, subrBuffer_);
   std::string& body = m_.SubrBodies[static_cast<std::size_t>(number)];
   const std::size_t slot = lim::SubrBuffer - limits::LenIV;
@@ -889,6 +953,13 @@ void Reader::NoteDamagedCharString(const std::string& name, bool read, bool name
     damageNote_ = std::string(msg::TruncatedCharString) + name +
                   std::string(read ? msg::DamagedReadAnyway : msg::DamagedNotRead);
   }
+}
+
+void Reader::NoteDamagedSubr(int number) {
+  ++damagedRead_;
+  if (!damageNote_.empty()) return;
+  host_.Beep();
+  damageNote_ = std::string(msg::TruncatedSubroutine) + std::to_string(number) + std::string(msg::DamagedSubrReadAnyway);
 }
 
 void Reader::ReadCharStringBody(const std::string& name, std::int64_t declared, int& ordinal, std::int64_t& total) {

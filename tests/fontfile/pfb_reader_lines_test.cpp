@@ -245,6 +245,29 @@ TEST_P(EntryLayout, NamelessEntryOnTheCharStringsLine) {
   EXPECT_NE(host.status.find("is damaged, not read"), std::string::npos) << host.status;
 }
 
+// A subroutine entry whose RD token, or the separator before it, is damaged
+// the way FreeType still reads: the body is read under its number, said in
+// the status line, and no byte of it becomes a text line.
+TEST_P(EntryLayout, DamagedSubroutineEntryIsReadUnderItsNumber) {
+  for (const auto& [from, to] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"dup 1 9 RD ", "dup 1 9 xD "}, {"dup 1 9 RD ", "dup 1 9\xA0RD "}, {"dup 1 9 RD ", "dup 1 9 -| "}}) {
+    SCOPED_TRACE(testing::PrintToString(to));
+    const FontSpec fontSpec = SmallFont();
+    const std::string text = pfbfix::EncryptedPartText(fontSpec);
+    ASSERT_NE(text.find(from), std::string::npos);
+    model = FontModel();
+    host = ScriptedHost();
+    ASSERT_EQ(ReadText(fontSpec, ReplacedOnce(text, from, to)).kind, ReadOutcome::Done)
+        << testing::PrintToString(host.MessageTexts());
+    EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.MessageTexts());
+    EXPECT_EQ(SubrLines(model), (std::vector<std::string>{"0", "1", "2", "ND"}));
+    EXPECT_EQ(model.SubrBodies, Plain(fontSpec).SubrBodies);
+    EXPECT_EQ(CharStringNames(model), (std::vector<std::string>{"/.notdef", "/A", "/B"}));
+    EXPECT_EQ(host.status, " Subroutine 1 is damaged, read anyway");
+    SaveAndReadAgain();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Library, EntryLayout, ::testing::Values(Path::Shared, Path::Descriptor),
                          [](const auto& info) { return info.param == Path::Shared ? "SharedImage" : "Descriptor"; });
 
