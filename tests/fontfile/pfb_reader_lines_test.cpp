@@ -1,7 +1,8 @@
 // The PFB reader on lines as real fonts write them beyond the common form:
 // lines far longer than the line buffer (a 256-entry /Encoding array on one
 // line), entries on the /Subrs or /CharStrings line itself, text after the
-// last body of a line, and "currentdict end currentfile eexec" on one line.
+// last body of a line, subroutine entries with a damaged RD token, and
+// "currentfile eexec" on the line of "currentdict end" or without a line end.
 // No byte of a line is lost, through the library's shared image and through
 // the descriptor alike, and read, save and read again gives the same font.
 #include <gtest/gtest.h>
@@ -96,6 +97,23 @@ class LinesTest : public ::testing::TestWithParam<Path> {
     }
     return ReadFileBytes(path);
   }
+  // Ghostscript draws every glyph of the saved font.
+  void DrawsInGhostscript(const std::string& pfbBytes) {
+    if (!HaveProgram("gs")) return;
+    const auto pfa = PfaOf(pfbBytes);
+    ASSERT_TRUE(pfa);
+    dir.Write("saved.pfa", *pfa);
+    dir.Write("show.ps", "(" + dir.File("saved.pfa") + ") run\n/" + model.FontNameText +
+                             " findfont 20 scalefont setfont\n"
+                             "currentfont /CharStrings get { pop 72 72 moveto glyphshow } forall\n"
+                             "showpage (done) =\n");
+    std::string output;
+    EXPECT_EQ(RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + dir.path() + "/",
+                          "-sDEVICE=nullpage", dir.File("show.ps")},
+                         &output),
+              0);
+    EXPECT_EQ(output.substr(0, 400), "done\n");
+  }
   TempDir dir;
   FontModel model;
   ScriptedHost host;
@@ -125,6 +143,7 @@ TEST_P(LinesTest, EncodingArrayOnOneLineIsReadAndKeptWhole) {
   const auto segments = SplitPfb(saved);
   ASSERT_TRUE(segments);
   EXPECT_NE(segments->at(0).Data.find(line + "\r"), std::string::npos);
+  DrawsInGhostscript(saved);
 }
 
 // Lines longer than the line buffer, and longer than anything the library
@@ -149,7 +168,7 @@ TEST_P(LinesTest, NoLineIsCut) {
     EXPECT_EQ(model.SubrCount, 3);
     EXPECT_EQ(CharStringNames(model), (std::vector<std::string>{"/.notdef", "/A", "/B"}));
     EXPECT_EQ(model.CharStringBodies, Plain(fontSpec).CharStringBodies);
-    SaveAndReadAgain();
+    DrawsInGhostscript(SaveAndReadAgain());
   }
 }
 
@@ -164,6 +183,7 @@ struct Layout {
   std::vector<std::string> Subrs;           // the lines after the /Subrs line
   std::string CharStringsLine;              // its listing text
   std::vector<std::string> AfterCharStrings;  // the first listing lines after the last charstring
+  bool Prints = true;  // Ghostscript draws it (a damaged line end stays damaged)
 };
 
 class EntryLayout : public LinesTest {};
@@ -185,10 +205,10 @@ TEST_P(EntryLayout, ReadsEveryEntryAndKeepsEveryWord) {
             {"0", "1", "2", "ND"}, "2 index /CharStrings 3 dict dup begin", {"end", "end"}},
            {"DamagedLineEndBeforeTheFirstCharString",
             {{"begin\n/.notdef ", "begin\x0B/.notdef "}},
-            {"0", "1", "2", "ND"}, "2 index /CharStrings 3 dict dup begin\x0B", {"end", "end"}},
+            {"0", "1", "2", "ND"}, "2 index /CharStrings 3 dict dup begin\x0B", {"end", "end"}, false},
            {"LetterForTheLineEndBeforeTheFirstCharString",
             {{"begin\n/.notdef ", "beginx/.notdef "}},
-            {"0", "1", "2", "ND"}, "2 index /CharStrings 3 dict dup beginx", {"end", "end"}},
+            {"0", "1", "2", "ND"}, "2 index /CharStrings 3 dict dup beginx", {"end", "end"}, false},
            {"TextAfterTheLastSubroutine",
             {{"NP\nND\n", "NP ND\n"}},
             {"0", "1", "2", "ND"}, "2 index /CharStrings 3 dict dup begin", {"end", "end"}},
@@ -228,7 +248,8 @@ TEST_P(EntryLayout, ReadsEveryEntryAndKeepsEveryWord) {
                                        listing.begin() + model.LastCharStringLine + 1 +
                                            static_cast<long>(layout.AfterCharStrings.size())),
               layout.AfterCharStrings);
-    SaveAndReadAgain();
+    const std::string saved = SaveAndReadAgain();
+    if (layout.Prints) DrawsInGhostscript(saved);
   }
 }
 
@@ -264,7 +285,7 @@ TEST_P(EntryLayout, DamagedSubroutineEntryIsReadUnderItsNumber) {
     EXPECT_EQ(model.SubrBodies, Plain(fontSpec).SubrBodies);
     EXPECT_EQ(CharStringNames(model), (std::vector<std::string>{"/.notdef", "/A", "/B"}));
     EXPECT_EQ(host.status, " Subroutine 1 is damaged, read anyway");
-    SaveAndReadAgain();
+    DrawsInGhostscript(SaveAndReadAgain());
   }
 }
 
@@ -318,7 +339,7 @@ TEST_P(LinesTest, EexecLineWithoutALineEnd) {
     EXPECT_EQ(model.LineText(model.SubrsLine - static_cast<int>(fontSpec.PrivateLines.size())),
               fontSpec.ClearText.back());
     EXPECT_EQ(model.CharStringBodies, Plain(fontSpec).CharStringBodies);
-    SaveAndReadAgain();
+    DrawsInGhostscript(SaveAndReadAgain());
   }
 }
 

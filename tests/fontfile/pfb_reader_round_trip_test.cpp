@@ -74,7 +74,7 @@ TEST_P(RealFontCase, ReadSaveAndReadAgainGivesTheSameFont) {
 }
 
 TEST_F(RealFontSweep, SavedFontsDrawEveryGlyphInGhostscript) {
-  if (!HaveProgram("gs") || !HaveProgram("t1ascii")) GTEST_SKIP() << "gs or t1ascii missing";
+  if (!HaveProgram("gs")) GTEST_SKIP() << "gs missing";
   for (const std::string& path : Sample(7)) {
     SCOPED_TRACE(path);
     FontModel model;
@@ -82,7 +82,10 @@ TEST_F(RealFontSweep, SavedFontsDrawEveryGlyphInGhostscript) {
     if (pfbfix::ReadPath(path, model, host, TestSettings()).kind != ReadOutcome::Done) continue;
     const std::string saved = dir.File("saved.pfb");
     ASSERT_TRUE(WriteFont(model, TestSettings(), host, saved));
-    ASSERT_EQ(RunProgram({"t1ascii", saved, dir.File("saved.pfa")}), 0);
+    // Not t1ascii: it breaks clear-text lines longer than 1023 characters.
+    const auto pfa = PfaOf(ReadFileBytes(saved));
+    ASSERT_TRUE(pfa);
+    dir.Write("saved.pfa", *pfa);
     dir.Write("show.ps", "(" + dir.File("saved.pfa") + ") run\n/" + model.FontNameText +
                              " findfont 20 scalefont setfont\n"
                              "currentfont /CharStrings get { pop 72 72 moveto glyphshow } forall\n"

@@ -152,4 +152,25 @@ std::optional<std::vector<Segment>> SplitPfb(const std::string& bytes) {
   return std::nullopt;
 }
 
+std::optional<std::string> PfaOf(const std::string& pfbBytes) {
+  const auto segments = SplitPfb(pfbBytes);
+  if (!segments) return std::nullopt;
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string out;
+  for (const Segment& segment : *segments) {
+    if (segment.Type == 1) {
+      for (const char c : segment.Data) out += c == '\r' ? '\n' : c;
+      continue;
+    }
+    out += '\n';
+    for (std::size_t i = 0; i < segment.Data.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(segment.Data[i]);
+      out += Hex[byte >> 4];
+      out += Hex[byte & 15];
+      if (i % 32 == 31 || i + 1 == segment.Data.size()) out += '\n';
+    }
+  }
+  return out;
+}
+
 }  // namespace vorn::test

@@ -66,5 +66,10 @@ struct Segment {
   std::string Data;
 };
 std::optional<std::vector<Segment>> SplitPfb(const std::string& bytes);
+// The PFA form of a PFB's bytes, for Ghostscript: the clear text as it
+// stands (CR line ends made LF) and the binary segment in hexadecimal lines.
+// Unlike t1ascii it never breaks a long clear-text line. nullopt when the
+// framing is wrong.
+std::optional<std::string> PfaOf(const std::string& pfbBytes);
 
 }  // namespace vorn::test
