@@ -147,4 +147,15 @@ inline constexpr std::string_view RenameSubrTitle = "'Rename' subr";
 inline constexpr std::string_view NotFoundSuffix = " not found";
 // End of the editing commands' section.
 
+// The clipboard outline import: what its trace prints.
+inline constexpr std::string_view OutlineNotHints = ", not 03";
+// Ours: a damaged clipboard outline pastes nothing and says why.
+inline constexpr std::string_view OutlineNoName = " Clipboard outline: no usable glyph name";
+inline constexpr std::string_view OutlineMissing = " Clipboard outline: no outline data";
+inline constexpr std::string_view OutlineCut = " Clipboard outline: the data ends inside a record";
+inline constexpr std::string_view OutlineStemCount = " Clipboard outline: a stem count is not from 0 to 401";
+inline constexpr std::string_view OutlineMissingStem = " Clipboard outline: a hint names a stem that is not there";
+inline constexpr std::string_view OutlineMissingCommand =
+    " Clipboard outline: a hint group follows a command that is not there";
+
 }  // namespace vorn::app_msg

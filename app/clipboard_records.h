@@ -21,9 +21,9 @@ class Clipboard {
   // The clipboard's text; empty when it holds none.
   virtual std::string Text() const = 0;
   virtual void SetText(std::string_view text) = 0;
-  // The record text of a private outline format on the clipboard when it
-  // holds no text ("UnboundChr " record), empty when there is none.
-  virtual std::string ForeignRecord() { return {}; }
+  // The data block of a private outline format when the clipboard holds no
+  // text and lists that format first; empty when there is none.
+  virtual std::string ForeignBlock() const { return {}; }
 };
 
 // A clipboard in memory: the tests' and the batch front end's.

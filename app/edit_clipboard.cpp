@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "app/clip_tags.h"
+#include "app/glyph_options.h"
+#include "app/outline_import.h"
 #include "app/rename.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
@@ -103,7 +105,15 @@ InsertResult InsertAtLine(EditContext& ctx, int line, std::string_view text, boo
 
 InsertResult PasteAtLine(EditContext& ctx, int line) {
   std::string text = ctx.Clip.Text();
-  if (text.empty()) text = ctx.Clip.ForeignRecord();
+  if (text.empty()) {
+    const std::string block = ctx.Clip.ForeignBlock();
+    if (block.empty()) return {};
+    GlyphView* view = ctx.View.DrawingView();
+    text = ImportForeignOutline(block, ctx.Font, ctx.Ui, view, GlyphViewOptionsFrom(ctx.Config),
+                                line >= 0 && line < ctx.Font.LineCount())
+               .Record;
+    if (view) ctx.View.DrawingDone();
+  }
   if (text.empty()) return {};
   return InsertAtLine(ctx, line, text, true);
 }

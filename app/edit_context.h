@@ -78,6 +78,11 @@ class EditView {
   // --- drawing ------------------------------------------------------------------------
   // A box and its two diagonals in a palette colour, over the shown glyph.
   virtual void DrawMarkBox(const GlyphBox& box, int paletteColour) { (void)box, (void)paletteColour; }
+  // The glyph view to draw on directly (the clipboard outline import's
+  // drawing and trace), null when there is none; DrawingDone shows what
+  // was drawn.
+  virtual GlyphView* DrawingView() { return nullptr; }
+  virtual void DrawingDone() {}
 };
 
 // The state of the editing commands while the program runs.

@@ -459,6 +459,28 @@ void GlyphView::Note(NoteKind kind, std::string_view text) {
   canvas_.Text(transform_.UnitX(px), transform_.UnitY(py), text, st::ViewText);
 }
 
+void GlyphView::BeginTrace(const GlyphViewOptions& options) {
+  BeginShow(nullptr, options, false);
+  traceLines_[0] = traceLines_[1] = 0;
+}
+
+void GlyphView::TraceText(int column, double offsetUnits, std::string_view text) {
+  if (!showing_) return;
+  int& lines = traceLines_[column == 0 ? 0 : 1];
+  const int lineHeight = canvas_.TextHeightPixels() + 2;
+  const int py = lines * lineHeight;
+  ++lines;
+  // Lines below the client are not drawn; a long block prints many.
+  if (transform_.ClientHeight() > 0 && py > transform_.ClientHeight()) return;
+  canvas_.Text(transform_.ViewLeft + offsetUnits, transform_.UnitY(py), text, st::ViewText);
+}
+
+void GlyphView::FrameBox(double x1, double y1, double x2, double y2, int paletteColour) {
+  if (!showing_) return;
+  canvas_.SetPen(PaletteColour(paletteColour));
+  canvas_.Rectangle(x1, y1, x2, y2);
+}
+
 void GlyphView::DrawFilled(const FillPolygons& polygons) {
   if (Silent() || !showing_ || polygons.Counts.empty()) return;
   std::vector<PixelPoint> points;

@@ -201,6 +201,17 @@ class GlyphView : public GlyphSink {
   // Clears the client and draws the guides only (no line to show).
   void ShowGuides(const FontModel* font, const GlyphViewOptions& options);
 
+  // --- a drawing that is no charstring run (the clipboard outline import) ----
+  // Clears the client and draws the white background, grid and guideline as
+  // enabled; the sink's events then draw with options until EndTrace.
+  void BeginTrace(const GlyphViewOptions& options);
+  // A line of trace text below the previous one of its column (0 or 1),
+  // starting offsetUnits right of the view's left edge, from the top.
+  void TraceText(int column, double offsetUnits, std::string_view text);
+  // A rectangle's outline in a palette colour.
+  void FrameBox(double x1, double y1, double x2, double y2, int paletteColour);
+  void EndTrace() { EndShow(); }
+
   // What the 600 ms timer does: fills the code box with the shown
   // charstring's command text, places the code cursor and runs the cursor
   // report.
@@ -290,6 +301,7 @@ class GlyphView : public GlyphSink {
   bool cursorReport_ = false;
   bool widened_ = false;
   int noteLines_ = 0;
+  int traceLines_[2] = {0, 0};
   int selectedThickness_ = 1;
   double coordinatesOffset_ = -1;  // pixels, measured once
   GlyphPoint lastCoordinates_{1e300, 1e300};

@@ -151,6 +151,10 @@ void WindowEditView::DrawMarkBox(const GlyphBox& box, int paletteColour) {
   DrawBoxes();
 }
 
+GlyphView* WindowEditView::DrawingView() { return &window_.glyph_->View(); }
+
+void WindowEditView::DrawingDone() { window_.glyph_->Refresh(); }
+
 void WindowEditView::DrawBoxes() {
   if (boxes_.empty()) return;
   GlyphWidget* glyph = window_.glyph_;

@@ -41,6 +41,8 @@ class WindowEditView : public EditView {
   void SelectKernPair(int index) override;
   void CaptionChanged() override;
   void DrawMarkBox(const GlyphBox& box, int paletteColour) override;
+  GlyphView* DrawingView() override;
+  void DrawingDone() override;
 
   // A command starts: the boxes of the previous one are forgotten.
   void CommandStarts() { boxes_.clear(); }

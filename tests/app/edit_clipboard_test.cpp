@@ -139,13 +139,17 @@ TEST_F(ListingClipboardTest, TheLastLineGoneSelectsTheOneBefore) {
 TEST_F(ListingClipboardTest, AnEmptyClipboardPastesTheForeignOutlineRecord) {
   class ForeignClipboard : public MemoryClipboard {
    public:
-    std::string ForeignRecord() override { return "UnboundChr /imported 0 300 hsbw endchar\r\n"; }
+    // A clipboard outline block: header, the name after 01 01, an outline
+    // of no records and the end record (wx 300, s 0).
+    std::string ForeignBlock() const override {
+      return std::string(18, '@') + std::string("\x01\x01\x08imported\x08\0\0\0\x02\xF7\xC0\0", 19);
+    }
   } foreign;
   EditContext foreignCtx{font, metrics, listing, settings, host, machine, foreign, view, state};
   view.SelectLine(font.LastCharStringLine + 1);
   PasteCommand(foreignCtx);
   EXPECT_EQ(font.LineText(font.LastCharStringLine), "/imported");
-  EXPECT_EQ(Code(font.LastCharStringLine), "0 300 hsbw endchar ");
+  EXPECT_EQ(Code(font.LastCharStringLine), "0 300 hsbw closepath endchar ");
 }
 
 TEST_F(ListingClipboardTest, DuplicateSelectsTheCopyOfAnEntryAndKeepsACopiedTextLine) {
