@@ -1,11 +1,11 @@
 #include "cli/cli_args.h"
 
-#include <iostream>
+#include "cli/cli_output.h"
 
 namespace vorn::cli {
 
 int UsageError(std::string_view text) {
-  std::cerr << "vorn-cli: " << text << "\n";
+  Err({"vorn-cli: ", text, "\n"});
   return ExitUsage;
 }
 

@@ -2,8 +2,8 @@
 // CliCommandRegistration, so adding a command touches no other file.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/settings.h"
@@ -20,11 +20,13 @@ struct CliContext {
   std::string command;            // the command's name, for its messages
 };
 
+// Plain views of string literals and a plain function: registering a
+// command at start copies nothing.
 struct CliCommand {
-  std::string name;
-  std::string summary;  // one line for vorn-cli --help
-  std::string usage;    // the text of vorn-cli COMMAND --help
-  std::function<int(CliContext&)> run;
+  std::string_view name;
+  std::string_view summary;  // one line for vorn-cli --help
+  std::string_view usage;    // the text of vorn-cli COMMAND --help
+  int (*run)(CliContext&) = nullptr;
 };
 
 void RegisterCommand(CliCommand command);

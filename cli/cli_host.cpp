@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 
+#include "cli/cli_output.h"
 #include "core/app_title.h"
 #include "core/quiet_host.h"
 
@@ -42,13 +42,13 @@ int CliHost::MessageBox(std::string_view text, int style, std::string_view title
   ClearProgressLine();
   sawMessage_ = true;
   std::string prefix = title.empty() ? std::string() : std::string(title) + ": ";
-  std::cerr << prefix << OneLine(text) << '\n';
+  Err({prefix, OneLine(text), "\n"});
   const int buttons = style & mb::ButtonMask;
   if (buttons == mb::Ok) return answer::Ok;
   if (answering_ == Answering::Safe) {
     const int result = SafeAnswer(style);
-    std::cerr << "  (answered " << (result == answer::Cancel ? "Cancel" : result == answer::Abort ? "Abort" : "No")
-              << "; use --yes or --no)\n";
+    Err({"  (answered ", result == answer::Cancel ? "Cancel" : result == answer::Abort ? "Abort" : "No",
+         "; use --yes or --no)\n"});
     return result;
   }
   const bool yes = answering_ == Answering::Yes;
@@ -70,10 +70,10 @@ int CliHost::MessageBox(std::string_view text, int style, std::string_view title
 std::optional<std::string> CliHost::InputBox(std::string_view prompt, std::string_view title,
                                              std::string_view defaultText) {
   ClearProgressLine();
-  std::cerr << (title.empty() ? "" : std::string(title) + ": ") << OneLine(prompt) << '\n';
+  Err({title.empty() ? "" : std::string(title) + ": ", OneLine(prompt), "\n"});
   if (answering_ == Answering::No) return std::nullopt;
   if (answering_ == Answering::Safe) {
-    std::cerr << "  (answered Cancel; use --yes to take \"" << defaultText << "\")\n";
+    Err({"  (answered Cancel; use --yes to take \"", defaultText, "\")\n"});
     return std::nullopt;
   }
   return std::string(defaultText);
@@ -89,7 +89,7 @@ void CliHost::SetStatus(std::string_view text) {
     if (start != std::string::npos) {
       ClearProgressLine();
       sawMessage_ = true;
-      std::cerr << line.substr(start) << '\n';
+      Err({std::string_view(line).substr(start), "\n"});
     }
   }
   status_ = std::string(text);
@@ -99,13 +99,13 @@ void CliHost::SetCaption(std::string_view caption) { caption_ = std::string(capt
 
 void CliHost::ShowProgress(std::string_view caption) {
   if (!terminal_) return;
-  std::cerr << '\r' << caption << "\x1b[K" << std::flush;
+  Err({"\r", caption, "\x1b[K"});
   progressShown_ = true;
 }
 
 void CliHost::SetProgress(std::string_view step, std::string_view counter) {
   if (!terminal_) return;
-  std::cerr << '\r' << step << ' ' << counter << "\x1b[K" << std::flush;
+  Err({"\r", step, " ", counter, "\x1b[K"});
   progressShown_ = true;
 }
 
@@ -113,7 +113,7 @@ void CliHost::HideProgress() { ClearProgressLine(); }
 
 void CliHost::ClearProgressLine() {
   if (progressShown_) {
-    std::cerr << "\r\x1b[K" << std::flush;
+    Err({"\r\x1b[K"});
     progressShown_ = false;
   }
 }

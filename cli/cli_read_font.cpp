@@ -1,11 +1,11 @@
 #include "cli/cli_read_font.h"
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 #include "app/engine_settings.h"
 #include "app/open_font.h"
+#include "cli/cli_output.h"
 #include "core/font_model.h"
 #include "core/paths.h"
 #include "fontfile/pfb_reader.h"
@@ -27,7 +27,7 @@ bool ReadFontForCli(CliContext& context, const std::string& path, FontModel& mod
     case OpenTarget::Nothing:
       return false;
     case OpenTarget::DotMatrix:
-      std::cerr << "vorn-cli: " << path << " is a dot-matrix file, not a font\n";
+      Err({"vorn-cli: ", path, " is a dot-matrix file, not a font\n"});
       return false;
   }
   VornDll library;
@@ -35,14 +35,13 @@ bool ReadFontForCli(CliContext& context, const std::string& path, FontModel& mod
   if (outcome.kind == ReadOutcome::Done && outcome.lostEntries > 0) {
     // The font lacks glyphs the file holds: no command may take it as read
     // (a save would write the font without them).
-    std::cerr << "vorn-cli: " << path << ": " << outcome.lostEntries
-              << (outcome.lostEntries == 1 ? " charstring entry is" : " charstring entries are")
-              << " damaged and not read\n";
+    Err({"vorn-cli: ", path, ": ", std::to_string(outcome.lostEntries),
+         outcome.lostEntries == 1 ? " charstring entry is" : " charstring entries are", " damaged and not read\n"});
     return false;
   }
   if (outcome.kind == ReadOutcome::Done) return true;
   if (outcome.kind == ReadOutcome::Aborted)
-    std::cerr << "vorn-cli: reading " << path << " was aborted\n";
+    Err({"vorn-cli: reading ", path, " was aborted\n"});
   return false;
 }
 

@@ -1,10 +1,10 @@
 // vorn-cli charstring: the charstring codec on the command line.
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/cli_output.h"
 #include "core/charstring_codec.h"
 
 namespace vorn::cli {
@@ -28,16 +28,16 @@ int RunCharString(CliContext& context) {
     for (std::size_t i = 1; i < words.size(); ++i) text += " " + words[i];
     const CharStringEncoding result = EncodeCharString(text, 0, 0, context.host);
     if (!result.Ok) return ExitStopped;  // the host has shown the message
-    std::cout << ToHex(result.Body) << '\n';
+    Out(ToHex(result.Body) + '\n');
     return ExitDone;
   }
 
   const auto body = FromHex(*hex);
   if (!body) {
-    std::cerr << "vorn-cli: not a hexadecimal body (two hexadecimal digits per byte): " << *hex << '\n';
+    Err({"vorn-cli: not a hexadecimal body (two hexadecimal digits per byte): ", *hex, "\n"});
     return ExitStopped;
   }
-  std::cout << DecodeCharString(*body) << '\n';
+  Out(DecodeCharString(*body) + '\n');
   return ExitDone;
 }
 

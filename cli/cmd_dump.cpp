@@ -1,9 +1,9 @@
 // vorn-cli dump: the font program as the listing holds it, or one record per
 // subroutine and charstring.
-#include <iostream>
 #include <string>
 
 #include "cli/cli_command.h"
+#include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
@@ -52,7 +52,8 @@ int RunDump(CliContext& context) {
     out += body(*bytes);
     out += '\n';
   }
-  std::cout << out << std::flush;
+  Out(out);
+  FlushOut();
   return read ? ExitDone : ExitStopped;
 }
 

@@ -1,9 +1,9 @@
 // vorn-cli encoding: a font's encoding vector as an encoding table file,
 // as "Export Encoding..." writes it.
-#include <iostream>
 #include <string>
 
 #include "cli/cli_command.h"
+#include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
@@ -24,9 +24,8 @@ int RunEncoding(CliContext& context) {
   if (!output.empty()) return ExportEncoding(model, output, context.host) ? ExitDone : ExitStopped;
   std::string text;
   WriteEncoding(model, &text, true, true);
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout.flush();
-  return std::cout ? ExitDone : ExitStopped;
+  const bool written = Out(text);
+  return FlushOut() && written ? ExitDone : ExitStopped;
 }
 
 const CliCommandRegistration registration{CliCommand{

@@ -1,11 +1,11 @@
 // vorn-cli glyph: the charstring interpreter's outline or bounding box of
 // named charstrings, as text.
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
 #include "app/glyph_options.h"
 #include "core/font_model.h"
@@ -102,7 +102,7 @@ int RunGlyph(CliContext& context) {
   for (const std::string& name : names) {
     const int line = font.FindCharStringLine(name);
     if (line <= 0) {
-      std::cerr << "vorn-cli: no charstring " << name << " in " << fontPath << '\n';
+      Err({"vorn-cli: no charstring ", name, " in ", fontPath, "\n"});
       status = ExitStopped;
       continue;
     }

@@ -1,9 +1,9 @@
 // vorn-cli names: the names of a font's charstrings as a charstring names
 // list, as "Export CharStrings list..." writes it.
-#include <iostream>
 #include <string>
 
 #include "cli/cli_command.h"
+#include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
@@ -23,9 +23,8 @@ int RunNames(CliContext& context) {
   if (!ReadFontForCli(context, font, model)) return ExitStopped;
   if (!output.empty()) return ExportCharStringsList(model, output, context.host) ? ExitDone : ExitStopped;
   const std::string text = CharStringsListText(model);
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout.flush();
-  return std::cout ? ExitDone : ExitStopped;
+  const bool written = Out(text);
+  return FlushOut() && written ? ExitDone : ExitStopped;
 }
 
 const CliCommandRegistration registration{CliCommand{

@@ -1,8 +1,8 @@
 // vorn-cli settings: the settings as the editor would start with them.
-#include <iostream>
 
 #include "app/settings_file.h"
 #include "cli/cli_command.h"
+#include "cli/cli_output.h"
 
 namespace vorn::cli {
 
@@ -13,7 +13,7 @@ int RunSettings(CliContext& context) {
   const CliOption options[] = {{"--save", save}};
   if (!ParseArguments(context, options)) return ExitUsage;
   if (save) return SaveSettings(context.settings, context.settingsPath, context.host) ? ExitDone : ExitStopped;
-  for (const auto& [name, value] : ListSettings(context.settings)) std::cout << name << '=' << value << '\n';
+  for (const auto& [name, value] : ListSettings(context.settings)) Out(name + '=' + value + '\n');
   return ExitDone;
 }
 

@@ -1,11 +1,11 @@
 // vorn-cli: one command of the engine without a window.
 #include <algorithm>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/settings_file.h"
 #include "cli/cli_command.h"
+#include "cli/cli_output.h"
 #include "core/app_title.h"
 
 namespace vorn::cli {
@@ -18,23 +18,29 @@ std::vector<CliCommand>& Registry() {
 }
 
 void PrintHelp() {
-  std::cout << "vorn-cli - batch front end of " << LongTitle << "\n\n"
-            << "Usage: vorn-cli [--set Section.Key=Value]... [--yes|--no] COMMAND [options] FILE...\n\n"
-            << "Global options:\n"
-            << "  --set Section.Key=Value  override a setting for this run (never written)\n"
-            << "  --yes, --no              answer every question; without either the safe\n"
-            << "                           answer (No, or Cancel) is taken and said on stderr\n"
-            << "  --help                   this text; COMMAND --help describes a command\n"
-            << "  --version                the program's version\n\n"
-            << "Commands:\n";
+  std::string text = "vorn-cli - batch front end of ";
+  text += LongTitle;
+  text += "\n\n"
+          "Usage: vorn-cli [--set Section.Key=Value]... [--yes|--no] COMMAND [options] FILE...\n\n"
+          "Global options:\n"
+          "  --set Section.Key=Value  override a setting for this run (never written)\n"
+          "  --yes, --no              answer every question; without either the safe\n"
+          "                           answer (No, or Cancel) is taken and said on stderr\n"
+          "  --help                   this text; COMMAND --help describes a command\n"
+          "  --version                the program's version\n\n"
+          "Commands:\n";
   std::vector<CliCommand> sorted = Registry();
   std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   for (const auto& command : sorted) {
-    std::string name = command.name;
+    std::string name(command.name);
     name.resize(std::max<std::size_t>(name.size() + 2, 12), ' ');
-    std::cout << "  " << name << command.summary << '\n';
+    text += "  ";
+    text += name;
+    text += command.summary;
+    text += '\n';
   }
-  std::cout << "\nExit status: 0 done, 1 the command stopped with a message, 2 the command line is wrong.\n";
+  text += "\nExit status: 0 done, 1 the command stopped with a message, 2 the command line is wrong.\n";
+  Out(text);
 }
 
 }  // namespace
@@ -64,7 +70,7 @@ int Main(int argc, char** argv) {
     if (took == CliTake::Refused) return UsageError(error);
     if (took == CliTake::Taken) continue;
     if (!command && a == "--version") {
-      std::cout << "vorn-cli " << ProgramVersion << "\n";
+      Out(std::string("vorn-cli ") + std::string(ProgramVersion) + "\n");
       return ExitDone;
     } else if (!command && !a.empty() && a[0] == '-' && a != "-") {
       return UsageError("unknown option " + a);
@@ -82,13 +88,13 @@ int Main(int argc, char** argv) {
     return wantHelp ? ExitDone : ExitUsage;
   }
   if (wantHelp) {
-    std::cout << command->usage;
-    if (!command->usage.empty() && command->usage.back() != '\n') std::cout << '\n';
+    Out(command->usage);
+    if (!command->usage.empty() && command->usage.back() != '\n') Out("\n");
     return ExitDone;
   }
 
   CliHost host(answering);
-  CliContext context{Settings{}, SettingsPath(), host, std::move(rest), command->name};
+  CliContext context{Settings{}, SettingsPath(), host, std::move(rest), std::string(command->name)};
   LoadSettings(context.settings, context.settingsPath);
   for (const std::string& o : overrides) {
     const auto eq = o.find('=');

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,12 +53,18 @@ void IgnoreFileSizeSignal() {
 mode_t NewFileMode() {
   // /proc gives the umask without changing it (umask() itself is
   // process-wide and would race with other threads creating files).
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) {
-      const unsigned long mask = std::strtoul(line.c_str() + 6, nullptr, 8);
-      return static_cast<mode_t>(0666 & ~mask);
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    std::string text;
+    char chunk[1024];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, status)) > 0;) text.append(chunk, got);
+    std::fclose(status);
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      if (text.compare(start, 6, "Umask:") == 0) {
+        const unsigned long mask = std::strtoul(text.substr(start + 6, end - start - 6).c_str(), nullptr, 8);
+        return static_cast<mode_t>(0666 & ~mask);
+      }
+      start = end + 1;
     }
   }
   const mode_t mask = umask(022);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -130,22 +129,16 @@ bool EncodingEquals(const FontModel& model, const EncodingTable& table) {
   return true;
 }
 
-bool ReadEncoding(FontModel& model, const std::string& path, bool ask, Host& host) {
-  FillNotDef(model.EncodingVector);
+namespace {
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    host.MessageBox(std::string(core_msg::CannotReadFile) + path, mb::IconExclamation);
-    return false;
-  }
-  // Only the bytes read are touched: a small font costs no zero-filled
-  // search buffer.
-  const auto buffer = std::make_unique_for_overwrite<char[]>(encoding_limits::SearchBytes);
-  in.read(buffer.get(), static_cast<std::streamsize>(encoding_limits::SearchBytes));
-  std::string head(buffer.get(), static_cast<std::size_t>(in.gcount()));
-
+// Reads the definition after the first /Encoding of head (the searched
+// bytes) into the vector; when it runs on past head, more(chunk) gives the
+// bytes that follow, a chunk at a time, and returns how many it put there
+// (0 at the end).
+template <class More>
+bool TakeEncoding(FontModel& model, std::string_view head, More&& more, bool ask, Host& host) {
   const auto found = head.find(kEncodingKey);
-  if (found == std::string::npos) {
+  if (found == std::string_view::npos) {
     host.MessageBox(core_msg::EncodingNotFound, mb::IconExclamation);
     return false;
   }
@@ -157,10 +150,10 @@ bool ReadEncoding(FontModel& model, const std::string& path, bool ask, Host& hos
   for (std::size_t i = found + kEncodingKey.size(); i < head.size() && !ended; ++i) {
     ended = scanner.Feed(static_cast<unsigned char>(head[i]));
   }
-  std::array<char, 4096> chunk{};
-  while (!ended && in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
+  std::array<char, 4096> chunk;
+  while (!ended) {
+    const std::size_t got = more(chunk);
+    if (got == 0) break;
     for (std::size_t i = 0; i < got && !ended; ++i) ended = scanner.Feed(static_cast<unsigned char>(chunk[i]));
   }
   if (!ended) ended = scanner.FinishWord();
@@ -182,6 +175,52 @@ bool ReadEncoding(FontModel& model, const std::string& path, bool ask, Host& hos
   }
   AssignEncoding(model, *table);
   return true;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+bool ReadEncoding(FontModel& model, const std::string& path, bool ask, Host& host) {
+  FillNotDef(model.EncodingVector);
+
+  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+  if (!in) {
+    host.MessageBox(std::string(core_msg::CannotReadFile) + path, mb::IconExclamation);
+    return false;
+  }
+  // Only the bytes read are touched: a small font costs no zero-filled
+  // search buffer.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(encoding_limits::SearchBytes);
+  const std::size_t got = std::fread(buffer.get(), 1, encoding_limits::SearchBytes, in.get());
+  const std::string_view head(buffer.get(), got);
+  bool more = got == encoding_limits::SearchBytes;
+  return TakeEncoding(
+      model, head,
+      [&](std::array<char, 4096>& chunk) -> std::size_t {
+        if (!more) return 0;
+        const std::size_t part = std::fread(chunk.data(), 1, chunk.size(), in.get());
+        more = part == chunk.size();
+        return part;
+      },
+      ask, host);
+}
+
+bool ReadEncodingFromImage(FontModel& model, std::string_view image, bool ask, Host& host) {
+  FillNotDef(model.EncodingVector);
+  const std::string_view head = image.substr(0, std::min(image.size(), encoding_limits::SearchBytes));
+  std::string_view rest = image.substr(head.size());
+  return TakeEncoding(
+      model, head,
+      [&](std::array<char, 4096>& chunk) {
+        const std::size_t part = std::min(rest.size(), chunk.size());
+        std::copy_n(rest.data(), part, chunk.data());
+        rest.remove_prefix(part);
+        return part;
+      },
+      ask, host);
 }
 
 bool ImportEncoding(FontModel& model, const std::string& path, Host& host, bool listingVisible) {
@@ -316,7 +355,7 @@ bool ExportCharStringsList(const FontModel& model, const std::string& path, Host
 }
 
 std::optional<std::vector<std::string>> ReadCharStringsList(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
   if (!in) return std::nullopt;
   std::vector<std::string> names;
   std::string line;
@@ -327,9 +366,9 @@ std::optional<std::vector<std::string>> ReadCharStringsList(const std::string& p
     text = text.substr(first, last - first + 1);
     if (text.front() != ';') names.emplace_back(text);
   };
-  char c = 0;
   bool afterCr = false;
-  while (in.get(c)) {
+  for (int got; (got = std::getc(in.get())) != EOF;) {
+    const char c = static_cast<char>(got);
     if (c == '\n' && afterCr) {  // the LF of a CR LF pair
       afterCr = false;
       continue;

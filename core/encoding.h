@@ -51,6 +51,10 @@ bool EncodingEquals(const FontModel& model, const EncodingTable& table);
 // no /Encoding (the message is shown) or a question was answered No. The
 // vector is left all "/.notdef" then; the import command restores its copy.
 bool ReadEncoding(FontModel& model, const std::string& path, bool ask, Host& host);
+// The same over a file's image already in memory (the font the reader has
+// read): its first 32000 bytes are searched, and a definition is read on to
+// the image's end.
+bool ReadEncodingFromImage(FontModel& model, std::string_view image, bool ask, Host& host);
 
 // The engine part of "&Import Encoding...": reads the file's encoding with
 // the questions; when nothing is taken over the previous vector is kept.

@@ -312,8 +312,7 @@ ReadOutcome Reader::ReadProgram() {
   FindHeaderLines();
 
   // The encoding vector, from the same bytes the reader sees.
-  const std::string encodingPath = src_.Joined() ? "/proc/self/fd/" + std::to_string(src_.Handle()) : path_;
-  ReadEncoding(m_, encodingPath, false, host_);
+  ReadEncodingFromImage(m_, src_.Bytes(), false, host_);
   if (host_.AbortRequested()) return Abort();
 
   // The encrypted part.

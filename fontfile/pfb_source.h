@@ -47,6 +47,8 @@ class PfbSource {
   // The descriptor the library reads (the file's, or the joined copy's).
   int Handle() const { return handle_; }
   std::int64_t Size() const { return static_cast<std::int64_t>(bytes_.size()); }
+  // The bytes the reader and the library read (the joined form when joined).
+  std::string_view Bytes() const { return bytes_; }
   std::int64_t Position() const { return pos_; }
   // Bytes left before the end (the limit, when one is set).
   std::int64_t Left() const { return pos_ < end_ ? end_ - pos_ : 0; }

@@ -1,9 +1,7 @@
 #include "fontfile/ps_sample.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "core/atomic_file.h"
@@ -27,10 +25,12 @@ constexpr std::string_view kReadString = "string currentfile exch readstring pop
 
 // The lines of the sample page, whatever their line ends.
 std::optional<std::vector<std::string>> ReadSamplePage(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return std::nullopt;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string text;
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, got);
+  std::fclose(in);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {

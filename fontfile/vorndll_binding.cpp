@@ -104,11 +104,9 @@ bool VornDll::Load(Host& host) {
   std::string firstError;
   const std::string besideProgram = LibraryIn(ProgramBinaryFolder());
   if (!besideProgram.empty()) {
-    if (access(besideProgram.c_str(), F_OK) == 0) {
-      if (LoadFrom(besideProgram, &firstError)) return true;
-    } else {
-      firstError = besideProgram + ": no such file";
-    }
+    // Loaded straight away: only a failure asks whether the file is there.
+    if (LoadFrom(besideProgram, &firstError)) return true;
+    if (access(besideProgram.c_str(), F_OK) != 0) firstError = besideProgram + ": no such file";
   }
   if (const char* binDir = std::getenv("VORN_BIN_DIR"); binDir && *binDir) {
     const std::string fromEnv = LibraryIn(binDir);

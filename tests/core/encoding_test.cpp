@@ -402,6 +402,47 @@ TEST(ReadEncoding, UnreadableFileIsAMessageNotACrash) {
 
 // The URW fonts' AFM files list exactly the codes of their encodings (the
 // AFM files of other fonts may leave codes out, or be for another encoding).
+// The reader hands over the font's image instead of a path: every image
+// must read exactly as the same bytes read from a file, at the edges of the
+// searched bytes and of the file's chunks too.
+TEST(ReadEncodingFromImage, ReadsAsTheSameBytesFromAFile) {
+  std::string longDefinition = std::string(31000, ' ') + "/Encoding 256 array\r";
+  for (int k = 32; k < 256; ++k)
+    longDefinition += "dup " + std::to_string(k) + " /glyph-with-a-long-name-" + std::to_string(k) + " put\r";
+  const std::string definition = "/Encoding dup 65 /A put def";
+  const std::vector<std::pair<std::string, bool>> images = {
+      {"%!\r/Encoding 256 array\rdup 65 /A put\rdup 97 /a put\rreadonly def\r", false},
+      {Nul("/Encoding\tdup\f66\n/B\r\nput dup 67", "/C put def"), false},
+      {"/Encoding dup 65 /A put dup 66 /B put", false},
+      {"/Encoding StandardEncoding def", false},
+      {"/Encoding CE def", true},
+      {"/Encoding ISOLatin1Encoding def", true},
+      {"%!PS nothing here\r", false},
+      {"", false},
+      {std::string(32000 - 9, ' ') + definition, false},
+      {std::string(32000 - 8, ' ') + definition, false},
+      {longDefinition, false},
+      {longDefinition + "readonly def\r", false},
+      {std::string(32000 - 20, ' ') + "/Encoding dup 65 /A" + std::string(4096 * 2 - 3, ' ') + "put def", false},
+  };
+  TempDir dir;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const auto& [image, ask] = images[i];
+    SCOPED_TRACE(i);
+    const std::string name = "image" + std::to_string(i);
+    dir.Write(name, image);
+    FontModel fromFile, fromImage;
+    ScriptedHost fileHost, imageHost;
+    fileHost.answers.push_back(answer::Yes);
+    imageHost.answers.push_back(answer::Yes);
+    const bool fileTaken = ReadEncoding(fromFile, dir.File(name), ask, fileHost);
+    const bool imageTaken = ReadEncodingFromImage(fromImage, image, ask, imageHost);
+    EXPECT_EQ(imageTaken, fileTaken);
+    EXPECT_EQ(fromImage.EncodingVector, fromFile.EncodingVector);
+    EXPECT_EQ(imageHost.MessageTexts(), fileHost.MessageTexts());
+  }
+}
+
 TEST(ReadEncoding, EveryUrwFontGivesItsAfmEncoding) {
   int compared = 0;
   for (const std::string& name : test::UrwFontNames()) {

@@ -1,0 +1,20 @@
+// How vorn-cli writes: through the C library's stdout and stderr, never
+// through iostreams. A program that uses no stream object sets up no locale
+// at start, and a short run (one process a font) is mostly its start.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace vorn::cli {
+
+// Writes text to stdout (buffered, as before); true when every byte was taken.
+bool Out(std::string_view text);
+// The pieces, joined, to stderr in one write.
+void Err(std::initializer_list<std::string_view> pieces);
+// Flushes stdout; true when nothing written to it was lost.
+bool FlushOut();
+
+}  // namespace vorn::cli
