@@ -262,6 +262,23 @@ def interpreter_seeds():
     write("interpreter", "no-hsbw", bytes([0x01, 0]) + cs("100 100 rmoveto 50 0 rlineto closepath"))
 
 
+def tokens_seeds():
+    subrs = [cs(s) for s in STANDARD_SUBRS] + [cs("10 20 hstem 30 40 vstem return"), cs("5 callsubr 1 0 hmoveto return"),
+                                               cs("7 return"), cs("0 50 rlineto return")]
+    sep = b"|subr|"
+    tail = sep + sep.join(subrs)
+    hinted = cs("0 500 hsbw 5 4 callsubr 100 0 rmoveto 6 1 3 callothersubr pop callsubr 50 hlineto"
+                " 8 callsubr 7 callsubr callsubr closepath endchar")
+    write("tokens", "expand-hints", bytes([0x00, 1]) + hinted + tail)
+    write("tokens", "expand-returns", bytes([0x02, 2]) + hinted + tail)
+    write("tokens", "keep", bytes([0x03, 3]) + hinted + tail)
+    write("tokens", "flex-div-blend", bytes([0x04, 5]) + cs("0 500 hsbw 0 1 callothersubr 10 20 2 14 callothersubr pop"
+          " 7 2 div 1 0 div 0 0 0 3 0 callothersubr pop pop setcurrentpoint 1 2 2 20 callothersubr pop endchar") + tail)
+    write("tokens", "errors", bytes([0x00, 9]) + cs("0 500 hsbw") + bytes([255, 0, 0, 0x9C, 0x40, 12, 5, 2]) + tail)
+    write("tokens", "filled-buffer", bytes([0x08, 77]) + cs("1 2 rlineto 9 callsubr") + tail)
+    write("tokens", "recursion", bytes([0x00, 1]) + cs("0 callsubr") + sep + cs("0 callsubr 0 callsubr return"))
+
+
 def profile_seeds():
     ini = ("[View]\r\nGrid=1\r\nCharacter = 0 \r\n\r\n[Settings]\r\nFlatness=8\r\nFixAnswer=2\r\n"
            "TextBoxFontName=Small Fonts\r\n[settings]\r\nFlatness=99\r\n")
@@ -287,5 +304,6 @@ if __name__ == "__main__":
     csl_seeds()
     codec_seeds()
     interpreter_seeds()
+    tokens_seeds()
     profile_seeds()
     bridge_seeds()
