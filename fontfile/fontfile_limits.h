@@ -50,3 +50,13 @@ inline constexpr int ProgressEntries = 10;
 inline constexpr int EncodingDefinitionLines = 260;
 
 }  // namespace vorn::fontfile_limits
+
+namespace vorn::fontfile_limits {
+
+// ---- The code text file ----------------------------------------------------
+// Subroutine numbers between two progress steps of the export and import.
+inline constexpr int CodeTextProgressSubrs = 10;
+// Largest code text file read; far beyond any font's code.
+inline constexpr std::int64_t MaxCodeTextBytes = 256ll * 1024 * 1024;
+
+}  // namespace vorn::fontfile_limits

@@ -105,3 +105,49 @@ inline constexpr std::string_view CreatePSFileNotSet = "'CreatePSFile=' must be 
 inline constexpr std::string_view CannotStart = "Cannot start ";
 
 }  // namespace vorn::fontfile_msg
+
+namespace vorn::fontfile_msg {
+
+// ---- The code text file ----------------------------------------------------
+// The export's comment lines: CommentPrefix + FontNameText + " (" + font file
+// + ")", ExportedForEditing, ExportedBy + LongTitle, ExportedAs + path.
+inline constexpr std::string_view CommentPrefix = "% ";
+inline constexpr std::string_view ExportedForEditing = "% Subrs and CharStrings exported for manual editing";
+inline constexpr std::string_view ExportedBy = "% by ";
+inline constexpr std::string_view ExportedAs = "% as ";
+// ExportingSubrs / ExportingChars + number + "/" + count.
+inline constexpr std::string_view ExportingSubrs = "Exporting subrs...  ";
+inline constexpr std::string_view ExportingChars = "Exporting chars...  ";
+// Followed by the file's full path.
+inline constexpr std::string_view TempFile = "Temp file: ";
+// FileQuote + path + QuoteNotFound.
+inline constexpr std::string_view FileQuote = "File '";
+inline constexpr std::string_view QuoteNotFound = "' not found";
+inline constexpr std::string_view ReadingTempFile = "Reading temp file...";
+// subrs + SubrsAnd + chars + CharsFoundNeedBoth.
+inline constexpr std::string_view SubrsAnd = " subrs and ";
+inline constexpr std::string_view CharsFoundNeedBoth = " chars found, there must be at least 1 entry in both arrays";
+// Importing + count + SubrsWord / CharsWord.
+inline constexpr std::string_view Importing = "Importing ";
+inline constexpr std::string_view SubrsWord = " subrs";
+inline constexpr std::string_view CharsWord = " chars";
+// ImportingSubrs + done + "/" + count; ImportingChars + done + "/" + count
+// + NameSeparator + name.
+inline constexpr std::string_view ImportingSubrs = "Importing subrs...   ";
+inline constexpr std::string_view ImportingChars = "Importing chars...   ";
+inline constexpr std::string_view NameSeparator = "   ";
+// LineWord + line + RangecheckSubrIndex + number + OutOfBounds.
+inline constexpr std::string_view LineWord = "Line ";
+inline constexpr std::string_view RangecheckSubrIndex = ": rangecheck: Subr index ";
+inline constexpr std::string_view OutOfBounds = " out of bounds\nDefinition ignored";
+// LineWord + line + SubrWord + number + AlreadyDefined.
+inline constexpr std::string_view SubrWord = ": Subr ";
+inline constexpr std::string_view AlreadyDefined = " already defined\nRedefinition attempt ignored";
+// Ours: LineWord + line + InvalidCharStringName + name + InvalidNameEnd, for
+// a tag line whose name a font program cannot hold.
+inline constexpr std::string_view InvalidCharStringName = ": invalid charstring name '";
+inline constexpr std::string_view InvalidNameEnd = "'\nDefinition ignored";
+// count + CharsLost.
+inline constexpr std::string_view CharsLost = " char(s) lost during import";
+
+}  // namespace vorn::fontfile_msg

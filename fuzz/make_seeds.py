@@ -298,6 +298,24 @@ def bridge_seeds():
     write("bridge_args", "save", "dlgprx32\0-s\0-m\0x\0y\0z")
 
 
+def code_text_seeds():
+    head = ("% Test (/fonts/test.pfb)\r\n% Subrs and CharStrings exported for manual editing\r\n"
+            "% by Vorn(TM) - PostScript Type 1 font editor\r\n% as /tmp/VORNTM1.TXT\r\n\r\n")
+    std = ["3 0 callothersubr pop pop setcurrentpoint return", "0 1 callothersubr return",
+           "0 2 callothersubr return", "return", "1 3 callothersubr pop callsubr return"]
+    subrs = "".join("Subroutine_%05d\r\n  %s\r\n \r\n" % (i, t) for i, t in enumerate(std))
+    chars = ("CharString_/A\r\n  0 500 hsbw\r\n  10 10 rmoveto\r\n  100 0 rlineto\r\n  closepath\r\n"
+             "  endchar\r\n \r\nCharString_B\r\n  0 600 hsbw 5 callsubr endchar\r\n \r\n")
+    write("code_text", "exported", "\x02" + head + subrs + "Subroutine_00005\r\n  50 hlineto return\r\n \r\n" + chars)
+    write("code_text", "gaps", "\x02" + subrs.replace("Subroutine_00002", "Subroutine_00009") + chars)
+    write("code_text", "hint-blocks", "\x02" + subrs + "CharString_/H\r\n  0 500 hsbw newhints 0 50 hstem endhints"
+          " 0 0 rmoveto newhints endhints newhints 3 callsubr endhints endchar\r\n \r\n")
+    write("code_text", "damaged", "\x01" + "Subroutine_-0001\n  return\nSubroutine_00000\n  RETURN\n\n"
+          "Subroutine_00000\r  return\r\rCharString_/A B\n  endchar\n\nCharString_/C\n  0 1 hsbw"
+          " newhints 5 hstem endchar\nCharString_/D\n  99999999999 hsbw")
+    write("code_text", "lf-only", "\x03" + (subrs + chars).replace("\r\n", "\n"))
+
+
 if __name__ == "__main__":
     pfb_seeds()
     encoding_seeds()
@@ -307,3 +325,4 @@ if __name__ == "__main__":
     tokens_seeds()
     profile_seeds()
     bridge_seeds()
+    code_text_seeds()

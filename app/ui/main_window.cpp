@@ -114,6 +114,7 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   host_->SetBusyHandler([this](bool) { UpdateEntryStates(); });
   RegisterFileCommands();
   RegisterEditCommands();
+  RegisterManualEditCommands();
   setWindowTitle(FromEngine(AppTitle));
   // Key-down and key-up anywhere in the window keep the shift state, and the
   // listing's keys go through the program's own key table.

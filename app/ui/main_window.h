@@ -241,6 +241,8 @@ class MainWindow : public QMainWindow {
   void RegisterEncodingAndDialogCommands();
   void RegisterFileCommands();
   void RegisterEditCommands();
+  // "&Manual edit": "&Export" and "&Import" of the code text file.
+  void RegisterManualEditCommands();
   // Runs an editing command on the window's context.
   void RunEdit(const std::function<void(EditContext&)>& command);
   void MoveCodeCursor(bool forward, bool extend);

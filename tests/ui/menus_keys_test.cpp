@@ -478,8 +478,7 @@ class MenusKeysTest : public QObject {
         "edit.undo",          "edit.copyUnbound",   "edit.expoundSubrs",  "edit.subroutinize",
         "edit.decompose",     "edit.pfmInfo",
         "file.importKerning", "metrics.editKernPair", "metrics.sortFirst", "metrics.deleteAllPairs",
-        "tools.fontInfo",     "tools.checkBoundingBox", "tools.removeJunkSubrs", "tools.manualExport",
-        "tools.manualImport", "tools.packFont",     "tools.generateFromDotMatrix",
+        "tools.fontInfo",     "tools.checkBoundingBox", "tools.removeJunkSubrs", "tools.packFont",     "tools.generateFromDotMatrix",
     };
     for (const char* id : later) QVERIFY2(!w->Action(id)->isEnabled(), id);
     const char* now[] = {
@@ -489,6 +488,7 @@ class MenusKeysTest : public QObject {
         "edit.cut",           "edit.copy",         "edit.paste",     "edit.duplicate",     "edit.delete",
         "edit.insertTextLine", "edit.find",        "edit.findNext",  "edit.findPrevious",  "edit.rename",
         "view.Grid",          "view.Hinting",      "help.help",      "help.about",
+        "tools.manualExport", "tools.manualImport",
     };
     for (const char* id : now) QVERIFY2(w->Action(id)->isEnabled(), id);
     // An entry with its command follows its menu group.
@@ -502,6 +502,36 @@ class MenusKeysTest : public QObject {
     QVERIFY(!w->Action("edit.undo")->isEnabled());
     w->HoldEntryDisabled("edit.undo", false);
     QVERIFY(w->Action("edit.undo")->isEnabled());
+  }
+
+  // "&Manual edit": the export writes the code text file in the private
+  // temporary folder and names it in the status line; the import of that
+  // file gives back the same subroutines and charstrings and counts one
+  // change; a file without records changes nothing.
+  void manualEditExportThenImport() {
+    auto w = StartWithFont();
+    if (!w) QSKIP("fonts-urw-base35 is not installed");
+    vorn::FontModel& font = w->Session().Font();
+    const vorn::FontModel before = font;
+    w->RunCommand("tools.manualExport");
+    const std::string path = runtime_.filePath("vorn/VORNTM1.TXT").toStdString();
+    QCOMPARE(w->StatusLine()->text().toStdString(), "Temp file: " + path);
+    const std::string text = ReadFile(QString::fromStdString(path));
+    QVERIFY(text.find("\r\nCharString_/A\r\n") != std::string::npos);
+
+    w->RunCommand("tools.manualImport");
+    QCOMPARE(font.FontChanged, 1);
+    QCOMPARE(w->Session().Listing().CurrentLine, 0);
+    QCOMPARE(font.SubrCount, before.SubrCount);
+    QCOMPARE(font.CharStringCount, before.CharStringCount);
+    for (int n = 0; n < font.SubrCount; ++n) QVERIFY(font.SubrBodies[n] == before.SubrBodies[n]);
+    for (int k = 0; k < font.CharStringCount; ++k) QVERIFY(font.CharStringBodies[k] == before.CharStringBodies[k]);
+    QVERIFY(font.FontListing.size() == before.FontListing.size());
+
+    WriteFile(QString::fromStdString(path), "% nothing here\r\n");
+    w->RunCommand("tools.manualImport");
+    QCOMPARE(w->StatusLine()->text(), QString("0 subrs and 0 chars found, there must be at least 1 entry in both arrays"));
+    QCOMPARE(font.FontChanged, 1);
   }
 
   void menuTreeCaptionsAndShortcuts() {
