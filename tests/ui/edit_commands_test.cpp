@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "app/ui/code_box.h"
 #include "app/ui/listing_model.h"
 #include "app/ui/main_window.h"
+#include "app/ui/qt_clipboard.h"
 #include "app/ui/qt_host.h"
 #include "core/quiet_host.h"
 #include "core/charstring_codec.h"
@@ -24,6 +26,7 @@
 #include "core/host.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
+#include "tests/support/outline_block_writer.h"
 
 using vorn::ui::MainWindow;
 
@@ -282,6 +285,65 @@ class EditCommandsTest : public QObject {
     QCOMPARE(prompts.size(), std::size_t{2});
     QCOMPARE(QString::fromStdString(prompts[1]), QStringLiteral("Enter new name for charstring '/Aring':"));
     QCOMPARE(w->Action("edit.undo")->text(), QStringLiteral("&Undo rename CharString "));
+    font.FontChanged = 0;
+  }
+
+  void aClipboardOutlineBlockPastesAsANewCharstring() {
+    if (!QFile::exists(QString::fromLatin1(kFont))) QSKIP("fonts-urw-base35 is not installed");
+    auto w = StartOnCopy(QStringLiteral("Outline.pfb"));
+    QVERIFY(w);
+    vorn::FontModel& font = w->Session().Font();
+    const int charStrings = font.CharStringCount;
+
+    // A square glyph "box" with a stem of each kind, as another program
+    // puts it on the clipboard under one of the outline formats' types.
+    vorn::test::BlockOutline outline;
+    outline.Name = "box";
+    outline.Width = 700;
+    outline.Segments = {{vorn::test::BlockSegment::Move, {50, 0}, {}, {}},
+                        {vorn::test::BlockSegment::Line, {650, 0}, {}, {}},
+                        {vorn::test::BlockSegment::Line, {650, 600}, {}, {}},
+                        {vorn::test::BlockSegment::Line, {50, 600}, {}, {}}};
+    outline.HStems = {{0, 80}};
+    outline.VStems = {{50, 90}};
+    const auto block = vorn::test::WriteOutlineBlock(outline, {});
+    QVERIFY(block.has_value());
+    const auto offer = [&](std::string_view type, bool withText) {
+      auto* data = new QMimeData;
+      data->setData(QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size())),
+                    QByteArray(block->data(), static_cast<qsizetype>(block->size())));
+      if (withText) data->setText(QStringLiteral("Textline not a charstring\r\n"));
+      QApplication::clipboard()->setMimeData(data);
+    };
+
+    for (const std::string_view type : vorn::ui::OutlineMimeTypes) {
+      offer(type, false);
+      w->SelectLine(Line(*w, "/A"));
+      QTest::keyClick(w->Listing(), Qt::Key_Insert, Qt::ShiftModifier);
+      const int box = Line(*w, "/box");
+      QVERIFY(box > 0);
+      QCOMPARE(w->Session().Listing().CurrentLine, Line(*w, "/A") - 1);
+      QCOMPARE(QString::fromStdString(vorn::DecodeCharString(*font.BodyOfLine(box))),
+               QStringLiteral("50 700 hsbw 0 90 vstem 0 80 hstem 0 vmoveto 600 hlineto 600 vlineto -600 hlineto "
+                              "closepath endchar "));
+    }
+    QCOMPARE(font.CharStringCount, charStrings + 2);
+    QCOMPARE(font.FontChanged, 2);
+
+    // Text on the clipboard is pasted as text: nothing in the charstrings.
+    offer(vorn::ui::OutlineMimeTypes[0], true);
+    w->SelectLine(Line(*w, "/A"));
+    QTest::keyClick(w->Listing(), Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(font.CharStringCount, charStrings + 2);
+
+    // A damaged block pastes nothing and says why in the status line.
+    auto* cut = new QMimeData;
+    cut->setData(QString::fromLatin1(vorn::ui::OutlineMimeTypes[1].data()),
+                 QByteArray(block->data(), static_cast<qsizetype>(block->size() - 3)));
+    QApplication::clipboard()->setMimeData(cut);
+    QTest::keyClick(w->Listing(), Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(font.CharStringCount, charStrings + 2);
+    QVERIFY(QString::fromStdString(w->Host().Status()).contains(QStringLiteral("Clipboard outline")));
     font.FontChanged = 0;
   }
 };
