@@ -52,6 +52,7 @@ class JunkRun {
   std::string step_;
   std::string counter_;
   std::vector<ListingChange> lineChanges_;
+  std::vector<int> leftInPlace_;
 };
 
 void JunkRun::FindDuplicates() {
@@ -151,6 +152,7 @@ bool JunkRun::Redirect(int source, int destination, bool move) {
     Junk(destination) = oldDestination;
     Junk(source) = oldSource;
     Junk(source).Kind = JunkKind::Stays;
+    leftInPlace_.push_back(source);
     step_ = check_msg::CalledUnusualWay(source);
     ShowProgress();
     return false;
@@ -158,6 +160,8 @@ bool JunkRun::Redirect(int source, int destination, bool move) {
   for (SubrJunk& j : junk_)
     if (j.Kind == JunkKind::Redirected && j.Target == source) j.Target = destination;
   Junk(source) = {JunkKind::Empty, -1};
+  // A moved subroutine's old place has no callers left.
+  if (move) Body(source) = kReturnBody;
   replacements_ += made;
   changed_ = true;
   return true;
@@ -181,6 +185,7 @@ JunkRemoval JunkRun::Run() {
   FindReturnSubr();
   FindForwarders();
 
+  result.Junk = junk_;
   host_.ShowProgress(check_msg::RemoveJunkCaption);
   ShowProgress();
   host_.DoEvents();
@@ -241,7 +246,7 @@ JunkRemoval JunkRun::Run() {
   host_.SetStatus(check_msg::SubroutinesRemoved(result.Removed));
   if (changed_) ++font_.FontChanged;
   result.Changed = changed_;
-  result.Junk = junk_;
+  result.LeftInPlace = std::move(leftInPlace_);
   result.LineChanges = std::move(lineChanges_);
   host_.HideProgress();
   host_.SetAbortRequested(false);

@@ -35,7 +35,10 @@ struct JunkRemoval {
   bool Changed = false;  // the font changed (FontChanged has grown by one)
   bool Aborted = false;  // Esc stopped it
   int Replacements = 0;  // calls rewritten
-  std::vector<SubrJunk> Junk;  // what each subroutine was found to be, by its old number
+  // What each subroutine was found to be before the redirection, by its old
+  // number, and the ones whose calls could not all be redirected.
+  std::vector<SubrJunk> Junk;
+  std::vector<int> LeftInPlace;
   std::vector<ListingChange> LineChanges;  // the subroutine lines added and removed
 };
 
