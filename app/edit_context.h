@@ -49,6 +49,12 @@ class EditView {
   virtual int CodeSelectionStart() const { return 0; }
   virtual int CodeSelectionLength() const { return 0; }
   virtual void SelectCodeText(int start, int length) { (void)start, (void)length; }
+  // New code box text, the caret at its end and the focus in the code box
+  // (the code transformations' result, applied by "&Change").
+  virtual void ShowCodeText(std::string_view text) { (void)text; }
+  // Draws the shown charstring from its body as it now stands, without
+  // diagnostics and without touching the code box (Decompose's preview).
+  virtual void PreviewLine() {}
   // The shown line's code cursor (the glyph view's).
   virtual CodeCursor GetCodeCursor() const { return {}; }
   virtual void SetCodeCursor(const CodeCursor& cursor) { (void)cursor; }
@@ -99,9 +105,6 @@ struct EditState {
   // Where the previous double-acute "make" put the accent.
   int MakeOffsetX = 0;
   int MakeOffsetY = 0;
-  // The subroutine rename's question for a numbered line (the font check
-  // owns it); unset, the rename only repairs a line that holds no number.
-  std::function<void(int line, int number)> RearrangeCallsQuestion;
 };
 
 struct EditContext {

@@ -4,6 +4,7 @@
 
 #include "app/app_messages.h"
 #include "app/clip_tags.h"
+#include "app/font_check_commands.h"
 #include "core/charstring_codec.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
@@ -119,8 +120,8 @@ void RenameSubroutine(EditContext& ctx, int line) {
   FontModel& font = ctx.Font;
   if (!font.IsSubrLine(line) || line >= font.LineCount()) return;
   const std::string text = font.LineText(line);
-  if (IsNumberText(text) && ctx.State.RearrangeCallsQuestion) {
-    ctx.State.RearrangeCallsQuestion(line, font.SubrNumberOfLine(line));
+  if (IsNumberText(text)) {
+    RearrangeCallsQuestion(ctx, line);
     return;
   }
   const std::string prompt = std::string(app_msg::SubrNumberPrompt) + text + std::string(app_msg::PromptEnd);

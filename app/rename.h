@@ -32,9 +32,9 @@ void RenameCommand(EditContext& ctx, bool updateEncoding);
 // updateEncoding every encoding slot of the old name gets the new one.
 void RenameCharstring(EditContext& ctx, int line, bool updateEncoding);
 // The subroutine line's rename: a numbered line goes to the "Rearrange
-// calls for subr" question when it is there; otherwise the line is asked
-// for a number and takes it when no other line holds it and it lies below
-// SubrCount (this repairs a damaged line).
+// calls for subr" question (app/font_check_commands.h); otherwise the line
+// is asked for a number and takes it when no other line holds it and it
+// lies below SubrCount (this repairs a damaged line).
 void RenameSubroutine(EditContext& ctx, int line);
 
 // Double click or Enter in the encoding list: asks for the slot's name.

@@ -241,8 +241,13 @@ class MainWindow : public QMainWindow {
   void RegisterEncodingAndDialogCommands();
   void RegisterFileCommands();
   void RegisterEditCommands();
+  // The code transformations (main_window_code_commands.cpp).
+  void RegisterCodeCommands();
   // "&Manual edit": "&Export" and "&Import" of the code text file.
   void RegisterManualEditCommands();
+  // The font check: "&Font info", "&Check font bounding box", "Remove junk
+  // &subroutines" (main_window_check_commands.cpp).
+  void RegisterCheckCommands();
   // Runs an editing command on the window's context.
   void RunEdit(const std::function<void(EditContext&)>& command);
   void MoveCodeCursor(bool forward, bool extend);

@@ -187,11 +187,12 @@ TEST_F(RenameTest, ASubroutineLineIsRenumberedOnlyToAFreeNumber) {
   EXPECT_EQ(font.FontChanged, 1);
   EXPECT_TRUE(ModelConsistent(font));
 
-  // A numbered line goes to the font check's question when there is one.
-  int asked = -1;
-  state.RearrangeCallsQuestion = [&](int, int number) { asked = number; };
+  // A numbered line goes to the "Rearrange calls for subr" question, which
+  // finds no subroutine with the same body here.
+  const std::size_t asked = host.messages.size();
   RenameCommand(ctx, false);
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(host.messages.size(), asked);
+  EXPECT_EQ(host.status, "No valid destination for subr 1");
 }
 
 TEST_F(RenameTest, AnEncodingSlotTakesANameWithItsSlash) {
