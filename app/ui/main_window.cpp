@@ -114,7 +114,6 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   host_->SetBusyHandler([this](bool) { UpdateEntryStates(); });
   RegisterFileCommands();
   RegisterEditCommands();
-  RegisterCodeCommands();
   RegisterManualEditCommands();
   RegisterCheckCommands();
   setWindowTitle(FromEngine(AppTitle));
@@ -470,7 +469,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const int combination = KeyCombinationOf(*static_cast<QKeyEvent*>(event));
     if ((watched == listing_ && FindListingKey(combination)) ||
-        (watched == codeBox_ && CodeBoxCommand(combination))) {
+        (watched == codeBox_ && combination == CodeBoxSubroutinizeKey)) {
       event->accept();
       return true;
     }
@@ -499,11 +498,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         EscapePressed();
         return true;
       }
-      if (watched == codeBox_) {
-        if (const auto command = CodeBoxCommand(KeyCombinationOf(*key))) {
-          RunCommand(*command);
-          return true;
-        }
+      if (watched == codeBox_ && KeyCombinationOf(*key) == CodeBoxSubroutinizeKey) {
+        RunCommand("edit.subroutinize");
+        return true;
       }
       if (watched == encodingList_) {
         switch (key->key()) {
