@@ -19,6 +19,7 @@
 #include "glyph/glyph_view.h"
 #include "glyph/interpreter.h"
 #include "glyph/recording_canvas.h"
+#include "pack/hint_blocks.h"
 #include "tests/app/edit_fixture.h"
 #include "tests/support/outline_block_writer.h"
 #include "tests/support/real_fonts.h"
@@ -320,6 +321,14 @@ TEST(OutlineImportGenerated, RealGlyphsComeBackAsTheyWereDrawn) {
     outline.Segments = original.Segments;
     outline.HStems = original.HStems;
     outline.VStems = original.VStems;
+    // Every third glyph with stems of both kinds replaces its hints after
+    // its first command: the horizontal stems first, then the vertical ones.
+    const bool replaces = i % 3 == 1 && !outline.HStems.empty() && !outline.VStems.empty();
+    if (replaces) {
+      for (std::size_t h = 0; h < outline.HStems.size(); ++h) outline.Distribution.push_back({1, static_cast<int>(h)});
+      outline.Distribution.push_back({255, 1});
+      for (std::size_t v = 0; v < outline.VStems.size(); ++v) outline.Distribution.push_back({2, static_cast<int>(v)});
+    }
     BlockWriterOptions options;
     options.Seed = static_cast<unsigned>(i + 1);
     options.NamePair = i % 3 != 0;
@@ -338,6 +347,13 @@ TEST(OutlineImportGenerated, RealGlyphsComeBackAsTheyWereDrawn) {
     ASSERT_EQ(out.Fault, "") << name;
     ASSERT_EQ(out.Name, name);
     std::string code = out.CommandText;
+    if (replaces) {
+      // The paste turns the replacement block into a subroutine call.
+      ASSERT_NE(code.find(" newhints "), std::string::npos) << name;
+      const HintBlockResolution resolved = ResolveHintBlocks(real, importHost, code);
+      ASSERT_TRUE(resolved.Complete) << name;
+      code = resolved.Text;
+    }
     const CharStringEncoding encoded = EncodeCharString(code, 0, 0, importHost);
     ASSERT_TRUE(encoded.Ok) << name << ": " << out.CommandText;
 
@@ -347,8 +363,10 @@ TEST(OutlineImportGenerated, RealGlyphsComeBackAsTheyWereDrawn) {
     std::string why;
     EXPECT_TRUE(SameSegments(original.Segments, imported.Segments, why)) << name << ": " << why;
     EXPECT_EQ(importedRun.AdvanceWidth, outline.Width) << name;
-    EXPECT_EQ(imported.HStems, original.HStems) << name;
-    EXPECT_EQ(imported.VStems, original.VStems) << name;
+    if (!replaces) {
+      EXPECT_EQ(imported.HStems, original.HStems) << name;
+      EXPECT_EQ(imported.VStems, original.VStems) << name;
+    }
     if (outline.SideBearing == 0) {
       // The side bearing is the left edge of the on-curve points.
       const GlyphBox box = Interpreter(real).RunAnalysis(encoded.Body, analysis_mode::BoundingBox).Box;
