@@ -147,6 +147,14 @@ inline constexpr std::string_view RenameSubrTitle = "'Rename' subr";
 inline constexpr std::string_view NotFoundSuffix = " not found";
 // End of the editing commands' section.
 
+// The code transformations.
+inline constexpr std::string_view UseDecomposeFirst = " Use Decompose first (Alt+D)";
+inline constexpr std::string_view SnippetTooSmall = "Code snippet invalid or too small";
+inline constexpr std::string_view SubroutineExistsAt = "Subroutine exists at ";
+inline constexpr std::string_view SubroutineWord = "Subroutine ";
+inline constexpr std::string_view SubroutineCreated = " created";
+inline constexpr std::string_view HsbwNotFound = "'hsbw' not found";
+
 // The clipboard outline import: what its trace prints.
 inline constexpr std::string_view OutlineNotHints = ", not 03";
 // Ours: a damaged clipboard outline pastes nothing and says why.

@@ -99,7 +99,8 @@ InsertResult InsertAtLine(EditContext& ctx, int line, std::string_view text, boo
   if (result.Inserted == 0) return result;
   ClearUndo(ctx);
   ctx.View.ListingChanged();
-  if (reselect) ctx.View.SelectLine(line);
+  // Subroutines that binding added move the insertion line down.
+  if (reselect) ctx.View.SelectLine(result.InsertLine >= 0 ? result.InsertLine : line);
   return result;
 }
 

@@ -52,6 +52,9 @@ class EditView {
   // New code box text, the caret at its end and the focus in the code box
   // (the code transformations' result, applied by "&Change").
   virtual void ShowCodeText(std::string_view text) { (void)text; }
+  // Draws the shown charstring from its body as it now stands, without
+  // diagnostics and without touching the code box (Decompose's preview).
+  virtual void PreviewLine() {}
   // The shown line's code cursor (the glyph view's).
   virtual CodeCursor GetCodeCursor() const { return {}; }
   virtual void SetCodeCursor(const CodeCursor& cursor) { (void)cursor; }

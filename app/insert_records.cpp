@@ -4,6 +4,7 @@
 
 #include "app/app_messages.h"
 #include "app/clip_tags.h"
+#include "app/code_transforms.h"
 #include "core/app_title.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
@@ -65,19 +66,29 @@ int AppendSubroutine(FontModel& model, Host& host, std::string_view data) {
 
 // An unbound record's data ("name text" or "number text") compiled into the
 // data of the bound record ("name hex"); nullopt when it does not compile.
-// The subroutine calls stay as they are written.
-std::optional<std::string> CompileUnbound(Host& host, std::string_view data) {
+// Its hint blocks become calls of hint-replacement subroutines (which may
+// add subroutines: their lines go into changes) and its code sequences
+// calls of the font's subroutines.
+std::optional<std::string> CompileUnbound(FontModel& model, Host& host, std::string_view data,
+                                          std::vector<ListingChange>& changes) {
   const auto [head, text] = FirstWord(data);
   if (text.size() > UnboundTextLimit) {
     host.MessageBox(app_msg::UnboundTooLong, mb::IconExclamation, AppTitle);
     return std::nullopt;
   }
-  std::string code(text);
   host.SetHourglass(true);
-  const CharStringEncoding encoded = EncodeCharString(code, 0, 0, host);
+  std::optional<std::string> code = ResolveAndBind(model, host, text, &changes);
+  const CharStringEncoding encoded = code ? EncodeCharString(*code, 0, 0, host) : CharStringEncoding{{}, false};
   host.SetHourglass(false);
   if (!encoded.Ok) return std::nullopt;
   return std::string(head) + " " + ToHex(encoded.Body);
+}
+
+// A listing index after lines were inserted at or before it.
+int Shifted(int line, const std::vector<ListingChange>& changes) {
+  for (const ListingChange& change : changes)
+    if (change.At <= line) line += change.Inserted - change.Removed;
+  return line;
 }
 
 int InsertTextLine(FontModel& model, Host& host, int line, std::string_view data) {
@@ -113,6 +124,7 @@ std::vector<ClipRecord> SplitRecords(std::string_view text) {
 
 InsertResult InsertRecords(FontModel& model, Host& host, int line, std::string_view text) {
   InsertResult result;
+  result.InsertLine = line;
   for (const ClipRecord& record : SplitRecords(text)) {
     const bool inCharStrings = line > model.CharStringsLine && line <= model.LastCharStringLine + 1;
     const bool inSubrs = line > model.SubrsLine && line <= model.LastSubrLine + 1;
@@ -121,13 +133,23 @@ InsertResult InsertRecords(FontModel& model, Host& host, int line, std::string_v
       if (record.Tag == clip_tag::CharString) {
         added = InsertCharString(model, host, line, record.Data);
       } else if (record.Tag == clip_tag::UnboundChr) {
-        if (const auto bound = CompileUnbound(host, record.Data)) added = InsertCharString(model, host, line, *bound);
+        std::vector<ListingChange> addedSubrs;
+        const auto bound = CompileUnbound(model, host, record.Data, addedSubrs);
+        line = Shifted(line, addedSubrs);
+        result.InsertLine = Shifted(result.InsertLine, addedSubrs);
+        result.LineChanges.insert(result.LineChanges.end(), addedSubrs.begin(), addedSubrs.end());
+        if (bound) added = InsertCharString(model, host, line, *bound);
       }
     } else if (inSubrs) {
       if (record.Tag == clip_tag::Subroutine) {
         added = AppendSubroutine(model, host, record.Data);
       } else if (record.Tag == clip_tag::UnboundSub) {
-        if (const auto bound = CompileUnbound(host, record.Data)) added = AppendSubroutine(model, host, *bound);
+        std::vector<ListingChange> addedSubrs;
+        const auto bound = CompileUnbound(model, host, record.Data, addedSubrs);
+        line = Shifted(line, addedSubrs);
+        result.InsertLine = Shifted(result.InsertLine, addedSubrs);
+        result.LineChanges.insert(result.LineChanges.end(), addedSubrs.begin(), addedSubrs.end());
+        if (bound) added = AppendSubroutine(model, host, *bound);
       }
     } else if (record.Tag == clip_tag::Textline) {
       added = InsertTextLine(model, host, line, record.Data);

@@ -34,6 +34,9 @@ std::vector<ClipRecord> SplitRecords(std::string_view text);
 struct InsertResult {
   int Inserted = 0;          // records that added a line
   int LastInsertedLine = -1; // the listing index of the last line added
+  // The insertion line as it stands afterwards: later than the one asked
+  // for by the subroutines that binding an unbound record added before it.
+  int InsertLine = -1;
   // How the listing's lines moved, one insertion per record that added one.
   std::vector<ListingChange> LineChanges;
 };
@@ -47,9 +50,12 @@ struct InsertResult {
 //   comment, lines outside the listing and a line that would open the
 //   Subrs or CharStrings array ahead of the real one are refused with a
 //   beep).
-// "UnboundChr " and "UnboundSub " records carry command text: it is compiled
-// as it stands (a text longer than UnboundTextLimit is refused with its
-// message) and inserted as a "CharString " or "Subroutine " record would be.
+// "UnboundChr " and "UnboundSub " records carry command text (a text longer
+// than UnboundTextLimit is refused with its message): its hint blocks become
+// calls of hint-replacement subroutines (adding the subroutines no existing
+// one equals, whose lines are in LineChanges), its code sequences calls of
+// the font's subroutines (Bind); it is compiled and inserted as a
+// "CharString " or "Subroutine " record would be.
 // Records of another kind, or with a body that is no hexadecimal or longer
 // than a body slot, add nothing (the latter with a beep). Every insertion
 // adds 1 to FontChanged; the caller clears the undo record when anything

@@ -99,4 +99,16 @@ std::optional<ListingKey> FindListingKey(int keyCombination) {
   return *it;
 }
 
+std::optional<std::string_view> CodeBoxCommand(int keyCombination) {
+  static constexpr std::pair<int, std::string_view> keys[] = {
+      {Key(Alt, Letter('J')), listing_command::JumpToSubr},
+      {CodeBoxSubroutinizeKey, "edit.subroutinize"},
+      {Key(Alt, Letter('X')), listing_command::ExpoundCall},
+      {Key(Alt, Letter('Z')), listing_command::Rebind},
+  };
+  for (const auto& [key, command] : keys)
+    if (key == keyCombination) return command;
+  return std::nullopt;
+}
+
 }  // namespace vorn

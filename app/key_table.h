@@ -69,5 +69,8 @@ constexpr bool SelectsByCharacter(int code) { return code >= 33 && code <= 255; 
 // The code box's own keys: Enter applies or redisplays, Esc discards, and
 // Alt+S subroutinizes.
 inline constexpr int CodeBoxSubroutinizeKey = 1107;
+// The code box's Alt keys of the code transformations, which work on its
+// text and caret: Alt+J, Alt+S, Alt+X, Alt+Z; nullopt for other keys.
+std::optional<std::string_view> CodeBoxCommand(int keyCombination);
 
 }  // namespace vorn

@@ -114,6 +114,7 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   host_->SetBusyHandler([this](bool) { UpdateEntryStates(); });
   RegisterFileCommands();
   RegisterEditCommands();
+  RegisterCodeCommands();
   RegisterManualEditCommands();
   RegisterCheckCommands();
   setWindowTitle(FromEngine(AppTitle));
@@ -469,7 +470,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const int combination = KeyCombinationOf(*static_cast<QKeyEvent*>(event));
     if ((watched == listing_ && FindListingKey(combination)) ||
-        (watched == codeBox_ && combination == CodeBoxSubroutinizeKey)) {
+        (watched == codeBox_ && CodeBoxCommand(combination))) {
       event->accept();
       return true;
     }
@@ -498,9 +499,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         EscapePressed();
         return true;
       }
-      if (watched == codeBox_ && KeyCombinationOf(*key) == CodeBoxSubroutinizeKey) {
-        RunCommand("edit.subroutinize");
-        return true;
+      if (watched == codeBox_) {
+        if (const auto command = CodeBoxCommand(KeyCombinationOf(*key))) {
+          RunCommand(*command);
+          return true;
+        }
       }
       if (watched == encodingList_) {
         switch (key->key()) {

@@ -241,6 +241,8 @@ class MainWindow : public QMainWindow {
   void RegisterEncodingAndDialogCommands();
   void RegisterFileCommands();
   void RegisterEditCommands();
+  // The code transformations (main_window_code_commands.cpp).
+  void RegisterCodeCommands();
   // "&Manual edit": "&Export" and "&Import" of the code text file.
   void RegisterManualEditCommands();
   // The font check: "&Font info", "&Check font bounding box", "Remove junk

@@ -85,6 +85,20 @@ void WindowEditView::SelectCodeText(int start, int length) {
   window_.codeBox_->setTextCursor(cursor);
 }
 
+void WindowEditView::ShowCodeText(std::string_view text) {
+  CodeBox* box = window_.codeBox_;
+  box->setPlainText(FromLatin1(text));
+  QTextCursor cursor = box->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  box->setTextCursor(cursor);
+  box->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowEditView::PreviewLine() {
+  window_.Redisplay();
+  DrawBoxes();
+}
+
 CodeCursor WindowEditView::GetCodeCursor() const { return window_.glyph_->View().Cursor; }
 
 void WindowEditView::SetCodeCursor(const CodeCursor& cursor) {

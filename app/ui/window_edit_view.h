@@ -27,6 +27,8 @@ class WindowEditView : public EditView {
   int CodeSelectionStart() const override;
   int CodeSelectionLength() const override;
   void SelectCodeText(int start, int length) override;
+  void ShowCodeText(std::string_view text) override;
+  void PreviewLine() override;
   CodeCursor GetCodeCursor() const override;
   void SetCodeCursor(const CodeCursor& cursor) override;
 

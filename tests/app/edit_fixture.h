@@ -61,6 +61,16 @@ class FakeEditView : public EditView, public GlyphSink {
     selStart = start;
     selLength = length;
   }
+  void ShowCodeText(std::string_view text) override {
+    code = std::string(text);
+    selStart = static_cast<int>(code.size());
+    selLength = 0;
+    ++codeShows;
+  }
+  void PreviewLine() override {
+    ++previews;
+    Show();
+  }
   CodeCursor GetCodeCursor() const override { return cursor; }
   void SetCodeCursor(const CodeCursor& value) override { cursor = value; }
 
@@ -86,6 +96,7 @@ class FakeEditView : public EditView, public GlyphSink {
   void AppendCodeText(std::string_view text) override { code += text; }
 
   int selections = 0, redisplays = 0, listingChanges = 0, focusListing = 0;
+  int codeShows = 0, previews = 0;
   int encodingNameChanges = 0, kernRebuilds = 0, kernChanges = 0, captionChanges = 0;
   int top = 0;
   ClipList active = ClipList::Listing;

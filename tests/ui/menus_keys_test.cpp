@@ -475,8 +475,7 @@ class MenusKeysTest : public QObject {
     Activate(*w);
     w->Listing()->setFocus();
     const char* later[] = {
-        "edit.undo",          "edit.copyUnbound",   "edit.expoundSubrs",  "edit.subroutinize",
-        "edit.decompose",     "edit.pfmInfo",
+        "edit.undo",          "edit.pfmInfo",
         "file.importKerning", "metrics.editKernPair", "metrics.sortFirst", "metrics.deleteAllPairs",
         "tools.fontInfo",     "tools.checkBoundingBox", "tools.removeJunkSubrs", "tools.packFont",     "tools.generateFromDotMatrix",
     };
@@ -489,6 +488,7 @@ class MenusKeysTest : public QObject {
         "edit.insertTextLine", "edit.find",        "edit.findNext",  "edit.findPrevious",  "edit.rename",
         "view.Grid",          "view.Hinting",      "help.help",      "help.about",
         "tools.manualExport", "tools.manualImport",
+        "edit.copyUnbound",   "edit.expoundSubrs", "edit.subroutinize", "edit.decompose",
     };
     for (const char* id : now) QVERIFY2(w->Action(id)->isEnabled(), id);
     // An entry with its command follows its menu group.

@@ -6,6 +6,7 @@ int RunMainWindowTest(int argc, char** argv);
 int RunMenusKeysTest(int argc, char** argv);
 int RunEditCommandsTest(int argc, char** argv);
 int RunWindowFocusTest(int argc, char** argv);
+int RunCodeCommandsTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   failed += RunMenusKeysTest(argc, argv);
   failed += RunEditCommandsTest(argc, argv);
   failed += RunWindowFocusTest(argc, argv);
+  failed += RunCodeCommandsTest(argc, argv);
   return failed;
 }
