@@ -487,7 +487,10 @@ void DecomposeCommand(EditContext& ctx) {
   std::string& body = ctx.Font.CharStringBodies[static_cast<std::size_t>(ordinal)];
   std::string own = std::move(body);
   body = result->Body;
+  // The preview says nothing of its own in the status line.
+  const std::string status = ctx.Ui.Status();
   ctx.View.PreviewLine();
+  ctx.Ui.SetStatus(status);
   body = std::move(own);
   ctx.View.ShowCodeText(result->Text);
 }

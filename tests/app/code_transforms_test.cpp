@@ -305,7 +305,8 @@ TEST_F(CodeTransforms, DecomposeMovesTheAccentAndItsHintsIntoPlace) {
   EXPECT_NE(view.code.find("5 4 callsubr"), std::string::npos) << view.code;
   EXPECT_EQ(view.code.find("seac"), std::string::npos) << view.code;
   EXPECT_TRUE(view.code.ends_with("     endchar")) << view.code;
-  // The composite keeps its body until "&Change".
+  // The preview drew the decomposed body; the composite keeps its own until "&Change".
+  EXPECT_EQ(view.previews, 1);
   EXPECT_EQ(Code(font.FindCharStringLine("/aacute")), "0 500 hsbw 20 100 200 97 194 seac ");
 }
 
