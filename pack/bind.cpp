@@ -22,6 +22,7 @@ struct BindCandidate {
   std::size_t BodyLength = 0;
   std::string Code;  // the body without its return
   std::string Text;  // the code as command text
+  bool Calls = false;  // the code holds a callsubr
 };
 
 // The body without its final return command; nullopt when the body is
@@ -73,6 +74,7 @@ std::vector<BindCandidate> FontCandidates(const FontModel& font) {
     if (!code) continue;
     BindCandidate candidate{n, body.size(), std::move(*code), {}};
     candidate.Text = DecodeCharString(candidate.Code);
+    candidate.Calls = FindWords(candidate.Text, "callsubr ", 0) != std::string::npos;
     // A subroutine whose code reads inside its own call (a body that is a
     // bare callsubr, or a call of itself) would bind without end.
     if (FindWords(CallText(n), candidate.Text, 0) != std::string::npos) continue;
@@ -103,11 +105,18 @@ std::string Bind(const FontModel& font, std::string_view text, Host& host, BindO
   // found word for word whatever blanks or number forms the text had.
   std::string current = DecodeCharString(*best);
   std::string encoded = *best;
+  // A pass only takes code out and puts calls in: code without a call that
+  // a pass did not find cannot appear in a later one.
+  std::vector<bool> searched(candidates.size(), true);
   for (int pass = 0; pass < pack_limits::MaxBindPasses; ++pass) {
     std::vector<const BindCandidate*> found;
-    for (const BindCandidate& candidate : candidates) {
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+      if (!searched[c]) continue;
+      const BindCandidate& candidate = candidates[c];
+      searched[c] = candidate.Calls;
       if (encoded.find(candidate.Code) == std::string::npos) continue;
       if (FindWords(current, candidate.Text, 0) == std::string::npos) continue;
+      searched[c] = true;
       found.push_back(&candidate);
     }
     if (pass == 0 && options.ShowProgress) {

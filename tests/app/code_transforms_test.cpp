@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "10 20 rlineto 30 40 rlineto 10 20 rlineto endchar", "1 callsubr 0 callsubr endchar "},
         BindCase{"EqualLengthsBindTheHighestNumber", 0, {"1 2 rlineto 3 4 rlineto return", "3 4 rlineto 5 6 rlineto return"},
                  "1 2 rlineto 3 4 rlineto 5 6 rlineto endchar", "1 2 rlineto 1 callsubr endchar "},
+        BindCase{"ACallOneBindingMadeIsBoundByALaterPass", 0, {"1 1 rlineto return", "0 callsubr 2 2 rlineto return"},
+                 "1 1 rlineto 2 2 rlineto endchar", "1 callsubr endchar "},
         BindCase{"WholeWordsOnly", 0, {"0 20 rlineto 0 20 rlineto return"}, "10 20 rlineto 0 20 rlineto endchar",
                  "10 20 rlineto 0 20 rlineto endchar "},
         BindCase{"TextFormsOfTheCodeDoNotMatter", 0, {"10 20 rlineto 30 40 rlineto return"},
