@@ -8,6 +8,7 @@
 #include "fontfile/code_text_file.h"
 #include "fontfile/fontfile_limits.h"
 #include "fontfile/fontfile_messages.h"
+#include "pack/bind.h"
 #include "pack/hint_blocks.h"
 #include "pack/pack_messages.h"
 
@@ -44,6 +45,9 @@ std::string Progress(std::string_view prefix, int done, int count) {
 
 CodeTextImport ImportCodeText(FontModel& font, std::string_view content, Host& host) {
   CodeTextImport result;
+  const BindFunction bind = [&](std::string_view text) {
+    return Bind(font, text, host, BindOptions{.ShowProgress = false});
+  };
   const CodeTextRecords file = ReadCodeTextRecords(content);
   if (file.SubrTagLines == 0 || file.CharStringTagLines == 0) {
     host.SetStatus(std::to_string(file.SubrTagLines) + std::string(msg::SubrsAnd) +
@@ -117,7 +121,7 @@ CodeTextImport ImportCodeText(FontModel& font, std::string_view content, Host& h
                       std::string(msg::InvalidCharStringName) + record.Key + std::string(msg::InvalidNameEnd));
       continue;
     }
-    HintBlockResolution resolved = ResolveHintBlocks(font, host, record.Code);
+    HintBlockResolution resolved = ResolveHintBlocks(font, host, record.Code, bind);
     Append(result.LineChanges, resolved.LineChanges);
     result.AddedSubrs.insert(result.AddedSubrs.end(), resolved.AddedSubrs.begin(), resolved.AddedSubrs.end());
     CharStringEncoding encoded = EncodeCharString(resolved.Text, 0, 0, host);
