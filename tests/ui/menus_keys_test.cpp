@@ -477,7 +477,7 @@ class MenusKeysTest : public QObject {
     const char* later[] = {
         "edit.undo",          "edit.pfmInfo",
         "file.importKerning", "metrics.editKernPair", "metrics.sortFirst", "metrics.deleteAllPairs",
-        "tools.fontInfo",     "tools.checkBoundingBox", "tools.removeJunkSubrs", "tools.packFont",     "tools.generateFromDotMatrix",
+        "tools.packFont",     "tools.generateFromDotMatrix",
     };
     for (const char* id : later) QVERIFY2(!w->Action(id)->isEnabled(), id);
     const char* now[] = {
@@ -487,7 +487,7 @@ class MenusKeysTest : public QObject {
         "edit.cut",           "edit.copy",         "edit.paste",     "edit.duplicate",     "edit.delete",
         "edit.insertTextLine", "edit.find",        "edit.findNext",  "edit.findPrevious",  "edit.rename",
         "view.Grid",          "view.Hinting",      "help.help",      "help.about",
-        "tools.manualExport", "tools.manualImport",
+        "tools.manualExport", "tools.manualImport", "tools.fontInfo", "tools.checkBoundingBox", "tools.removeJunkSubrs",
         "edit.copyUnbound",   "edit.expoundSubrs", "edit.subroutinize", "edit.decompose",
     };
     for (const char* id : now) QVERIFY2(w->Action(id)->isEnabled(), id);
