@@ -1,7 +1,6 @@
 #include "core/charstring_codec.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +8,7 @@
 #include "core/core_messages.h"
 #include "core/host.h"
 #include "core/limits.h"
+#include "core/text_util.h"
 
 namespace vorn {
 
@@ -23,102 +23,6 @@ std::string Quoted(std::string_view head, std::string_view word) {
   text += word;
   text += '\'';
   return text;
-}
-
-// The leading numeric part of a word as Basic's Val reads it: an optional
-// sign, digits, a decimal fraction and an exponent (E or D), or the &H and
-// &O forms, which are 16-bit when they fit and 32-bit otherwise (so &HFFFF
-// is -1). Val strips blanks, and a tab is the only blank a word can hold.
-struct ValResult {
-  double Value = 0;
-  bool Overflow = false;
-};
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 99;
-}
-
-ValResult RadixVal(std::string_view s, int base) {
-  ValResult r;
-  uint64_t v = 0;
-  for (char c : s) {
-    const int d = DigitValue(c);
-    if (d >= base) break;
-    v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
-    if (v > 0xFFFFFFFFu) {
-      r.Overflow = true;
-      return r;
-    }
-  }
-  if (v <= 0xFFFFu)
-    r.Value = static_cast<int16_t>(static_cast<uint16_t>(v));
-  else
-    r.Value = static_cast<int32_t>(static_cast<uint32_t>(v));
-  return r;
-}
-
-ValResult Val(std::string_view word) {
-  std::string s;
-  s.reserve(word.size());
-  for (char c : word)
-    if (c != '\t') s += c;
-
-  if (s.size() >= 2 && s[0] == '&') {
-    if (s[1] == 'H' || s[1] == 'h') return RadixVal(std::string_view(s).substr(2), 16);
-    if (s[1] == 'O' || s[1] == 'o') return RadixVal(std::string_view(s).substr(2), 8);
-    return {};
-  }
-
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  std::string intDigits, fracDigits;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') intDigits += s[i++];
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') fracDigits += s[i++];
-  }
-  if (intDigits.empty() && fracDigits.empty()) return {};
-
-  std::string exponent;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    std::size_t j = i + 1;
-    std::string e;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) e += s[j++];
-    const std::size_t digitsFrom = j;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') e += s[j++];
-    if (j > digitsFrom) exponent = e;  // an exponent needs a digit
-  }
-
-  // from_chars, not strtod: the decimal point must not follow the locale.
-  std::string text = "0" + intDigits + "." + fracDigits + "0";
-  if (!exponent.empty()) text += "e" + exponent;
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  (void)ptr;
-  ValResult r;
-  if (ec == std::errc::result_out_of_range) {
-    // Overflow when the decimal point stands far to the right, else underflow to 0.
-    long long scale = 0;
-    const auto firstNonZero = intDigits.find_first_not_of('0');
-    if (firstNonZero != std::string::npos)
-      scale = static_cast<long long>(intDigits.size() - firstNonZero);
-    else
-      scale = -static_cast<long long>(std::min(fracDigits.find_first_not_of('0'), fracDigits.size()));
-    long long e = 0;
-    for (char c : exponent) {
-      if (c >= '0' && c <= '9' && e < 1000000) e = e * 10 + (c - '0');
-    }
-    if (!exponent.empty() && exponent[0] == '-') e = -e;
-    if (scale + e > 0) r.Overflow = true;
-    return r;
-  }
-  if (ec != std::errc()) return r;
-  r.Value = negative ? -value : value;
-  return r;
 }
 
 // Basic's conversion to an integer: to the nearest, halves to the even one.
@@ -200,7 +104,7 @@ DecodedNumber DecodeNumber(std::string_view bytes, Host& host) {
 NumberWord ParseNumberWord(std::string_view word, int32_t& value) {
   value = 0;
   if (word.empty()) return NumberWord::NotANumber;
-  const ValResult v = Val(word);
+  const text::ValResult v = text::BasicVal(word);
   if (v.Overflow) return NumberWord::OutOfRange;
   if (v.Value == 0) {
     // Only a word of zeros is the number 0: "-0", "0.0" or "&H0" are not.
@@ -358,8 +262,8 @@ std::optional<std::string> FromHex(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() / 2);
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = DigitValue(text[i]);
-    const int low = DigitValue(text[i + 1]);
+    const int high = text::HexDigitValue(text[i]);
+    const int low = text::HexDigitValue(text[i + 1]);
     if (high > 15 || low > 15) return std::nullopt;
     bytes += static_cast<char>(high * 16 + low);
   }

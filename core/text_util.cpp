@@ -1,0 +1,156 @@
+#include "core/text_util.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace vorn::text {
+
+std::string_view TrimLeft(std::string_view s, std::string_view blanks) {
+  const auto first = s.find_first_not_of(blanks);
+  return first == std::string_view::npos ? std::string_view() : s.substr(first);
+}
+
+std::string_view TrimRight(std::string_view s, std::string_view blanks) {
+  const auto last = s.find_last_not_of(blanks);
+  return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
+}
+
+std::string_view Trim(std::string_view s, std::string_view blanks) { return TrimRight(TrimLeft(s, blanks), blanks); }
+
+bool IsDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
+
+std::optional<int> DigitsValue(std::string_view text, std::size_t maxDigits) {
+  if (text.size() > std::min<std::size_t>(maxDigits, 9) || !IsDigits(text)) return std::nullopt;
+  int value = 0;
+  for (const char c : text) value = value * 10 + (c - '0');
+  return value;
+}
+
+std::optional<long long> SignedDecimalValue(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (!IsDigits(text.substr(i))) return std::nullopt;
+  // Accumulated negatively so that the smallest value fits.
+  constexpr long long lowest = std::numeric_limits<long long>::min();
+  long long value = 0;
+  bool clamped = false;
+  for (; i < text.size(); ++i) {
+    const int d = text[i] - '0';
+    if (value < (lowest + d) / 10) {
+      clamped = true;
+      break;
+    }
+    value = value * 10 - d;
+  }
+  if (clamped) return negative ? lowest : std::numeric_limits<long long>::max();
+  if (negative) return value;
+  return value == lowest ? std::numeric_limits<long long>::max() : -value;
+}
+
+std::int64_t LeadingInteger(std::string_view text, std::int64_t cap, std::string_view skipped) {
+  std::size_t i = 0;
+  while (i < text.size() && IsIn(text[i], skipped)) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i)
+    if (value < cap) value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return 99;
+}
+
+namespace {
+
+ValResult RadixVal(std::string_view s, int base) {
+  ValResult r;
+  uint64_t v = 0;
+  for (char c : s) {
+    const int d = HexDigitValue(c);
+    if (d >= base) break;
+    v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+    if (v > 0xFFFFFFFFu) {
+      r.Overflow = true;
+      return r;
+    }
+  }
+  if (v <= 0xFFFFu)
+    r.Value = static_cast<int16_t>(static_cast<uint16_t>(v));
+  else
+    r.Value = static_cast<int32_t>(static_cast<uint32_t>(v));
+  return r;
+}
+
+}  // namespace
+
+ValResult BasicVal(std::string_view word) {
+  std::string s;
+  s.reserve(word.size());
+  for (char c : word)
+    if (c != '\t') s += c;
+
+  if (s.size() >= 2 && s[0] == '&') {
+    if (s[1] == 'H' || s[1] == 'h') return RadixVal(std::string_view(s).substr(2), 16);
+    if (s[1] == 'O' || s[1] == 'o') return RadixVal(std::string_view(s).substr(2), 8);
+    return {};
+  }
+
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::string intDigits, fracDigits;
+  while (i < s.size() && IsDigit(s[i])) intDigits += s[i++];
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) fracDigits += s[i++];
+  }
+  if (intDigits.empty() && fracDigits.empty()) return {};
+
+  std::string exponent;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    std::size_t j = i + 1;
+    std::string e;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) e += s[j++];
+    const std::size_t digitsFrom = j;
+    while (j < s.size() && IsDigit(s[j])) e += s[j++];
+    if (j > digitsFrom) exponent = e;  // an exponent needs a digit
+  }
+
+  // from_chars, not strtod: the decimal point must not follow the locale.
+  std::string number = "0" + intDigits + "." + fracDigits + "0";
+  if (!exponent.empty()) number += "e" + exponent;
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  (void)ptr;
+  ValResult r;
+  if (ec == std::errc::result_out_of_range) {
+    // Overflow when the decimal point stands far to the right, else underflow to 0.
+    long long scale = 0;
+    const auto firstNonZero = intDigits.find_first_not_of('0');
+    if (firstNonZero != std::string::npos)
+      scale = static_cast<long long>(intDigits.size() - firstNonZero);
+    else
+      scale = -static_cast<long long>(std::min(fracDigits.find_first_not_of('0'), fracDigits.size()));
+    long long e = 0;
+    for (char c : exponent) {
+      if (IsDigit(c) && e < 1000000) e = e * 10 + (c - '0');
+    }
+    if (!exponent.empty() && exponent[0] == '-') e = -e;
+    if (scale + e > 0) r.Overflow = true;
+    return r;
+  }
+  if (ec != std::errc()) return r;
+  r.Value = negative ? -value : value;
+  return r;
+}
+
+}  // namespace vorn::text
