@@ -385,6 +385,68 @@ TEST(RemoveJunk, MultipleMasterFontsKeepBareReturnsAtFiveAndSix) {
   }
 }
 
+// The progress window: its caption, both lines empty at first, the
+// redirection on the second line (with the check's word when it runs),
+// the source-equals-destination text of two subroutines that forward to
+// each other, and the window hidden at the end however the run ends.
+TEST(RemoveJunk, ProgressWindowShowsEachRedirection) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;  // subroutines from 5 on
+    const char* calls;               // what /a calls
+    bool check;
+    std::vector<std::string> steps;
+  };
+  const std::vector<Case> cases = {
+      {"forwarder, checked",
+       {"10 20 rlineto return", "5 callsubr return", "30 40 rlineto return"},
+       "6 callsubr 7 callsubr",
+       true,
+       {"Remove junk subroutines", "|", "|Rearranging calls... 6=>5/8", "|Rearranging calls... 6=>5/8  Checking...",
+        "|Rearranging calls... 7=>6/8", "|Rearranging calls... 7=>6/8  Checking..."}},
+      {"forwarder, unchecked",
+       {"10 20 rlineto return", "5 callsubr return", "30 40 rlineto return"},
+       "6 callsubr 7 callsubr",
+       false,
+       {"Remove junk subroutines", "|", "|Rearranging calls... 6=>5/8", "|Rearranging calls... 7=>6/8"}},
+      {"forwarders to each other",
+       {"10 20 rlineto return", "7 callsubr return", "6 callsubr return"},
+       "5 callsubr",
+       false,
+       {"Remove junk subroutines", "|", "|Rearranging calls... 6=>7/8", "|Debug: source = dest"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> subrs = StandardSubrs;
+    subrs.insert(subrs.end(), c.extra.begin(), c.extra.end());
+    FontModel font = BuildFont(subrs, {{"/a", std::string("0 500 hsbw 0 0 rmoveto ") + c.calls + " endchar"}});
+    const bool mutual = c.extra[1] == "7 callsubr return";
+    const std::vector<OutlineSummary> before = Drawings(font);
+    ScriptedHost host;
+    const JunkRemoval result = RemoveJunkSubroutines(font, host, c.check);
+    ExpectSameDrawings(before, font);
+    EXPECT_EQ(host.progressSteps, c.steps);
+    EXPECT_FALSE(host.progressVisible);
+    EXPECT_EQ(font.SubrCount, mutual ? 8 : 7);
+    EXPECT_EQ(host.status, mutual ? "0 subroutines removed" : "1 subroutines removed");
+    if (mutual) EXPECT_EQ(result.Junk[7].Target, 6);
+  }
+  // Esc at the first redirection: the window goes, Busy and the request are cleared.
+  std::vector<std::string> subrs = StandardSubrs;
+  subrs.insert(subrs.end(), {"10 20 rlineto return", "5 callsubr return", "30 40 rlineto return"});
+  FontModel font = BuildFont(subrs, {{"/a", "0 500 hsbw 0 0 rmoveto 6 callsubr 7 callsubr endchar"}});
+  const std::vector<OutlineSummary> before = Drawings(font);
+  ScriptedHost host;
+  host.abortOnEventsCall = 2;
+  const JunkRemoval result = RemoveJunkSubroutines(font, host, true);
+  ExpectSameDrawings(before, font);
+  EXPECT_TRUE(result.Aborted);
+  EXPECT_FALSE(host.progressVisible);
+  EXPECT_FALSE(host.Busy());
+  EXPECT_FALSE(host.AbortRequested());
+  EXPECT_FALSE(host.hourglass);
+}
+
 TEST(RemoveJunk, ANoFontDoesNothing) {
   FontModel font;
   ScriptedHost host;
