@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "core/charstring_codec.h"
 #include "glyph/charstring_display.h"
@@ -61,9 +64,12 @@ Mismatch CompareFont(const std::string& path) {
   // The command text then holds the subroutines' code too, div among it.
   options.Subroutines = false;
   CharStringDisplay interpreter(font, host, options);
+  // A name defined twice (old URW fonts define /Utilde twice): each
+  // definition against FreeType's glyph of the same definition.
+  std::map<std::string, int> occurrences;
   for (int i = 0; i < font.CharStringCount; ++i) {
     const std::string& name = font.LineText(font.CharStringsLine + 1 + i);
-    const auto theirs = ft.Load(name.substr(1));
+    const auto theirs = ft.Load(name.substr(1), occurrences[name]++);
     if (!theirs) {
       result.faults.push_back(name + ": FreeType has no such glyph");
       continue;
@@ -140,6 +146,29 @@ TEST_P(RealFontOutlines, EveryGlyphAndWidthAsFreeTypeHasThem) {
 INSTANTIATE_TEST_SUITE_P(Real, RealFontOutlines, ::testing::ValuesIn(ComparedFonts()),
                          [](const ::testing::TestParamInfo<RealFont>& info) { return info.param.caseName; });
 
+// Any other folder of Type 1 fonts, when VORN_TEST_OUTLINE_FOLDER names one
+// (off by default: which fonts a machine holds is no test's business); the
+// same comparison over each of them, with the counts in the test's output.
+TEST(FolderOutlines, EveryGlyphAndWidthOfTheNamedFolderAsFreeTypeHasThem) {
+  const char* folder = std::getenv("VORN_TEST_OUTLINE_FOLDER");
+  if (!folder || !*folder) GTEST_SKIP() << "VORN_TEST_OUTLINE_FOLDER is not set";
+  const std::vector<InstalledFont> fonts = ListType1Fonts({{folder, "folder"}});
+  ASSERT_FALSE(fonts.empty()) << "no PFB file in " << folder;
+  int compared = 0, withFractions = 0, differing = 0, fontsDiffering = 0;
+  for (const InstalledFont& font : fonts) {
+    const Mismatch m = CompareFont(font.Path);
+    compared += m.compared;
+    withFractions += m.withFractions;
+    differing += static_cast<int>(m.faults.size());
+    if (m.faults.empty()) continue;
+    ++fontsDiffering;
+    for (std::size_t i = 0; i < m.faults.size() && i < 5; ++i)
+      ADD_FAILURE() << font.Path << ": " << m.faults[i] << (i == 4 ? " (and more)" : "");
+  }
+  std::printf("%zu fonts, %d glyphs compared (%d with fractions), %d differ in %d fonts\n", fonts.size(), compared,
+              withFractions, differing, fontsDiffering);
+}
+
 // Assembles a font of tests/glyph/data; skips when t1asm is missing.
 #define ASSEMBLE_OR_SKIP(text, pfb)                                                    \
   if (!AssembleFont(std::string(VORN_GLYPH_TEST_DATA) + "/" + (text), (pfb))) \
@@ -154,6 +183,27 @@ TEST(SyntheticFontOutlines, SeacFlexHintReplacementDivAgreeWithFreeType) {
   const Mismatch m = CompareFont(pfb);
   EXPECT_EQ(m.compared, 13);
   EXPECT_TRUE(m.faults.empty()) << m.faults.size() << " glyphs differ, first: " << m.faults.front();
+}
+
+// A name defined twice: each definition draws as FreeType's glyph of the
+// same definition (FreeType keeps both, and by name finds the first), and
+// contours closed by a line back onto the start agree with FreeType's.
+TEST(SyntheticFontOutlines, EachDefinitionOfANameDefinedTwiceAgreesWithFreeType) {
+  TempDir dir;
+  const std::string pfb = dir.File("TwiceDefined.pfb");
+  ASSEMBLE_OR_SKIP("twice_defined.t1.txt", pfb);
+  const Mismatch m = CompareFont(pfb);
+  EXPECT_EQ(m.compared, 5);
+  EXPECT_TRUE(m.faults.empty()) << m.faults.size() << " glyphs differ, first: " << m.faults.front();
+
+  FreeTypeFont ft;
+  ASSERT_TRUE(ft.Open(pfb));
+  const auto first = ft.Load("A"), alsoFirst = ft.Load("A", 0), second = ft.Load("A", 1);
+  ASSERT_TRUE(first && alsoFirst && second);
+  EXPECT_EQ(first->Width, 600);
+  EXPECT_EQ(alsoFirst->Width, 600);
+  EXPECT_EQ(second->Width, 650);
+  EXPECT_FALSE(ft.Load("A", 2));
 }
 
 // div in hsbw, in sbw and in coordinates (halves, thirds, negative halves,

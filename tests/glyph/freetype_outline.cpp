@@ -5,6 +5,7 @@
 #include FT_OUTLINE_H
 
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace vorn::test {
@@ -12,6 +13,8 @@ namespace vorn::test {
 struct FreeTypeFont::State {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  // Every glyph index of each name, filled at the first repeated name.
+  std::map<std::string, std::vector<unsigned>> indices;
 };
 
 FreeTypeFont::FreeTypeFont() : state_(std::make_unique<State>()) {
@@ -27,6 +30,7 @@ bool FreeTypeFont::Open(const std::string& path) {
   if (!state_->library) return false;
   if (state_->face) FT_Done_Face(state_->face);
   state_->face = nullptr;
+  state_->indices.clear();
   return FT_New_Face(state_->library, path.c_str(), 0, &state_->face) == 0;
 }
 
@@ -59,6 +63,27 @@ std::optional<OutlineSummary> FreeTypeFont::Load(const std::string& name) {
   if (!face) return std::nullopt;
   const FT_UInt index = FT_Get_Name_Index(face, name.c_str());
   if (index == 0 && name != ".notdef") return std::nullopt;
+  return LoadIndex(index);
+}
+
+std::optional<OutlineSummary> FreeTypeFont::Load(const std::string& name, int occurrence) {
+  FT_Face face = state_->face;
+  if (!face) return std::nullopt;
+  if (occurrence <= 0) return Load(name);
+  if (state_->indices.empty()) {
+    char glyphName[256];
+    for (FT_Long i = 0; i < face->num_glyphs; ++i)
+      if (FT_Get_Glyph_Name(face, static_cast<FT_UInt>(i), glyphName, sizeof glyphName) == 0)
+        state_->indices[glyphName].push_back(static_cast<unsigned>(i));
+  }
+  const auto found = state_->indices.find(name);
+  if (found == state_->indices.end() || found->second.size() <= static_cast<std::size_t>(occurrence))
+    return std::nullopt;
+  return LoadIndex(found->second[static_cast<std::size_t>(occurrence)]);
+}
+
+std::optional<OutlineSummary> FreeTypeFont::LoadIndex(unsigned index) {
+  FT_Face face = state_->face;
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return std::nullopt;
   OutlineSummary summary;
   summary.Width = static_cast<double>(face->glyph->metrics.horiAdvance);

@@ -39,9 +39,15 @@ class FreeTypeFont {
   // The glyph of that PostScript name (without "/"); nullopt when FreeType
   // does not have it or cannot load it.
   std::optional<OutlineSummary> Load(const std::string& name);
+  // The glyph of the occurrence-th definition of that name (from 0), for
+  // fonts that define a name twice: FreeType keeps every definition, each
+  // at its own index in the file's order (.notdef moved first), and by name
+  // finds the first.
+  std::optional<OutlineSummary> Load(const std::string& name, int occurrence);
 
  private:
   struct State;
+  std::optional<OutlineSummary> LoadIndex(unsigned index);
   std::unique_ptr<State> state_;
 };
 
