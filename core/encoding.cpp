@@ -9,6 +9,7 @@
 #include "core/core_messages.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "core/text_util.h"
 
 namespace vorn {
 
@@ -17,22 +18,6 @@ namespace {
 constexpr std::string_view kEncodingKey = "/Encoding";
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kCr = "\r";
-
-bool EndsWord(unsigned char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-
-// The number value of an index word, read like BASIC's Val: an optional sign
-// and the digits that follow; 0 when there are none. Far too large values
-// stay out of range instead of overflowing.
-long IndexValue(std::string_view word) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
-  long value = 0;
-  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
-    if (value < 1000000) value = value * 10 + (word[i] - '0');
-  }
-  return negative ? -value : value;
-}
 
 // The words of an /Encoding definition, fed byte by byte. "dup" makes the
 // next word an index, "put" stores the last name word at it, "def" ends the
@@ -44,7 +29,7 @@ class DefinitionScanner {
 
   // Returns true when "def" ended the definition.
   bool Feed(unsigned char c) {
-    if (EndsWord(c)) return FinishWord();
+    if (text::IsIn(static_cast<char>(c), text::PsWhiteSpace)) return FinishWord();
     if (c == '[' || c == ']') {
       if (FinishWord()) return true;
       inArray_ = c == '[';
@@ -74,7 +59,7 @@ class DefinitionScanner {
     if (word == "dup") {
       expectIndex_ = true;
     } else if (word == "put") {
-      const long index = indexWord_.empty() ? 0 : IndexValue(indexWord_);
+      const long index = indexWord_.empty() ? 0 : static_cast<long>(text::LeadingInteger(indexWord_, 1000000));
       // Before any name word there is nothing to store: an empty entry
       // would later be written as "dup k  put", which breaks the font.
       if (index >= 0 && index <= 255 && !lastName_.empty()) vector_[static_cast<std::size_t>(index)] = lastName_;
@@ -360,11 +345,8 @@ std::optional<std::vector<std::string>> ReadCharStringsList(const std::string& p
   std::vector<std::string> names;
   std::string line;
   auto take = [&names](std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return;
-    const auto last = text.find_last_not_of(" \t");
-    text = text.substr(first, last - first + 1);
-    if (text.front() != ';') names.emplace_back(text);
+    text = text::Trim(text, text::BlanksAndTabs);
+    if (!text.empty() && text.front() != ';') names.emplace_back(text);
   };
   bool afterCr = false;
   for (int got; (got = std::getc(in.get())) != EOF;) {

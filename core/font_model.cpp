@@ -8,6 +8,7 @@
 #include "core/core_messages.h"
 #include "core/host.h"
 #include "core/limits.h"
+#include "core/text_util.h"
 
 namespace vorn {
 
@@ -17,13 +18,6 @@ constexpr std::string_view kVersionKey = "/version (";
 constexpr std::string_view kFontNameKey = "/FontName /";
 constexpr std::string_view kFullNameKey = "/FullName (";
 constexpr std::string_view kHeaderPrefix = "%!PS-AdobeFont-1.0: ";
-
-std::string Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
 
 bool IsOpening(char c) { return c == '(' || c == '[' || c == '{'; }
 bool IsClosing(char c) { return c == ')' || c == ']' || c == '}'; }
@@ -117,7 +111,7 @@ std::string FontModel::FindDefinition(int startLine, std::string_view text) cons
     const auto slash = line.find('/');
     const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
     if (begin > at) return {};
-    return Trim(std::string_view(line).substr(begin, at - begin));
+    return std::string(text::Trim(std::string_view(line).substr(begin, at - begin), text::Spaces));
   }
   return {};
 }
@@ -138,9 +132,7 @@ int FontModel::FindSubrLine(int number) const {
 int FontModel::SubrNumberOfLine(int line) const {
   if (!IsSubrLine(line) || line >= LineCount()) return -1;
   const std::string& text = LineText(line);
-  if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return -1;
-  return std::atoi(text.c_str());
+  return text::DigitsValue(text, 6).value_or(-1);
 }
 
 const std::string* FontModel::BodyOfLine(int line) const {
@@ -603,7 +595,7 @@ std::string NormalizeLineSpacing(std::string_view line) {
       out += c;
     }
   }
-  return Trim(out);
+  return std::string(text::Trim(out, text::Spaces));
 }
 
 }  // namespace vorn

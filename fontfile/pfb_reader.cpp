@@ -12,6 +12,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/limits.h"
+#include "core/text_util.h"
 #include "core/type1_crypt.h"
 #include "fontfile/fontfile_limits.h"
 #include "fontfile/fontfile_messages.h"
@@ -40,41 +41,22 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// PostScript's white space: it ends a token wherever it stands.
-bool IsPsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0; }
-
 // Whether text ends with token as a word of its own (white space before it).
 bool EndsWithToken(std::string_view text, std::string_view token) {
   return text.size() > token.size() && text.substr(text.size() - token.size()) == token &&
-         IsPsSpace(static_cast<unsigned char>(text[text.size() - token.size() - 1]));
-}
-
-std::string TrimRight(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
+         text::IsIn(text[text.size() - token.size() - 1], text::PsWhiteSpace);
 }
 
 // The number a text begins with, as BASIC's Val reads it: leading blanks and
-// line ends skipped, an optional sign, the digits; 0 when there are none.
-// Absurdly long digit runs stay large instead of overflowing.
+// line ends skipped; absurdly long digit runs stay large instead of overflowing.
 std::int64_t LeadingNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (IsBlank(text[i]) || text[i] == '\n' || text[i] == '\r')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    if (value < 1'000'000'000'000) value = value * 10 + (text[i] - '0');
-  return negative ? -value : value;
+  return text::LeadingInteger(text, 1'000'000'000'000, text::BlanksAndLineEnds);
 }
 
 // The words of a text separated by white space.
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;
-  const auto space = [&](std::size_t k) { return IsPsSpace(static_cast<unsigned char>(text[k])); };
+  const auto space = [&](std::size_t k) { return text::IsIn(text[k], text::PsWhiteSpace); };
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && space(i)) ++i;
@@ -115,7 +97,7 @@ std::size_t CharStringEntriesStart(std::string_view line, bool atToken) {
   // An entry without its name: it follows "begin", or else the count.
   if (const std::size_t begin = line.find("begin", after); begin != std::string_view::npos) return begin + 5;
   std::size_t end = after;
-  while (end < line.size() && IsPsSpace(static_cast<unsigned char>(line[end]))) ++end;
+  while (end < line.size() && text::IsIn(line[end], text::PsWhiteSpace)) ++end;
   while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
   return end;
 }
@@ -344,7 +326,7 @@ ReadOutcome Reader::ReadProgram() {
   if (!ReadSubrs(charStringsText)) return host_.AbortRequested() ? Abort() : Stop(msg::CharStringsNotFound);
 
   // The CharStrings dictionary.
-  m_.CharStringsLine = Append(TrimRight(charStringsText));
+  m_.CharStringsLine = Append(std::string(text::TrimRight(charStringsText, text::Spaces)));
   const auto keyAt = charStringsText.find("/CharStrings");
   const std::int64_t charStringCount = LeadingNumber(std::string_view(charStringsText).substr(keyAt + 12));
   if (charStringCount < 0) throw InvalidPfb{};
@@ -489,7 +471,7 @@ void Reader::ReadClearText() {
     }
     const bool encoding = m_.EncodingLine == -1 && Contains(line, "/Encoding");
     std::string_view content = line;
-    while (!content.empty() && IsBlank(content.back())) content.remove_suffix(1);
+    while (!content.empty() && text::IsIn(content.back(), text::BlanksAndTabs)) content.remove_suffix(1);
     const bool last = EndsWith(content, "eexec");
     const int index = Append(std::move(line));
     if (encoding) m_.EncodingLine = index;
@@ -540,9 +522,9 @@ bool Reader::ReadPrivateLines() {
       // "dup" on: the line ends there.
       const std::size_t key = line.find("/Subrs");
       for (std::size_t dup = line.find("dup", key + 6); dup != std::string::npos; dup = line.find("dup", dup + 3)) {
-        if (dup + 3 < line.size() && !IsPsSpace(static_cast<unsigned char>(line[dup + 3]))) continue;
+        if (dup + 3 < line.size() && !text::IsIn(line[dup + 3], text::PsWhiteSpace)) continue;
         line.resize(dup);
-        while (!line.empty() && IsPsSpace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        while (!line.empty() && text::IsIn(line.back(), text::PsWhiteSpace)) line.pop_back();
         src_.SeekTo(lineStart);
         eexec_.SetState(lineState);
         for (std::size_t i = 0; i < dup; ++i) DecryptedByte();
@@ -608,7 +590,7 @@ void Reader::TakeLeadIn() {
     const std::size_t key = text.find("/lenIV");
     if (key == std::string::npos) continue;
     std::size_t begin = key + 6;
-    while (begin < text.size() && IsBlank(text[begin])) ++begin;
+    while (begin < text.size() && text::IsIn(text[begin], text::BlanksAndTabs)) ++begin;
     std::size_t end = begin;
     if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
@@ -676,7 +658,8 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
       // stands after the length: a damaged token or separator loses nothing.
       std::int64_t value = 0;
       std::int64_t count = 0;
-      if (IsPsSpace(c) && !line.empty() && !IsPsSpace(static_cast<unsigned char>(line.back())) &&
+      if (text::IsIn(static_cast<char>(c), text::PsWhiteSpace) && !line.empty() &&
+          !text::IsIn(line.back(), text::PsWhiteSpace) &&
           DamagedSubrEntry(line, value, count)) {
         const int number = StoreSubrBody(value, count);
         NoteDamagedSubr(number);
@@ -705,7 +688,8 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
     // Whatever follows the last body ("NP ND", "NP readonly def") is kept
     // as a line of its own; an empty text line (the LF of a CR LF pair)
     // would only add a line.
-    if (std::string text = body ? TextAfterSubrBody(line) : TrimRight(line); !text.empty())
+    if (std::string text = body ? TextAfterSubrBody(line) : std::string(text::TrimRight(line, text::Spaces));
+        !text.empty())
       otherLines.push_back(std::move(text));
     if (lines % lim::ProgressSubrLines == 0) Progress(src_.Position());
   }
@@ -717,18 +701,18 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
 
 std::string Reader::TextAfterSubrBody(std::string_view tail) const {
   const auto skipSpace = [&](std::size_t i) {
-    while (i < tail.size() && IsPsSpace(static_cast<unsigned char>(tail[i]))) ++i;
+    while (i < tail.size() && text::IsIn(tail[i], text::PsWhiteSpace)) ++i;
     return i;
   };
   const auto wordEnd = [&](std::size_t i) {
-    while (i < tail.size() && !IsPsSpace(static_cast<unsigned char>(tail[i]))) ++i;
+    while (i < tail.size() && !text::IsIn(tail[i], text::PsWhiteSpace)) ++i;
     return i;
   };
   const std::size_t first = skipSpace(0);
   std::size_t rest = first;
   const std::string_view np = m_.NpToken;
   if (tail.substr(first, np.size()) == np &&
-      (first + np.size() == tail.size() || IsPsSpace(static_cast<unsigned char>(tail[first + np.size()])))) {
+      (first + np.size() == tail.size() || text::IsIn(tail[first + np.size()], text::PsWhiteSpace))) {
     rest = first + np.size();
   } else if (first < tail.size()) {
     // Another procedure stores the body: "put", "noaccess put", "readonly put".
@@ -738,7 +722,7 @@ std::string Reader::TextAfterSubrBody(std::string_view tail) const {
     if (tail.substr(first, rest - first) != "put" && tail.substr(second, secondEnd - second) == "put") rest = secondEnd;
   }
   std::string text(tail.substr(skipSpace(rest)));
-  while (!text.empty() && IsPsSpace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  while (!text.empty() && text::IsIn(text.back(), text::PsWhiteSpace)) text.pop_back();
   return text;
 }
 
@@ -772,9 +756,9 @@ bool Reader::DamagedSubrEntry(std::string_view line, std::int64_t& value, std::i
   std::size_t n = 0;
   std::size_t end = line.size();
   while (n < 4) {
-    while (end > 0 && IsPsSpace(static_cast<unsigned char>(line[end - 1]))) --end;
+    while (end > 0 && text::IsIn(line[end - 1], text::PsWhiteSpace)) --end;
     std::size_t begin = end;
-    while (begin > 0 && !IsPsSpace(static_cast<unsigned char>(line[begin - 1]))) --begin;
+    while (begin > 0 && !text::IsIn(line[begin - 1], text::PsWhiteSpace)) --begin;
     if (begin == end) break;
     words[n++] = line.substr(begin, end - begin);
     end = begin;
@@ -921,7 +905,7 @@ bool Reader::ReadCharStrings() {
       break;
     }
     const std::uint8_t c = eexec_.Decrypt(raw);
-    if (IsPsSpace(c)) {
+    if (text::IsIn(static_cast<char>(c), text::PsWhiteSpace)) {
       if (!word.empty()) handle();
     } else if (c == '/' && !word.empty()) {
       // A name starts a new word even without white space before it; after

@@ -5,22 +5,12 @@
 #include <string_view>
 
 #include "core/font_model.h"
+#include "core/text_util.h"
 #include "fontfile/fontfile_limits.h"
 
 namespace vorn {
 
 namespace {
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view Trim(std::string_view s) {
-  s = TrimRight(s);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -30,7 +20,7 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 int FindEexecLine(const FontModel& model) {
   for (int i = 0; i < model.LineCount(); ++i)
-    if (EndsWith(TrimRight(model.LineText(i)), "eexec")) return i;
+    if (EndsWith(text::TrimRight(model.LineText(i), text::BlanksAndTabs), "eexec")) return i;
   return -1;
 }
 
@@ -56,24 +46,25 @@ std::optional<EncodingDefinition> FindEncodingDefinition(const FontModel& model,
   if (first < 0 || first >= model.LineCount() || first >= eexecLine) return std::nullopt;
   const std::string& head = model.LineText(first);
   if (head.rfind("/Encoding", 0) != 0) return std::nullopt;
-  if (EndsWith(TrimRight(head), " def")) return EncodingDefinition{first, first};
+  if (EndsWith(text::TrimRight(head, text::BlanksAndTabs), " def")) return EncodingDefinition{first, first};
   const int limit = std::min(eexecLine - 1, first + fontfile_limits::EncodingDefinitionLines);
   if (head.find('[') != std::string::npos) {
     // An array literal: it closes with "]" and the def that follows it
     // ("/.notdef" ends in "def" too, but is no def).
     for (int i = first; i <= limit; ++i) {
-      const std::string_view text = Trim(model.LineText(i));
+      const std::string_view text = text::Trim(model.LineText(i), text::BlanksAndTabs);
       if (text != "def" && !EndsWith(text, " def") && !EndsWith(text, "]def")) continue;
-      if (text.find(']') != std::string_view::npos || (i > first && EndsWith(Trim(model.LineText(i - 1)), "]")))
+      if (text.find(']') != std::string_view::npos ||
+          (i > first && EndsWith(text::Trim(model.LineText(i - 1), text::BlanksAndTabs), "]")))
         return EncodingDefinition{first, i};
       return std::nullopt;
     }
     return std::nullopt;
   }
   for (int i = first + 1; i <= limit; ++i) {
-    const std::string_view text = Trim(model.LineText(i));
+    const std::string_view text = text::Trim(model.LineText(i), text::BlanksAndTabs);
     if (text != "def" && text != "readonly def") continue;
-    if (!EndsWith(Trim(model.LineText(i - 1)), "put")) return std::nullopt;
+    if (!EndsWith(text::Trim(model.LineText(i - 1), text::BlanksAndTabs), "put")) return std::nullopt;
     return EncodingDefinition{first, i};
   }
   return std::nullopt;

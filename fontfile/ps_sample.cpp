@@ -11,6 +11,7 @@
 #include "core/host.h"
 #include "core/paths.h"
 #include "core/start_program.h"
+#include "core/text_util.h"
 #include "fontfile/fontfile_limits.h"
 #include "fontfile/fontfile_messages.h"
 #include "fontfile/pfb_writer.h"
@@ -43,20 +44,14 @@ std::optional<std::vector<std::string>> ReadSamplePage(const std::string& path) 
   return lines;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
-
 // text without a last word word (and the blanks before it); false when it
 // does not end with that word.
 bool DropLastWord(std::string_view& text, std::string_view word) {
-  const std::string_view trimmed = TrimBlanks(text);
+  const std::string_view trimmed = text::Trim(text, text::BlanksAndTabs);
   if (trimmed.size() < word.size() || trimmed.substr(trimmed.size() - word.size()) != word) return false;
   const std::size_t before = trimmed.size() - word.size();
-  if (before > 0 && trimmed[before - 1] != ' ' && trimmed[before - 1] != '\t') return false;
-  text = TrimBlanks(trimmed.substr(0, before));
+  if (before > 0 && !text::IsIn(trimmed[before - 1], text::BlanksAndTabs)) return false;
+  text = text::Trim(trimmed.substr(0, before), text::BlanksAndTabs);
   return true;
 }
 
@@ -74,7 +69,7 @@ std::string CodeBeforeEexec(std::string_view line) {
 // "... definefont pop mark currentfile closefile" keeps "... definefont pop".
 // The mark belongs to the zeros and cleartomark, which the sample leaves out.
 std::string CodeBeforeClosefile(std::string_view line) {
-  std::string_view code = TrimBlanks(line.substr(0, line.find("closefile")));
+  std::string_view code = text::Trim(line.substr(0, line.find("closefile")), text::BlanksAndTabs);
   if (DropLastWord(code, "currentfile")) {
     DropLastWord(code, "mark");
     return std::string(code);
