@@ -19,6 +19,15 @@ class FontModel;
 namespace pfm_offset {
 // dfCharSet: 0 ANSI, 2 symbol, others by their Windows numbers.
 inline constexpr std::size_t CharSet = 85;
+inline constexpr std::size_t FirstChar = 95;
+inline constexpr std::size_t LastChar = 96;
+// DWORD offsets of the tables.
+inline constexpr std::size_t ExtentTable = 123;
+inline constexpr std::size_t PairKernTable = 131;
+inline constexpr std::size_t TrackKernTable = 135;
+// etmKernPairs and etmKernTracks: the WORD counts of the extended metrics.
+inline constexpr std::size_t EtmKernPairs = 195;
+inline constexpr std::size_t EtmKernTracks = 197;
 }  // namespace pfm_offset
 
 class MetricData {

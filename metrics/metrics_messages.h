@@ -1,0 +1,37 @@
+// The metrics subsystem's messages, in the program's words. Status texts
+// that begin with a blank are diagnostics.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorn::metrics_msg {
+
+// Kern lists.
+inline constexpr std::string_view KernTracksError = "Error in KernTracks table";
+inline constexpr std::string_view KernPairListFile = "ADDKP.KPL";
+
+inline std::string PairsCount(std::size_t count) { return std::to_string(count) + " pairs"; }
+inline std::string PairsRemoved(std::size_t count) { return std::to_string(count) + " pair(s) removed"; }
+
+// Adding kern pairs from the kern pair list file or an AFM file.
+inline std::string OpenKernFileError(std::string_view systemError, std::string_view path) {
+  return std::string(systemError) + " error opening KernPair List file '" + std::string(path) + "'";
+}
+inline std::string Processing(int percent) { return "Processing...  " + std::to_string(percent) + "%"; }
+inline std::string PairsAddedForLanguage(int count, std::string_view language) {
+  return std::to_string(count) + " pair(s) added for " + std::string(language) + " language";
+}
+inline std::string LanguageNotFound(std::string_view language) {
+  return "'" + std::string(language) + "' language not found in '" + std::string(KernPairListFile) + "'";
+}
+inline std::string AddedFromAfm(int pairs, int tracks, std::string_view fileName) {
+  std::string text = std::to_string(pairs) + " pair(s)";
+  if (tracks > 0) text += " and " + std::to_string(tracks) + " track(s)";
+  return text + " added from '" + std::string(fileName) + "'";
+}
+inline std::string StartKernPairsNotFound(std::string_view fileName) {
+  return "'StartKernPairs' not found in '" + std::string(fileName) + "'";
+}
+
+}  // namespace vorn::metrics_msg
