@@ -13,17 +13,11 @@
 #include "core/encoding.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "core/text_util.h"
 
 namespace vorn {
 
 namespace {
-
-std::string_view TrimText(std::string_view s) {
-  constexpr std::string_view blanks = " \t\r\n";
-  const auto first = s.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
 
 // Whether text holds key followed (after blanks) by count, as the count
 // lines must for the reader and UpdateDeclaredCount.
@@ -34,7 +28,7 @@ bool DeclaresCount(std::string_view text, std::string_view key, int count) {
   while (pos < text.size() && text[pos] == ' ') ++pos;
   std::size_t end = pos;
   while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-  return end > pos && end - pos <= 6 && std::atoi(std::string(text.substr(pos, end - pos)).c_str()) == count;
+  return text::DigitsValue(text.substr(pos, end - pos), 6) == count;
 }
 
 // The built-in vector a one-line definition such as
@@ -74,7 +68,8 @@ const EncodingTable* BuiltInReference(std::string_view text) {
 bool SplitNameAndBody(std::string_view data, std::string& name, std::string& body) {
   const auto blank = data.find(' ');
   name = std::string(data.substr(0, blank));
-  const std::string_view hex = blank == std::string_view::npos ? std::string_view() : TrimText(data.substr(blank + 1));
+  const std::string_view hex =
+      blank == std::string_view::npos ? std::string_view() : text::Trim(data.substr(blank + 1), text::BlanksAndLineEnds);
   const std::optional<std::string> bytes = FromHex(hex);
   if (!bytes) return false;
   body = *bytes;
@@ -175,7 +170,7 @@ void ApplyCodeEdit(EditContext& ctx, std::string text, int caret) {
     // A listing line holds no line break: text pasted into the code box in
     // several lines becomes one line, as the box shows it wrapped.
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    const std::string trimmed(TrimText(text));
+    const std::string trimmed(text::Trim(text, text::BlanksAndLineEnds));
     if (!trimmed.empty() && trimmed != font.LineText(line)) {
       const std::string old = font.LineText(line);
       if (!SetEditedLineText(ctx, line, trimmed)) {
@@ -207,7 +202,7 @@ void UndoToggle(EditContext& ctx) {
     const auto blank = data.find(' ');
     if (blank == std::string_view::npos) return;
     const int code = std::atoi(std::string(data.substr(0, blank)).c_str());
-    const std::string name(TrimText(data.substr(blank + 1)));
+    const std::string name(text::Trim(data.substr(blank + 1), text::BlanksAndLineEnds));
     const std::string caption = record.Caption;
     // The store writes the swapped record and counts as an edit of its own,
     // which the toggle's own count replaces.

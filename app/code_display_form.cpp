@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/text_util.h"
 #include "glyph/glyph_messages.h"
 
 namespace vorn {
@@ -16,43 +17,33 @@ struct Word {
   std::size_t End;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 std::vector<Word> WordsOf(std::string_view text) {
   std::vector<Word> words;
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && text::IsIn(text[i], text::BlanksAndLineEnds)) ++i;
     if (i >= text.size()) break;
     const std::size_t begin = i;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
+    while (i < text.size() && !text::IsIn(text[i], text::BlanksAndLineEnds)) ++i;
     words.push_back({begin, i});
   }
   return words;
 }
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // "Len=" followed by digits only.
 bool IsLengthWord(std::string_view word) {
   const std::string_view key = "Len=";
-  if (!word.starts_with(key) || word.size() == key.size()) return false;
-  return std::all_of(word.begin() + static_cast<std::ptrdiff_t>(key.size()), word.end(),
-                     [](char c) { return c >= '0' && c <= '9'; });
+  return word.starts_with(key) && text::IsDigits(word.substr(key.size()));
 }
 
 }  // namespace
 
 PlainCode CodeFromDisplayForm(std::string_view shown, int caret) {
-  const std::string_view open = Trimmed(gm::InlineOpen);
-  const std::string_view close = Trimmed(gm::InlineClose);
+  const std::string_view open = text::Trim(gm::InlineOpen, text::Spaces);
+  const std::string_view close = text::Trim(gm::InlineClose, text::Spaces);
   // The prefix's second word ("Code:").
   const std::string prefix = gm::LengthPrefix(0);
-  const std::string_view codeWord = Trimmed(std::string_view(prefix).substr(prefix.find(' ')));
+  const std::string_view codeWord = text::Trim(std::string_view(prefix).substr(prefix.find(' ')), text::Spaces);
   const std::vector<Word> words = WordsOf(shown);
   auto wordText = [&](const Word& w) { return shown.substr(w.Begin, w.End - w.Begin); };
 

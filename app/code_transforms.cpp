@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "app/app_messages.h"
@@ -11,6 +12,7 @@
 #include "core/app_title.h"
 #include "core/charstring_codec.h"
 #include "core/host.h"
+#include "core/text_util.h"
 #include "glyph/charstring_display.h"
 #include "glyph/interpreter.h"
 #include "pack/bind.h"
@@ -116,10 +118,10 @@ struct Operand {
 };
 
 bool IsNumber(const std::string& word, long long& value) {
-  if (word.empty()) return false;
-  char* end = nullptr;
-  value = std::strtoll(word.c_str(), &end, 10);
-  return end && *end == '\0';
+  // As strtoll reads a whole word: white space before it, none after.
+  const std::optional<long long> number = text::SignedDecimalValue(text::TrimLeft(word, text::CSpace));
+  if (number) value = *number;
+  return number.has_value();
 }
 
 // Rewrites a component's words: its hints moved by (hintX, hintY), its first

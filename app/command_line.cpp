@@ -10,6 +10,7 @@
 #include "core/app_title.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "core/text_util.h"
 
 namespace vorn {
 
@@ -21,13 +22,6 @@ std::string Upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -48,7 +42,7 @@ CommandLine ParseCommandLine(std::string_view tail) {
     text.replace(at, kMetricsOption.size(), std::string(kMetricsOption.size(), ' '));
     result.MetricsEditor = true;
   }
-  std::string_view name = TrimBlanks(text);
+  std::string_view name = text::Trim(text, text::Spaces);
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   result.Name = std::string(name);
   return result;

@@ -11,6 +11,7 @@
 #include "core/encoding.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "core/text_util.h"
 
 namespace vorn {
 
@@ -48,12 +49,6 @@ bool RemoveLine(EditContext& ctx, int line) {
   FollowEdit(ctx.Listing, edit);
   ReportCountMisses(edit, ctx.Ui);
   return edit.Done;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
 // The value of a kern amount as the program reads numbers: the leading
@@ -158,7 +153,7 @@ void PasteEncoding(EditContext& ctx, int code, std::string_view text) {
       ctx.Ui.Beep();
       return;
     }
-    StoreEncodingSlot(ctx, code, TrimBlanks(record.Data));
+    StoreEncodingSlot(ctx, code, text::Trim(record.Data, text::BlanksAndTabs));
     if (code < kLastSlot) ++code;
   }
 }

@@ -14,6 +14,7 @@
 #include "core/charstring_reader.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "core/text_util.h"
 #include "glyph/charstring_display.h"
 
 namespace vorn {
@@ -22,12 +23,6 @@ namespace {
 
 constexpr std::string_view kHungarumlaut = "hungarumlaut";
 constexpr int kMakeFromDoubleName = 2;  // the setting's value that renames the letter itself
-
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // The midpoint of two coordinates, its integer part taken downwards.
 int Middle(int a, int b) { return static_cast<int>(std::floor((a + b) / 2.0)); }
@@ -59,7 +54,7 @@ void MakeHungarumlaut(EditContext& ctx) {
   if (setting == 0) return;
   int line = ctx.Listing.CurrentLine;
   if (!font.IsCharStringLine(line)) return;
-  const std::string selected(Trim(font.LineText(line)));
+  const std::string selected(text::Trim(font.LineText(line), text::Spaces));
   if (std::find(DoubleAcuteLetters.begin(), DoubleAcuteLetters.end(), selected) == DoubleAcuteLetters.end()) return;
   if (font.MasterCount > 0) {
     ctx.Ui.Beep();

@@ -12,14 +12,13 @@
 
 #include "core/atomic_file.h"
 #include "core/paths.h"
+#include "core/text_util.h"
 
 namespace vorn {
 
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -28,12 +27,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   return true;
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -72,7 +65,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
 }  // namespace
 
 int ProfileIntValue(std::string_view value, int defaultValue) {
-  value = Trimmed(value);
+  value = text::Trim(value, text::ProfileBlanks);
   if (value.empty()) return defaultValue;
   bool negative = false;
   if (value.front() == '+' || value.front() == '-') {
@@ -101,7 +94,9 @@ struct ProfileLine {
 
   std::string_view Name(std::string_view text) const { return text.substr(nameBegin, nameEnd - nameBegin); }
   std::string_view Value(std::string_view text) const { return text.substr(valueBegin, valueEnd - valueBegin); }
-  bool IsBlankLine(std::string_view text) const { return Trimmed(text.substr(begin, contentEnd - begin)).empty(); }
+  bool IsBlankLine(std::string_view text) const {
+    return text::Trim(text.substr(begin, contentEnd - begin), text::ProfileBlanks).empty();
+  }
 };
 
 using ProfileLines = std::vector<ProfileLine>;
@@ -121,7 +116,7 @@ ProfileLines ParseLines(std::string_view text) {
     pos = line.end;
 
     std::size_t first = line.begin;
-    while (first < line.contentEnd && IsBlank(text[first])) ++first;
+    while (first < line.contentEnd && text::IsIn(text[first], text::ProfileBlanks)) ++first;
     const std::string_view content = text.substr(first, line.contentEnd - first);
     if (!content.empty() && content.front() == '[') {
       // Like the system, a "[" line without "]" is no header.
@@ -129,8 +124,8 @@ ProfileLines ParseLines(std::string_view text) {
       if (close != npos) {
         line.kind = ProfileLine::Kind::Header;
         std::size_t b = first + 1, e = first + close;
-        while (b < e && IsBlank(text[b])) ++b;
-        while (e > b && IsBlank(text[e - 1])) --e;
+        while (b < e && text::IsIn(text[b], text::ProfileBlanks)) ++b;
+        while (e > b && text::IsIn(text[e - 1], text::ProfileBlanks)) --e;
         line.nameBegin = b;
         line.nameEnd = e;
       }
@@ -138,14 +133,14 @@ ProfileLines ParseLines(std::string_view text) {
       const std::size_t eq = content.find('=');
       if (eq != npos) {
         std::size_t e = first + eq;
-        while (e > first && IsBlank(text[e - 1])) --e;
+        while (e > first && text::IsIn(text[e - 1], text::ProfileBlanks)) --e;
         if (e > first) {
           line.kind = ProfileLine::Kind::Key;
           line.nameBegin = first;
           line.nameEnd = e;
           std::size_t vb = first + eq + 1, ve = line.contentEnd;
-          while (vb < ve && IsBlank(text[vb])) ++vb;
-          while (ve > vb && IsBlank(text[ve - 1])) --ve;
+          while (vb < ve && text::IsIn(text[vb], text::ProfileBlanks)) ++vb;
+          while (ve > vb && text::IsIn(text[ve - 1], text::ProfileBlanks)) --ve;
           line.valueBegin = vb;
           line.valueEnd = ve;
         }
@@ -158,7 +153,7 @@ ProfileLines ParseLines(std::string_view text) {
 
 // The index of the first header of section, or npos.
 std::size_t FindSection(const ProfileLines& lines, std::string_view text, std::string_view section) {
-  section = Trimmed(section);
+  section = text::Trim(section, text::ProfileBlanks);
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (lines[i].kind == ProfileLine::Kind::Header && EqualsNoCase(lines[i].Name(text), section)) return i;
   return npos;
@@ -172,7 +167,7 @@ std::size_t SectionEnd(const ProfileLines& lines, std::size_t header) {
 }
 
 std::size_t FindKey(const ProfileLines& lines, std::string_view text, std::size_t header, std::string_view key) {
-  key = Trimmed(key);
+  key = text::Trim(key, text::ProfileBlanks);
   const std::size_t end = SectionEnd(lines, header);
   for (std::size_t i = header + 1; i < end; ++i)
     if (lines[i].kind == ProfileLine::Kind::Key && EqualsNoCase(lines[i].Name(text), key)) return i;
@@ -217,8 +212,8 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
 }
 
 bool ProfileFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
-  section = Trimmed(section);
-  key = Trimmed(key);
+  section = text::Trim(section, text::ProfileBlanks);
+  key = text::Trim(key, text::ProfileBlanks);
   if (section.empty() || HasLineBreak(section) || key.empty() || HasLineBreak(key) ||
       key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
     return false;
@@ -238,7 +233,7 @@ bool ProfileFile::SetString(std::string_view section, std::string_view key, std:
   } else if (const std::size_t k = FindKey(lines, text_, header, key); k != npos) {
     // Keep the line's own "key = " and replace what follows up to the line end.
     std::size_t from = text_.find('=', lines[k].nameEnd) + 1;
-    while (from < lines[k].contentEnd && IsBlank(text_[from])) ++from;
+    while (from < lines[k].contentEnd && text::IsIn(text_[from], text::ProfileBlanks)) ++from;
     text_.replace(from, lines[k].contentEnd - from, value);
   } else {
     std::size_t last = header;

@@ -9,6 +9,7 @@
 #include "core/encoding.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "core/text_util.h"
 
 namespace vorn {
 
@@ -17,10 +18,6 @@ namespace {
 constexpr std::size_t kLongestName = 32;
 constexpr std::string_view kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_0123456789.";
 constexpr std::string_view kInvalidFirst = "0123456789.";
-
-bool IsNumberText(std::string_view text) {
-  return !text.empty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 }  // namespace
 
@@ -120,16 +117,17 @@ void RenameSubroutine(EditContext& ctx, int line) {
   FontModel& font = ctx.Font;
   if (!font.IsSubrLine(line) || line >= font.LineCount()) return;
   const std::string text = font.LineText(line);
-  if (IsNumberText(text)) {
+  if (text::DigitsValue(text, 5)) {
     RearrangeCallsQuestion(ctx, line);
     return;
   }
   const std::string prompt = std::string(app_msg::SubrNumberPrompt) + text + std::string(app_msg::PromptEnd);
   const std::optional<std::string> answer = ctx.Ui.InputBox(prompt, app_msg::RenameSubrTitle, text);
-  if (!answer || !IsNumberText(*answer)) return;
+  const std::optional<int> typed = answer ? text::DigitsValue(*answer, 5) : std::nullopt;
+  if (!typed) return;
   // Only a number that no other line holds, within the array, makes a
   // Subrs entry the font program can hold.
-  const int number = std::stoi(*answer);
+  const int number = *typed;
   const std::string canonical = std::to_string(number);
   if (number >= font.SubrCount || font.FindSubrLine(number) != 0) {
     ctx.Ui.Beep();

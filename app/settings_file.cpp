@@ -16,6 +16,7 @@
 #include "core/host.h"
 #include "core/limits.h"
 #include "core/paths.h"
+#include "core/text_util.h"
 
 namespace vorn {
 
@@ -229,17 +230,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view Trimmed(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // A flag is on for any stored number other than 0, however big: its value is
 // never narrowed to 16 bits, which would turn 65536 into 0.
 bool StoredNumberIsNonZero(std::string_view value) {
-  value = Trimmed(value);
+  value = text::Trim(value, text::BlanksAndLineEnds);
   if (!value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
   for (char c : value) {
     if (c < '0' || c > '9') break;
@@ -251,7 +245,7 @@ bool StoredNumberIsNonZero(std::string_view value) {
 // A stored flag value (the key present): empty takes the missing-key default,
 // as the profile integer function does.
 int FlagValue(const SettingKey& k, std::string_view stored) {
-  if (Trimmed(stored).empty()) return k.missing;
+  if (text::Trim(stored, text::BlanksAndLineEnds).empty()) return k.missing;
   return StoredNumberIsNonZero(stored) ? 1 : 0;
 }
 
@@ -412,7 +406,7 @@ bool SetSettingByName(Settings& settings, std::string_view name, std::string_vie
     if (!EqualsNoCase(k.section, section) || !EqualsNoCase(k.key, key)) continue;
     // As if the file held the line Key=value: one line, blanks around it dropped.
     if (const auto cut = value.find_first_of("\r\n"); cut != std::string_view::npos) value = value.substr(0, cut);
-    value = Trimmed(value);
+    value = text::Trim(value, text::BlanksAndLineEnds);
     if (k.kind == Kind::Flag)
       AssignNumber(k, settings, FlagValue(k, value));
     else if (k.IsNumber())

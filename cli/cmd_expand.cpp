@@ -1,5 +1,6 @@
 // vorn-cli expand: the subroutine calls of charstrings and subroutines
 // expanded as "&Expound subrs", "Copy un&bound" and Alt+Z expand them.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,21 +9,18 @@
 #include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
 #include "core/font_model.h"
+#include "core/text_util.h"
 
 namespace vorn::cli {
 
 namespace {
 
-bool AllDigits(std::string_view word) {
-  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // The listing line NAME stands for: a number names a subroutine, anything
 // else a charstring (with or without its "/"); 0 when the font has none.
 int LineOfName(const FontModel& font, const std::string& name) {
-  if (AllDigits(name)) {
-    if (name.size() > 6) return 0;
-    return font.FindSubrLine(std::stoi(name));
+  if (text::IsDigits(name)) {
+    const std::optional<int> number = text::DigitsValue(name, 6);
+    return number ? font.FindSubrLine(*number) : 0;
   }
   return font.FindCharStringLine(name.front() == '/' ? name : "/" + name);
 }

@@ -1,9 +1,10 @@
 #include "pack/hint_blocks.h"
 
-#include <cctype>
+#include <optional>
 
 #include "core/charstring_codec.h"
 #include "core/host.h"
+#include "core/text_util.h"
 #include "pack/pack_messages.h"
 #include "pack/standard_subrs.h"
 
@@ -15,25 +16,13 @@ constexpr std::string_view NewHintsWord = "newhints";
 constexpr std::string_view EndHintsWord = "endhints";
 constexpr std::string_view CallsOneSuffix = " callsubr return";
 
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // The subroutine that "N callsubr return" calls; -1 for any other text.
 int OnlyCall(std::string_view text, int subrCount) {
   if (text.size() <= CallsOneSuffix.size() || text.substr(text.size() - CallsOneSuffix.size()) != CallsOneSuffix)
     return -1;
   const std::string_view number = text.substr(0, text.size() - CallsOneSuffix.size());
-  if (number.empty() || number.size() > 9) return -1;
-  int n = 0;
-  for (const char c : number) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n < subrCount ? n : -1;
+  const std::optional<int> n = text::DigitsValue(number, 9);
+  return n && *n < subrCount ? *n : -1;
 }
 
 int EqualSubr(const FontModel& font, std::string_view body) {
@@ -80,7 +69,7 @@ HintBlockResolution ResolveHintBlocks(FontModel& font, Host& host, std::string_v
       if (number < 0) {
         const std::string decoded = DecodeCharString(encoded.Body);
         const std::string bound = bind ? bind(decoded) : decoded;
-        const std::string_view trimmed = Trimmed(bound);
+        const std::string_view trimmed = text::Trim(bound, text::BlanksAndLineEnds);
         number = OnlyCall(trimmed, font.SubrCount);
         if (number < 0) {
           std::string boundText(trimmed);

@@ -7,6 +7,7 @@
 #include "core/host.h"
 #include "core/limits.h"
 #include "core/quiet_host.h"
+#include "core/text_util.h"
 #include "glyph/interpreter.h"
 #include "pack/check_messages.h"
 
@@ -104,9 +105,7 @@ int ForwarderTarget(std::string_view body) {
   const std::string text = DecodeCharString(body);
   const std::size_t at = text.find(" callsubr return");
   if (at == std::string::npos) return -1;
-  std::string_view taken(text.data(), at);
-  while (!taken.empty() && taken.front() == ' ') taken.remove_prefix(1);
-  while (!taken.empty() && taken.back() == ' ') taken.remove_suffix(1);
+  const std::string_view taken = text::Trim(std::string_view(text.data(), at), text::Spaces);
   const std::size_t firstEnd = text.find(' ');
   const std::string_view first(text.data(), firstEnd == std::string::npos ? text.size() : firstEnd);
   int32_t n = 0;
