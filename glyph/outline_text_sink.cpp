@@ -50,18 +50,31 @@ void AppendUnits(std::string& out, double value) {
   out.append(buffer, WriteUnits(buffer, value));
 }
 
-void OutlineTextSink::BeginSubpath(GlyphPoint start) { AppendLine(Text, "moveto", {start}); }
+void OutlineTextSink::BeginSubpath(GlyphPoint start) {
+  start_ = start;
+  lineBackToStart_ = std::string::npos;
+  AppendLine(Text, "moveto", {start});
+}
 
 void OutlineTextSink::LineTo(GlyphPoint from, GlyphPoint to) {
   // A line of no length adds no point to the outline (FreeType leaves it out too).
   if (from == to) return;
+  lineBackToStart_ = to == start_ ? Text.size() : std::string::npos;
   AppendLine(Text, "lineto", {to});
 }
 
 void OutlineTextSink::CurveTo(GlyphPoint, GlyphPoint p1, GlyphPoint p2, GlyphPoint p3) {
+  lineBackToStart_ = std::string::npos;
   AppendLine(Text, "curveto", {p1, p2, p3});
 }
 
-void OutlineTextSink::ClosePath(GlyphPoint, GlyphPoint, bool) { Text += "closepath\n"; }
+void OutlineTextSink::ClosePath(GlyphPoint, GlyphPoint, bool) {
+  // A last line onto the start point is the closing segment itself; the
+  // check of the text guards against a caller that emptied Text meanwhile.
+  if (lineBackToStart_ < Text.size() && Text.compare(lineBackToStart_, 7, "lineto ") == 0)
+    Text.resize(lineBackToStart_);
+  lineBackToStart_ = std::string::npos;
+  Text += "closepath\n";
+}
 
 }  // namespace vorn

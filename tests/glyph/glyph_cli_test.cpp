@@ -109,5 +109,30 @@ TEST(GlyphCliFractions, TheWidthIsRoundedAndThePointsKeepTheirFractions) {
             "moveto 230 730\nlineto 330 880\nlineto 390 880\nlineto 290 730\nclosepath\n");
 }
 
+// A contour that ends with a line back onto its start prints no such line
+// (closepath draws that segment, as FreeType has it); a line onto the start
+// that the contour goes on from stays. A name defined twice is the
+// definition that prints, the last; --all shows every definition.
+TEST(GlyphCliClosing, TheLineBackToTheStartIsTheClosepath) {
+  TempDir home;
+  const std::string pfb = home.File("TwiceDefined.pfb");
+  if (!AssembleFont(std::string(VORN_GLYPH_TEST_DATA) + "/twice_defined.t1.txt", pfb))
+    GTEST_SKIP() << "t1asm is not available";
+  const CliRun run = RunCli(home, "glyph " + pfb + " B C A");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "glyph /B width 700\n"
+            "moveto 100 0\nlineto 300 0\nlineto 300 200\nclosepath\n"
+            "moveto 500 0\nlineto 600 0\nlineto 600 100\nclosepath\n"
+            "glyph /C width 500\n"
+            "moveto 100 0\nlineto 200 0\nlineto 200 100\nlineto 100 0\nlineto 0 100\nclosepath\n"
+            "glyph /A width 650\n"
+            "moveto 30 0\nlineto 530 0\nlineto 280 600\nclosepath\n");
+  const CliRun all = RunCli(home, "glyph --all " + pfb);
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_NE(all.out.find("glyph /A width 600\nmoveto 110 0\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("glyph /A width 650\nmoveto 30 0\n"), std::string::npos) << all.out;
+}
+
 }  // namespace
 }  // namespace vorn::test

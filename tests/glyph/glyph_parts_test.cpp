@@ -83,6 +83,76 @@ TEST(OutlineTextTest, ALineOfNoLengthAddsNoPoint) {
   EXPECT_EQ(sink.Text, "moveto 1 2\nlineto 3 2\nclosepath\n");
 }
 
+// The last line of a closed subpath that ends on the start point is the
+// closing segment: closepath says it (FreeType has no point there either).
+// A line onto the start that the subpath goes on from, or a curve ending
+// there, stays.
+TEST(OutlineTextTest, ALastLineOntoTheStartIsTheClosingSegment) {
+  struct Case {
+    const char* what;
+    void (*draw)(OutlineTextSink&);
+    const char* text;
+  };
+  const Case cases[] = {
+      {"closepath after the line back",
+       [](OutlineTextSink& s) {
+         s.BeginSubpath({1, 2});
+         s.LineTo({1, 2}, {5, 2});
+         s.LineTo({5, 2}, {5, 6});
+         s.LineTo({5, 6}, {1, 2});
+         s.ClosePath({1, 2}, {1, 2}, true);
+       },
+       "moveto 1 2\nlineto 5 2\nlineto 5 6\nclosepath\n"},
+      {"closed by the next moveto, in fractions",
+       [](OutlineTextSink& s) {
+         s.BeginSubpath({0.5, 0});
+         s.LineTo({0.5, 0}, {3, 0});
+         s.LineTo({3, 0}, {3, 3});
+         s.LineTo({3, 3}, {0.5, 0});
+         s.ClosePath({0.5, 0}, {0.5, 0}, false);
+         s.BeginSubpath({7, 7});
+         s.LineTo({7, 7}, {8, 7});
+         s.ClosePath({8, 7}, {7, 7}, false);
+       },
+       "moveto 0.5 0\nlineto 3 0\nlineto 3 3\nclosepath\nmoveto 7 7\nlineto 8 7\nclosepath\n"},
+      {"the subpath goes on from the start",
+       [](OutlineTextSink& s) {
+         s.BeginSubpath({1, 0});
+         s.LineTo({1, 0}, {2, 0});
+         s.LineTo({2, 0}, {2, 1});
+         s.LineTo({2, 1}, {1, 0});
+         s.LineTo({1, 0}, {0, 1});
+         s.ClosePath({0, 1}, {1, 0}, true);
+       },
+       "moveto 1 0\nlineto 2 0\nlineto 2 1\nlineto 1 0\nlineto 0 1\nclosepath\n"},
+      {"a curve after the line back",
+       [](OutlineTextSink& s) {
+         s.BeginSubpath({1, 0});
+         s.LineTo({1, 0}, {2, 0});
+         s.LineTo({2, 0}, {1, 0});
+         s.CurveTo({1, 0}, {1, 1}, {2, 2}, {1, 0});
+         s.ClosePath({1, 0}, {1, 0}, true);
+       },
+       "moveto 1 0\nlineto 2 0\nlineto 1 0\ncurveto 1 1 2 2 1 0\nclosepath\n"},
+      {"a line back to the previous subpath's start",
+       [](OutlineTextSink& s) {
+         s.BeginSubpath({0, 0});
+         s.LineTo({0, 0}, {4, 0});
+         s.ClosePath({4, 0}, {0, 0}, true);
+         s.BeginSubpath({4, 0});
+         s.LineTo({4, 0}, {0, 0});
+         s.LineTo({0, 0}, {0, 4});
+         s.ClosePath({0, 4}, {4, 0}, true);
+       },
+       "moveto 0 0\nlineto 4 0\nclosepath\nmoveto 4 0\nlineto 0 0\nlineto 0 4\nclosepath\n"},
+  };
+  for (const Case& c : cases) {
+    OutlineTextSink sink;
+    c.draw(sink);
+    EXPECT_EQ(sink.Text, c.text) << c.what;
+  }
+}
+
 TEST(BlendWeightsTest, EachMasterIsAProductOverTheAxes) {
   const auto one = BlendWeights(1, {25, 0, 0, 0});
   ASSERT_EQ(one.size(), 2u);
