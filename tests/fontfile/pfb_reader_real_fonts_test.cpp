@@ -179,9 +179,13 @@ TEST_P(RealFont, LandmarksStandOnTheirLines) {
   ScriptedHost host;
   ASSERT_EQ(pfbfix::ReadPath(path, model, host).kind, ReadOutcome::Done);
   EXPECT_EQ(model.LineText(0).rfind("%!", 0), 0u);
-  if (model.VersionLine != 0) EXPECT_NE(model.LineText(model.VersionLine).find("/version ("), std::string::npos);
+  if (model.VersionLine != 0) {
+    EXPECT_NE(model.LineText(model.VersionLine).find("/version ("), std::string::npos);
+  }
   EXPECT_NE(model.LineText(model.FontNameLine).find("/FontName /"), std::string::npos);
-  if (model.FullNameLine != 0) EXPECT_NE(model.LineText(model.FullNameLine).find("/FullName ("), std::string::npos);
+  if (model.FullNameLine != 0) {
+    EXPECT_NE(model.LineText(model.FullNameLine).find("/FullName ("), std::string::npos);
+  }
   EXPECT_NE(model.LineText(model.FontBBoxLine).find("/FontBBox"), std::string::npos);
   EXPECT_NE(model.LineText(model.EncodingLine).find("/Encoding"), std::string::npos);
   EXPECT_LT(model.EncodingLine, model.SubrsLine);

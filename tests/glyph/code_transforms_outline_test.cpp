@@ -160,7 +160,9 @@ TEST_P(ExpansionOutline, ExpandedAndBoundAgainDrawsAsBefore) {
   }
   EXPECT_GT(bound, 0);
   // Fonts with many subroutines get calls back.
-  if (font.SubrCount > 20) EXPECT_GT(withCalls, 0);
+  if (font.SubrCount > 20) {
+    EXPECT_GT(withCalls, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFonts, ExpansionOutline,
