@@ -22,6 +22,26 @@ bool IsNumberText(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The line a listing line became through the changes; a removed line
+// gives the line that took its place.
+int FollowedLine(int line, const std::vector<ListingChange>& changes) {
+  for (const ListingChange& change : changes) {
+    if (line < change.At) continue;
+    if (line < change.At + change.Removed) return change.At;
+    line += change.Inserted - change.Removed;
+  }
+  return line;
+}
+
+// The listing follows lines that a command added or removed: the memories
+// and the shown line move with their lines, and the window reads it again.
+void FollowLines(EditContext& ctx, const std::vector<ListingChange>& changes) {
+  ctx.Listing.Follow(changes);
+  int& current = ctx.Listing.CurrentLine;
+  if (current >= 0) current = std::min(FollowedLine(current, changes), ctx.Font.LineCount() - 1);
+  ctx.View.ListingChanged();
+}
+
 std::string FourDigits(int k) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d", k);
@@ -53,8 +73,7 @@ BoundingBoxCheck CheckBoundingBoxCommand(EditContext& ctx) {
   bool changed = false;
   const auto follow = [&](const std::vector<ListingChange>& changes) {
     if (changes.empty()) return;
-    ctx.Listing.Follow(changes);
-    ctx.View.ListingChanged();
+    FollowLines(ctx, changes);
     changed = true;
   };
   BoundingBoxCheck check = CheckFontBoundingBox(
@@ -77,10 +96,7 @@ BoundingBoxCheck CheckBoundingBoxCommand(EditContext& ctx) {
 
 JunkRemoval RemoveJunkCommand(EditContext& ctx) {
   JunkRemoval result = RemoveJunkSubroutines(ctx.Font, ctx.Ui, ctx.Config.Main.RearrangeCheck != 0);
-  if (!result.LineChanges.empty()) {
-    ctx.Listing.Follow(result.LineChanges);
-    ctx.View.ListingChanged();
-  }
+  if (!result.LineChanges.empty()) FollowLines(ctx, result.LineChanges);
   if (result.Changed) {
     ClearUndo(ctx);
     ctx.View.ShowLineAgain();

@@ -7,6 +7,7 @@ int RunMenusKeysTest(int argc, char** argv);
 int RunEditCommandsTest(int argc, char** argv);
 int RunWindowFocusTest(int argc, char** argv);
 int RunCodeCommandsTest(int argc, char** argv);
+int RunFontCheckCommandsTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   failed += RunEditCommandsTest(argc, argv);
   failed += RunWindowFocusTest(argc, argv);
   failed += RunCodeCommandsTest(argc, argv);
+  failed += RunFontCheckCommandsTest(argc, argv);
   return failed;
 }
