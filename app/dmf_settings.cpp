@@ -1,0 +1,204 @@
+#include "app/dmf_settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/profile_file.h"
+#include "core/host.h"
+#include "core/paths.h"
+#include "dotmatrix/dmf_limits.h"
+#include "dotmatrix/dmf_messages.h"
+#include "dotmatrix/dmf_number.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::string_view CrLf = "\r\n";
+
+int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }
+double Clamp(double value, double low, double high) { return std::clamp(value, low, high); }
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+double RealKey(const ProfileFile& file, std::string_view key, double current, int decimals) {
+  return ParseNumber(file.GetString(DmfSettingsSection, key, DmfNumberText(current)), decimals);
+}
+
+// The file's lines as a text reader sees them: ended by CR LF, LF or CR.
+std::vector<std::string_view> Lines(std::string_view content) {
+  std::vector<std::string_view> lines;
+  std::size_t pos = 0;
+  while (pos < content.size()) {
+    std::size_t end = content.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = content.size();
+    lines.push_back(content.substr(pos, end - pos));
+    pos = end;
+    if (pos < content.size()) pos += (content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n') ? 2 : 1;
+  }
+  return lines;
+}
+
+bool ReadAll(const std::string& path, std::string& content) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= DmfMaxFileBytes;
+  content.clear();
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+long long FileSize(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+bool WriteFileNoFollow(const std::string& path, std::string_view bytes) {
+  FileDescriptor fd = OpenNoFollow(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (!fd) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return ::fsync(fd.Get()) == 0;
+}
+
+}  // namespace
+
+DmfParameters ReadDmfSettings(const std::string& path) {
+  DmfParameters p;
+  const ProfileFile file(path);
+  if (!file.Readable()) return p;
+  const std::string_view s = DmfSettingsSection;
+  p.PixelGridWidth = Clamp(file.GetInt(s, "DMFPixelGridWidth", p.PixelGridWidth), 10, 300);
+  p.PixelGridHeight = Clamp(file.GetInt(s, "DMFPixelGridHeight", p.PixelGridHeight), 10, 300);
+  p.DotWidth = Clamp(file.GetInt(s, "DMFDotWidth", p.DotWidth), 1, 300);
+  p.DotHeight = Clamp(file.GetInt(s, "DMFDotHeight", p.DotHeight), 1, 300);
+  p.TrackKernInPixels = Clamp(RealKey(file, "DMFTrackKernInPixels", p.TrackKernInPixels, 3), 0.0, 63.0);
+  p.Baseline = Clamp(RealKey(file, "DMFBaseline", p.Baseline, 3), -10.0, 73.0);
+  p.IncludeStandardSubroutines = file.GetInt(s, "DMFIncludeStandardSubroutines", 0) != 0;
+  p.SlantUnitsPerPixel = Clamp(file.GetInt(s, "DMFSlantUnitsPerPixel", p.SlantUnitsPerPixel), -200, 200);
+  p.SlantDot = Clamp(RealKey(file, "DMFSlantDot", p.SlantDot, 2), -10.0, 10.0);
+  p.DotType = static_cast<DmfDotType>(Clamp(file.GetInt(s, "DMFDotType", 0), 0, 2));
+  return p;
+}
+
+double ReadDmfBaseline(const std::string& path, double current) {
+  const ProfileFile file(path);
+  return Clamp(RealKey(file, "DMFBaseline", current, 3), -10.0, 73.0);
+}
+
+bool WriteDmfValue(std::string_view section, std::string_view key, std::string_view value, const std::string& path,
+                   Host& host) {
+  std::string old;
+  if (!ReadAll(path, old) || old.size() < 2) {
+    ProfileFile file(path);
+    return file.WriteString(section, key, value);
+  }
+  const std::string header = "[" + std::string(section) + "]";
+  const std::string keyLine = std::string(key) + " = " + std::string(value);
+  const std::vector<std::string_view> lines = Lines(old);
+
+  std::string out;
+  bool inside = false, written = false;
+  double expected = 0;
+  for (const std::string_view line : lines) {
+    if (!written && inside) {
+      if (StartsWith(line, key)) {
+        out += keyLine;
+        out += CrLf;
+        written = true;
+        continue;
+      }
+      if (!StartsWith(line, "DMF")) {
+        out += keyLine;
+        out += CrLf;
+        expected = static_cast<double>(keyLine.size()) + 2;
+        written = true;
+        inside = false;
+      }
+    } else if (!written && StartsWith(line, header)) {
+      inside = true;
+    }
+    out += line;
+    out += CrLf;
+  }
+  if (!written) {
+    if (!inside) {
+      std::string front = header + std::string(CrLf) + keyLine + std::string(CrLf) + std::string(CrLf);
+      out = front + out;
+      expected = static_cast<double>(header.size() + keyLine.size()) + 4;
+    } else {
+      out += keyLine;
+      out += CrLf;
+      expected = static_cast<double>(keyLine.size()) + 2;
+    }
+  }
+
+  std::string temp = path;
+  temp.back() = 'T';
+  if (temp == path || !WriteFileNoFollow(temp, out)) {
+    host.MessageBox(std::string(dmf_messages::CannotWrite) + path, mb::IconExclamation);
+    return false;
+  }
+  const long long oldSize = FileSize(path), newSize = FileSize(temp);
+  if (oldSize < 0 || newSize < 0 || std::fabs(static_cast<double>(newSize - oldSize)) >= expected + 5.5) {
+    host.MessageBox(std::string(dmf_messages::Suspicious) + std::string(key));
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    host.MessageBox(std::string(dmf_messages::CannotWrite) + path, mb::IconExclamation);
+    return false;
+  }
+  return true;
+}
+
+bool WriteDmfSettings(const DmfParameters& p, const std::string& path, bool force, Host& host) {
+  if (!force && ::access(path.c_str(), R_OK) != 0) return false;
+  {
+    // The file must take appending (it is created when missing).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    struct stat info {};
+    const bool plain = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (fd >= 0) ::close(fd);
+    if (!plain) {
+      host.MessageBox(std::string(dmf_messages::CannotWrite) + path, mb::IconExclamation);
+      return false;
+    }
+  }
+  const std::pair<std::string_view, std::string> keys[] = {
+      {"DMFPixelGridWidth", std::to_string(p.PixelGridWidth)},
+      {"DMFPixelGridHeight", std::to_string(p.PixelGridHeight)},
+      {"DMFDotWidth", std::to_string(p.DotWidth)},
+      {"DMFDotHeight", std::to_string(p.DotHeight)},
+      {"DMFTrackKernInPixels", DmfNumberText(p.TrackKernInPixels)},
+      {"DMFBaseline", DmfNumberText(p.Baseline)},
+      {"DMFIncludeStandardSubroutines", p.IncludeStandardSubroutines ? "1" : "0"},
+      {"DMFSlantUnitsPerPixel", std::to_string(p.SlantUnitsPerPixel)},
+      {"DMFSlantDot", DmfNumberText(p.SlantDot)},
+      {"DMFDotType", std::to_string(static_cast<int>(p.DotType))},
+  };
+  bool all = true;
+  for (const auto& [key, value] : keys) all = WriteDmfValue(DmfSettingsSection, key, value, path, host) && all;
+  return all;
+}
+
+}  // namespace vorn

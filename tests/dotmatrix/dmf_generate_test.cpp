@@ -1,0 +1,355 @@
+// The generation from dot matrix files: the code text it writes, its
+// messages, and the fonts it makes, rendered by FreeType and compared with
+// the matrices dot for dot.
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/dmf_generation.h"
+#include "app/dmf_settings.h"
+#include "app/engine_settings.h"
+#include "core/font_model.h"
+#include "dotmatrix/dmf_file.h"
+#include "dotmatrix/dmf_generate.h"
+#include "fontfile/new_font.h"
+#include "fontfile/pfb_writer.h"
+#include "pack/standard_subrs.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+DmfGenerationText Generate(const std::string& content, const DmfParameters& p, test::ScriptedHost& host) {
+  DmfGenerationSource source;
+  source.DmfPath = "/x/FONT.DMF";
+  source.CodeTextPath = "/tmp/VORNTM1.TXT";
+  source.ProgramTitle = "Vorn(TM) - PostScript Type 1 font editor";
+  source.StandardSubrTexts = StandardSubrTexts;
+  return GenerateDmfCodeTextFrom(content, p, source, host);
+}
+
+const char* const Header =
+    "% Subrs and CharStrings generated from /x/FONT.DMF\r\n"
+    "% by Vorn(TM) - PostScript Type 1 font editor\r\n"
+    "% as /tmp/VORNTM1.TXT\r\n\r\n";
+
+TEST(DmfGenerate, OneDotWithTheDefaults) {
+  test::ScriptedHost host;
+  const DmfGenerationText g = Generate("\"/A\"\r\n\"@\"\r\n", DmfParameters{}, host);
+  EXPECT_TRUE(g.Complete);
+  EXPECT_EQ(g.Text, std::string(Header) +
+                        "Subroutine_00000\r\n 88 vlineto \r\n-88 hlineto \r\n-88 vlineto closepath return\r\n\r\n"
+                        "CharString_/A\r\n 0 200 hsbw\r\n 88 hmoveto 0 callsubr\r\n endchar\r\n\r\n");
+  EXPECT_EQ(host.status, "Temp file: /tmp/VORNTM1.TXT");
+  EXPECT_NE(std::find(host.statusHistory.begin(), host.statusHistory.end(), "Generating chars...   "),
+            host.statusHistory.end());
+}
+
+TEST(DmfGenerate, ColumnsAreScannedBottomUp) {
+  test::ScriptedHost host;
+  const DmfGenerationText g = Generate("/A\r\n@\r\n@\r\n", DmfParameters{}, host);
+  EXPECT_NE(g.Text.find("CharString_/A\r\n 0 200 hsbw\r\n 88 -100 rmoveto 0 callsubr\r\n 88 100 rmoveto 0 callsubr\r\n"
+                        " endchar\r\n"),
+            std::string::npos)
+      << g.Text;
+}
+
+TEST(DmfGenerate, StandardSubroutinesComeFirstAndTheDotIsFive) {
+  test::ScriptedHost host;
+  DmfParameters p;
+  p.IncludeStandardSubroutines = true;
+  const DmfGenerationText g = Generate("/A\r\n@", p, host);
+  EXPECT_EQ(g.DotSubroutine, 5);
+  EXPECT_NE(g.Text.find("Subroutine_00000\r\n 3 0 callothersubr pop pop setcurrentpoint return \r\n\r\n"), std::string::npos);
+  EXPECT_NE(g.Text.find("Subroutine_00004\r\n 1 3 callothersubr pop callsubr return \r\n\r\nSubroutine_00005\r\n"),
+            std::string::npos);
+  EXPECT_NE(g.Text.find(" 88 hmoveto 5 callsubr\r\n"), std::string::npos);
+}
+
+TEST(DmfGenerate, MetricsOfTheFirstLine) {
+  struct Case {
+    const char* dmf;
+    double track;
+    const char* hsbw;
+  };
+  const Case cases[] = {
+      {"/A\r\n@@@", 1, " 0 400 hsbw"},        // widest row plus the track kern
+      {"/A,,5\r\n@", 1, " 0 600 hsbw"},       // the width given
+      {"/A,1.5,5\r\n@", 0, " 150 650 hsbw"},  // the sidebearing moves the advance too
+      {"/A,0.004\r\n@", 0, " 0 100 hsbw"},    // below 0.5 unit: 0
+      {"/A,,5.1\r\n@", 0, " 0 510 hsbw"},     // decimal products do not lose a unit
+      {"/A,,0.005\r\n@@", 0, " 0 200 hsbw"},  // below 0.01: found from the dots
+  };
+  for (const Case& c : cases) {
+    test::ScriptedHost host;
+    DmfParameters p;
+    p.TrackKernInPixels = c.track;
+    const DmfGenerationText g = Generate(c.dmf, p, host);
+    EXPECT_NE(g.Text.find(std::string("\r\n") + c.hsbw + "\r\n"), std::string::npos) << c.dmf << "\n" << g.Text;
+  }
+}
+
+TEST(DmfGenerate, DotShapes) {
+  test::ScriptedHost host;
+  DmfParameters p;
+  p.SlantUnitsPerPixel = 20;
+  p.SlantDot = 1;
+  EXPECT_EQ(DmfDotSubroutine(p, host)->Text, "18 88 rlineto \r\n-88 hlineto \r\n-18 -88 rlineto closepath return\r\n");
+  p = {};
+  p.DotType = DmfDotType::Ellipse;
+  p.DotWidth = 80;
+  p.DotHeight = 40;
+  const DmfDotShape e = *DmfDotSubroutine(p, host);
+  EXPECT_EQ(e.Text,
+            "20 20 10 10 hvcurveto \r\n10 -20 10 -20 vhcurveto \r\n-20 -20 -10 -10 hvcurveto \r\n"
+            "-10 20 -10 20 vhcurveto \r\nclosepath return");
+  EXPECT_EQ(e.StartX, 40);
+  EXPECT_EQ(e.EndX, 0);
+  p.DotType = DmfDotType::WeirdLemon;
+  const DmfDotShape l = *DmfDotSubroutine(p, host);
+  EXPECT_EQ(l.Text,
+            "20 vlineto \r\n40 4 div -80 4 div 40 4 div -80 4 div vhcurveto \r\n-40 hlineto \r\n-20 vlineto \r\n"
+            "-40 4 div 80 4 div -40 4 div 80 4 div vhcurveto \r\nclosepath return");
+  EXPECT_EQ(l.StartX, 80);
+  EXPECT_EQ(l.EndX, -40);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(DmfGenerate, DotSizesThatDoNotSuitTheirTypeStopTheGeneration) {
+  struct Case {
+    DmfDotType type;
+    int width;
+    const char* message;
+  };
+  const Case cases[] = {{DmfDotType::Ellipse, 90, "Dot width and dot height must be a multiple of 4"},
+                        {DmfDotType::WeirdLemon, 87, "Dot width and dot height must be even numbers"}};
+  for (const Case& c : cases) {
+    test::ScriptedHost host;
+    DmfParameters p;
+    p.DotType = c.type;
+    p.DotWidth = c.width;
+    p.IncludeStandardSubroutines = true;
+    const DmfGenerationText g = Generate("/A\r\n@", p, host);
+    EXPECT_FALSE(g.Complete);
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(g.Text.find("Subroutine_00005"), std::string::npos);
+    EXPECT_NE(g.Text.find("Subroutine_00004"), std::string::npos);
+  }
+}
+
+TEST(DmfGenerate, SettingsAndDroppedBlocksMakeNoCharacters) {
+  test::ScriptedHost host;
+  std::string big = "/Big\r\n";
+  while (big.size() < 6100) big += "@@@@@@@@@@\r\n";
+  const DmfGenerationText g =
+      Generate("/A\r\n@\r\n[Settings]\r\n/notme = 1\r\nDMFDotType = 0\r\n" + big + "@\r\n/B\r\n@", DmfParameters{}, host);
+  EXPECT_EQ(g.Characters, 3);  // /A, /notme (a "/" line starts a block), /B
+  EXPECT_EQ(g.Text.find("CharString_/Big"), std::string::npos);
+  EXPECT_EQ(g.Text.find("DMFDotType"), std::string::npos);
+}
+
+TEST(DmfGenerate, AMissingFileIsSaidInTheStatusLineAndNothingIsImported) {
+  test::TempDir dir;
+  test::ScriptedHost host;
+  FontModel font;
+  CreateNewFont(font, host);
+  const std::size_t lines = font.LineCount();
+  const CodeTextImport r = GenerateAndImportDmf(font, dir.File("NONE.DMF"), dir.File("CODE.TXT"), host);
+  EXPECT_FALSE(r.Done);
+  EXPECT_EQ(host.status, "File '" + dir.File("NONE.DMF") + "' not found");
+  EXPECT_EQ(font.LineCount(), lines);
+}
+
+// ---- Fonts judged by FreeType ----
+
+struct Rendered {
+  int advance = 0;  // font units
+  int left = 0, top = 0, width = 0, rows = 0;
+  std::vector<bool> pixels;
+  bool At(int x, int y) const {  // x from the origin, y up from the baseline, pixel centres
+    const int col = x - left, row = top - 1 - y;
+    if (col < 0 || row < 0 || col >= width || row >= rows) return false;
+    return pixels[static_cast<std::size_t>(row * width + col)];
+  }
+};
+
+class FreeTypeFace {
+ public:
+  explicit FreeTypeFace(const std::string& path) {
+    if (FT_Init_FreeType(&library_) == 0) FT_New_Face(library_, path.c_str(), 0, &face_);
+  }
+  ~FreeTypeFace() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+  }
+  bool Ok() const { return face_ != nullptr; }
+  std::optional<Rendered> Render(const std::string& name, int ppem) {
+    const FT_UInt index = FT_Get_Name_Index(face_, const_cast<char*>(name.c_str()));
+    if (index == 0 && name != ".notdef") return std::nullopt;
+    Rendered out;
+    if (FT_Load_Glyph(face_, index, FT_LOAD_NO_SCALE) != 0) return std::nullopt;
+    out.advance = static_cast<int>(face_->glyph->metrics.horiAdvance);
+    FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem));
+    if (FT_Load_Glyph(face_, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return std::nullopt;
+    if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_MONO) != 0) return std::nullopt;
+    const FT_Bitmap& bm = face_->glyph->bitmap;
+    out.left = face_->glyph->bitmap_left;
+    out.top = face_->glyph->bitmap_top;
+    out.width = static_cast<int>(bm.width);
+    out.rows = static_cast<int>(bm.rows);
+    for (int r = 0; r < out.rows; ++r)
+      for (int c = 0; c < out.width; ++c)
+        out.pixels.push_back((bm.buffer[r * bm.pitch + c / 8] >> (7 - c % 8)) & 1);
+    return out;
+  }
+
+ private:
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
+
+std::string GenerateFont(const test::TempDir& dir, const std::string& dmfName, test::ScriptedHost& host) {
+  FontModel font;
+  CreateNewFont(font, host);
+  const CodeTextImport r = GenerateAndImportDmf(font, dir.File(dmfName), dir.File("CODE.TXT"), host);
+  EXPECT_TRUE(r.Done) << ::testing::PrintToString(host.MessageTexts());
+  const std::string out = dir.File("OUT.PFB");
+  EXPECT_TRUE(WriteFont(font, WriterSettings{}, host, out));
+  return out;
+}
+
+// Every character of the file rendered at a size where a cell is `scale`
+// pixels (the grid a multiple of 1000 / ppem units): every dot fills the
+// pixels of its share of the cell at the place the generation puts it, no
+// other pixel is set, and the advance is the generated one.
+void ExpectDotsAsDrawn(const std::string& dmfText, const std::string& font, const DmfParameters& p, int ppem) {
+  const double unitsPerPixel = 1000.0 / ppem;
+  FreeTypeFace face(font);
+  ASSERT_TRUE(face.Ok());
+  const std::vector<std::string> blocks = ReadDmfBlocks(dmfText);
+  int height = 4;
+  DmfRows rows;
+  for (const std::string& b : blocks)
+    if (b.front() == '/') height = std::max(height, SplitRows(b, rows).RowCount);
+  int checked = 0;
+  for (const std::string& b : blocks) {
+    if (b.front() != '/') continue;
+    const DmfRowMeasure own = SplitRows(b, rows);
+    const std::string name = rows[0].substr(1, rows[0].find_last_not_of(' '));
+    double left = 0, width = 0;
+    if (!rows[DmfMetricsRow].empty()) {
+      const std::string rest = rows[DmfMetricsRow].substr(1);
+      left = std::atof(rest.c_str());
+      const std::size_t comma = rest.find(',');
+      if (comma != std::string::npos) width = std::atof(rest.c_str() + comma + 1);
+    }
+    if (width < 0.01) width = own.WidestRow;
+    const int lu = static_cast<int>(std::floor(left * p.PixelGridWidth + 0.5));
+    const int wx = static_cast<int>(std::floor((width + p.TrackKernInPixels) * p.PixelGridWidth + lu + 1e-7));
+    const std::optional<Rendered> g = face.Render(name, ppem);
+    ASSERT_TRUE(g) << name;
+    EXPECT_EQ(g->advance, wx) << name;
+    // The expected picture: which pixel centres lie inside a dot.
+    std::vector<std::pair<int, int>> expected;
+    for (int c = 1; c <= own.WidestRow; ++c)
+      for (int r = 0; r < height; ++r) {
+        if (rows[static_cast<std::size_t>(height - r)][static_cast<std::size_t>(c - 1)] == ' ') continue;
+        const double x0 = lu + (c - 1) * p.PixelGridWidth, y0 = (r - p.Baseline) * p.PixelGridHeight;
+        for (int py = static_cast<int>(std::floor(y0 / unitsPerPixel)); (py + 0.5) * unitsPerPixel < y0 + p.DotHeight; ++py)
+          for (int px = static_cast<int>(std::floor(x0 / unitsPerPixel)); (px + 0.5) * unitsPerPixel < x0 + p.DotWidth;
+               ++px)
+            if ((px + 0.5) * unitsPerPixel > x0 && (py + 0.5) * unitsPerPixel > y0) expected.emplace_back(px, py);
+      }
+    int set = 0;
+    for (bool b2 : g->pixels) set += b2;
+    EXPECT_EQ(set, static_cast<int>(expected.size())) << name;
+    for (const auto& [px, py] : expected) EXPECT_TRUE(g->At(px, py)) << name << " pixel " << px << "," << py;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST(DmfGeneratedFont, TheSampleShowsEveryDotOfItsMatrices) {
+  test::TempDir dir;
+  test::ScriptedHost host;
+  const std::string sample = test::ReadFileBytes(VORN_SOURCE_DATA_DIR "/SAMPLE.DMF");
+  ASSERT_FALSE(sample.empty());
+  dir.Write("SAMPLE.DMF", sample);
+  const DmfParameters p = ReadDmfSettings(dir.File("SAMPLE.DMF"));
+  EXPECT_EQ(p.Baseline, 2);
+  const std::string font = GenerateFont(dir, "SAMPLE.DMF", host);
+  // A cell of 100 units is 5 pixels at 50 pixels per em; the 88-unit dot
+  // covers the centres of 4 x 4 of them.
+  ExpectDotsAsDrawn(sample, font, p, 50);
+  ExpectDotsAsDrawn(sample, font, p, 10);  // one pixel a cell
+}
+
+TEST(DmfGeneratedFont, OtherGridsSidebearingsAndBaselines) {
+  test::TempDir dir;
+  test::ScriptedHost host;
+  const std::string dmf =
+      "[Settings]\r\nDMFPixelGridWidth = 200\r\nDMFPixelGridHeight = 120\r\nDMFDotWidth = 200\r\nDMFDotHeight = 100\r\n"
+      "DMFTrackKernInPixels = 0.5\r\nDMFBaseline = 1\r\n\r\n"
+      "\"/A,1.5\"\r\n\" @ @\"\r\n\"@@@@\"\r\n\"\"\r\n\"@  @\"\r\n\r\n"
+      "\"/B,,6\"\r\n\"   @\"\r\n\"  @\"\r\n\" @\"\r\n\"@\"\r\n\"@\"\r\n\"@\"\r\n";
+  dir.Write("G.DMF", dmf);
+  const DmfParameters p = ReadDmfSettings(dir.File("G.DMF"));
+  ASSERT_EQ(p.PixelGridWidth, 200);
+  ASSERT_EQ(p.DotHeight, 100);
+  const std::string font = GenerateFont(dir, "G.DMF", host);
+  ExpectDotsAsDrawn(dmf, font, p, 50);  // 20 units a pixel: cells of 10 x 6 pixels
+}
+
+TEST(DmfGeneratedFont, EllipsesAndLemonsStayInsideTheirCells) {
+  for (const int type : {1, 2}) {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    const std::string dmf = "[Settings]\r\nDMFDotType = " + std::to_string(type) +
+                            "\r\nDMFDotWidth = 80\r\nDMFDotHeight = 80\r\n\r\n\"/A\"\r\n\"@@\"\r\n\"@ @\"\r\n\"@@@\"\r\n";
+    dir.Write("E.DMF", dmf);
+    const std::string font = GenerateFont(dir, "E.DMF", host);
+    FreeTypeFace face(font);
+    ASSERT_TRUE(face.Ok());
+    const std::optional<Rendered> g = face.Render("A", 100);  // 10 pixels a cell
+    ASSERT_TRUE(g);
+    DmfRows rows;
+    SplitRows(ReadDmfBlocks(dmf).at(1), rows);
+    for (int row = 0; row < g->rows; ++row)
+      for (int col = 0; col < g->width; ++col) {
+        if (!g->pixels[static_cast<std::size_t>(row * g->width + col)]) continue;
+        const int px = g->left + col, py = g->top - 1 - row;
+        const int c = px / 10, r = static_cast<int>(std::floor(py / 10.0)) + 3;  // cell column, rows up from the matrix bottom (4 rows, baseline 3)
+        ASSERT_GE(px, 0);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 4);
+        EXPECT_NE(rows[static_cast<std::size_t>(4 - r)][static_cast<std::size_t>(c)], ' ') << type << ": " << px << "," << py;
+        EXPECT_LT(px % 10, 8);  // inside the 80-unit dot
+        EXPECT_LT((py + 30) % 10, 8);
+      }
+    // The centre of each dot is set.
+    EXPECT_TRUE(g->At(4, 4));     // top row (on the baseline), first cell
+    EXPECT_TRUE(g->At(24, -16));  // third row, third cell
+    EXPECT_FALSE(g->At(14, -6));  // the gap in the second row
+  }
+}
+
+TEST(DmfGeneratedFont, TheSamplePassesT1lint) {
+  if (std::system("command -v t1lint >/dev/null 2>&1") != 0) GTEST_SKIP() << "t1lint not installed";
+  test::TempDir dir;
+  test::ScriptedHost host;
+  dir.Write("SAMPLE.DMF", test::ReadFileBytes(VORN_SOURCE_DATA_DIR "/SAMPLE.DMF"));
+  const std::string font = GenerateFont(dir, "SAMPLE.DMF", host);
+  const std::string command = "t1lint '" + font + "' > '" + dir.File("lint.txt") + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << dir.Read("lint.txt");
+  EXPECT_EQ(dir.Read("lint.txt"), "");
+}
+
+}  // namespace
+}  // namespace vorn
