@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "metrics/kern_lists.h"
 #include "tests/metrics/kern_test_support.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -191,6 +192,41 @@ TEST_F(KernImport, AfmBesideTheFontInEitherCase) {
   EXPECT_EQ(AfmSourceFor(font, metrics).ShownName, "Font.afm");
   File("Font.AFM", "", true);
   EXPECT_EQ(AfmSourceFor(font, metrics).ShownName, "Font.AFM");
+}
+
+TEST_F(KernImport, ShippedListDerivesAccentedLettersFromTheirBaseLetters) {
+  // Only the shipped file, not one in the user's program folder.
+  const ScopedEnv home("VORN_HOME", dir_.path().c_str());
+  const KernSource source = KernPairListSource();
+  ASSERT_FALSE(source.Path.empty());
+  EXPECT_EQ(source.ShownName, "ADDKP.KPL");
+  for (const char* language : {"German", "French", "Spanish", "Hungarian", "Czech", "Polish"}) {
+    data.KernPairList.clear();
+    Have({{'A', 'V', -80}, {'T', 'A', -70}, {'T', 'o', -40}, {'V', 'o', -30}, {'V', 'a', -50}});
+    const auto first = AddKernPairs(data, host, source, language);
+    EXPECT_TRUE(first.SectionFound) << language;
+    EXPECT_GT(first.PairsAdded, 0) << language;
+    // Every added pair has the amount of the pair of its base letters.
+    for (std::size_t k = 5; k < data.KernPairList.size(); ++k) {
+      const std::string& text = data.KernPairList[k].Text;
+      const std::string firstName = text.substr(0, text.find(' '));
+      const std::string rest = text.substr(text.find(' ') + 1);
+      const std::string secondName = rest.substr(0, rest.find(' '));
+      const auto base = [](const std::string& name) { return name.substr(0, 2); };
+      bool matched = false;
+      for (std::size_t b = 0; b < 5; ++b) {
+        const std::string& baseText = data.KernPairList[b].Text;
+        if (baseText.substr(0, 2) == base(firstName) && baseText.substr(3, 2) == base(secondName))
+          matched = KernAmount(data.KernPairList[b].Packed) == KernAmount(data.KernPairList[k].Packed);
+      }
+      EXPECT_TRUE(matched) << language << ": " << text;
+    }
+    EXPECT_EQ(AddKernPairs(data, host, source, language).PairsAdded, 0) << language;
+  }
+  data.KernPairList.clear();
+  Have({{'A', 'V', -80}, {'T', 'o', -40}});
+  AddKernPairs(data, host, source, "german");
+  EXPECT_THAT(Texts(data), ElementsAre("/A /V -80", "/T /o -40", "/Adieresis /V -80", "/T /odieresis -40"));
 }
 
 }  // namespace
