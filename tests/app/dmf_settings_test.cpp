@@ -1,0 +1,120 @@
+// The generation parameters in a dot matrix file's settings section: read
+// with their ranges, written key by key without touching the characters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/dmf_settings.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+const char* const Blocks = "\"/A\"\r\n\"@\"\r\n\r\n";
+
+TEST(DmfSettings, ValuesAreReadAndClampedToTheirRanges) {
+  test::TempDir dir;
+  dir.Write("F.DMF",
+            "[Settings]\r\nDMFPixelGridWidth = 5\r\nDMFPixelGridHeight = 120\r\nDMFDotWidth = 400\r\n"
+            "DMFTrackKernInPixels = 1.23456\r\nDMFBaseline = -20\r\nDMFIncludeStandardSubroutines = 1\r\n"
+            "DMFSlantUnitsPerPixel = -300\r\nDMFSlantDot = 0.567\r\nDMFDotType = 7\r\n\r\n" +
+                std::string(Blocks));
+  const DmfParameters p = ReadDmfSettings(dir.File("F.DMF"));
+  EXPECT_EQ(p.PixelGridWidth, 10);
+  EXPECT_EQ(p.PixelGridHeight, 120);
+  EXPECT_EQ(p.DotWidth, 300);
+  EXPECT_EQ(p.DotHeight, 88);
+  EXPECT_DOUBLE_EQ(p.TrackKernInPixels, 1.234);
+  EXPECT_DOUBLE_EQ(p.Baseline, -10);
+  EXPECT_TRUE(p.IncludeStandardSubroutines);
+  EXPECT_EQ(p.SlantUnitsPerPixel, -200);
+  EXPECT_DOUBLE_EQ(p.SlantDot, 0.56);
+  EXPECT_EQ(p.DotType, DmfDotType::WeirdLemon);
+  EXPECT_DOUBLE_EQ(ReadDmfBaseline(dir.File("F.DMF"), 3), -10);
+  EXPECT_DOUBLE_EQ(ReadDmfBaseline(dir.File("NONE.DMF"), 3), 3);
+  EXPECT_EQ(ReadDmfSettings(dir.File("NONE.DMF")).PixelGridWidth, 100);
+}
+
+TEST(DmfSettings, WriteDmfValueReplacesInsertsOrAddsTheSection) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const std::string blocks = Blocks;
+  const Case cases[] = {
+      {"replaced in place", "[Settings]\r\nDMFPixelGridWidth = 100\r\nDMFDotType = 0\r\n\r\n" + blocks,
+       "[Settings]\r\nDMFPixelGridWidth = 99\r\nDMFDotType = 0\r\n\r\n" + blocks},
+      {"inserted before the first other line", "[Settings]\r\nDMFDotType = 0\r\n\r\n" + blocks,
+       "[Settings]\r\nDMFDotType = 0\r\nDMFPixelGridWidth = 99\r\n\r\n" + blocks},
+      {"a new section at the top", blocks, "[Settings]\r\nDMFPixelGridWidth = 99\r\n\r\n" + blocks},
+      {"appended when the file ends in the section", "/A\r\n[Settings]\r\nDMFDotType = 0\r\n",
+       "/A\r\n[Settings]\r\nDMFDotType = 0\r\nDMFPixelGridWidth = 99\r\n"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    dir.Write("FONT.DMF", c.before);
+    EXPECT_TRUE(WriteDmfValue("Settings", "DMFPixelGridWidth", "99", dir.File("FONT.DMF"), host)) << c.name;
+    EXPECT_EQ(dir.Read("FONT.DMF"), c.after) << c.name;
+    EXPECT_TRUE(host.messages.empty()) << c.name;
+    EXPECT_TRUE(test::ReadFileBytes(dir.File("FONT.DMT")).empty()) << c.name;
+  }
+}
+
+TEST(DmfSettings, ASizeChangeBeyondTheExpectedIsSuspiciousAndKeepsTheFile) {
+  test::TempDir dir;
+  test::ScriptedHost host;
+  // LF line ends come back as CR LF: many bytes more than one changed line.
+  std::string before = "[Settings]\nDMFDotType = 0\n\n";
+  for (int i = 0; i < 10; ++i) before += "\"/A\"\n\"@\"\n\n";
+  dir.Write("FONT.DMF", before);
+  EXPECT_FALSE(WriteDmfValue("Settings", "DMFDotType", "1", dir.File("FONT.DMF"), host));
+  EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Suspicious DMFDotType"});
+  EXPECT_EQ(dir.Read("FONT.DMF"), before);
+  EXPECT_FALSE(dir.Read("FONT.DMT").empty());  // the temporary file stays
+}
+
+TEST(DmfSettings, AnEmptyFileGetsTheValueThroughTheProfileLayer) {
+  test::TempDir dir;
+  test::ScriptedHost host;
+  dir.Write("NEW.DMF", "");
+  EXPECT_TRUE(WriteDmfValue("Settings", "DMFDotType", "2", dir.File("NEW.DMF"), host));
+  EXPECT_EQ(ReadDmfSettings(dir.File("NEW.DMF")).DotType, DmfDotType::WeirdLemon);
+}
+
+TEST(DmfSettings, WriteDmfSettingsWritesTheTenKeysAndReadsBackTheSameValues) {
+  test::TempDir dir;
+  test::ScriptedHost host;
+  dir.Write("FONT.DMF", Blocks);
+  DmfParameters p;
+  p.PixelGridWidth = 120;
+  p.TrackKernInPixels = 0.5;
+  p.Baseline = 2.25;
+  p.SlantDot = -1.5;
+  p.DotType = DmfDotType::Ellipse;
+  p.IncludeStandardSubroutines = true;
+  ASSERT_TRUE(WriteDmfSettings(p, dir.File("FONT.DMF"), false, host));
+  EXPECT_TRUE(host.messages.empty());
+  const std::string text = dir.Read("FONT.DMF");
+  EXPECT_EQ(text.substr(0, 32), "[Settings]\r\nDMFPixelGridWidth = ");
+  EXPECT_NE(text.find("DMFBaseline = 2.25\r\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - std::string(Blocks).size()), Blocks);
+  const DmfParameters q = ReadDmfSettings(dir.File("FONT.DMF"));
+  EXPECT_EQ(q.PixelGridWidth, 120);
+  EXPECT_DOUBLE_EQ(q.TrackKernInPixels, 0.5);
+  EXPECT_DOUBLE_EQ(q.Baseline, 2.25);
+  EXPECT_DOUBLE_EQ(q.SlantDot, -1.5);
+  EXPECT_EQ(q.DotType, DmfDotType::Ellipse);
+  EXPECT_TRUE(q.IncludeStandardSubroutines);
+
+  // Without force a missing file is left alone; with force it is created.
+  EXPECT_FALSE(WriteDmfSettings(p, dir.File("NONE.DMF"), false, host));
+  EXPECT_TRUE(test::ReadFileBytes(dir.File("NONE.DMF")).empty());
+  EXPECT_FALSE(WriteDmfSettings(p, dir.File("no/folder/X.DMF"), true, host));
+  EXPECT_EQ(host.MessageTexts().back(), "Cannot write " + dir.File("no/folder/X.DMF"));
+}
+
+}  // namespace
+}  // namespace vorn
