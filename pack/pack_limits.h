@@ -20,3 +20,26 @@ inline constexpr int MaxExpansionCalls = 20000;
 inline constexpr int MaxBindPasses = 1000;
 
 }  // namespace vorn::pack_limits
+
+namespace vorn::pack_limits {
+
+// The packer.
+// The conversion buffer a charstring's tokens may fill: 8000 - 17 bytes of
+// it, the rest being the record's own bytes; a longer one is cut to 7982
+// bytes ending with endchar.
+inline constexpr int CharTokenBytes = 8000 - 17 - 1;
+// The first length the search rounds look for, in bytes.
+inline constexpr int InitialShortestLength = 8192;
+// Subroutines a packed font may hold.
+inline constexpr int MaxSubrs = 1900;
+// Once the match table holds more than this, shorter matches are refused.
+inline constexpr int MatchTableSoftLimit = 24999;
+// The longest candidates of a round handled first.
+inline constexpr int RankingListSize = 1000;
+// Bytes read for one record of the record file.
+inline constexpr int RecordChunk = 16000;
+// A record's name field.
+inline constexpr int RecordNameBytes = 16;
+inline constexpr unsigned char RecordFillerByte = 250;
+
+}  // namespace vorn::pack_limits
