@@ -34,4 +34,29 @@ inline std::string StartKernPairsNotFound(std::string_view fileName) {
   return "'StartKernPairs' not found in '" + std::string(fileName) + "'";
 }
 
+// Reading and writing PFM files.
+inline constexpr std::string_view UnknownPfmFormat = "Unknown PFM format";
+inline constexpr std::string_view PfmTooLarge = "PFM is too large";
+inline std::string FileIgnored(std::string_view reason, std::string_view fileName) {
+  return std::string(reason) + "\n\nFile '" + std::string(fileName) + "' ignored";
+}
+inline constexpr std::string_view PsNameMismatch = "PSName mismatch in PFM";
+inline constexpr std::string_view Autocorrected = " (autocorrected)";
+inline std::string LastCharMessage(int lastChar) {
+  const std::string n = std::to_string(lastChar);
+  return "LastChar is " + n + " (should be 255).\nThis renders Win-ANSI characters above " + n +
+         " unprintable under Windows.";
+}
+inline constexpr std::string_view FixQuestion = "\n\nDo you want to fix this?";
+inline constexpr std::string_view ErrorInTitle = " - Error in ";
+inline std::string NonstandardPfm(int status) { return " Nonstandard PFM (" + std::to_string(-status) + ")"; }
+inline std::string HsbwExpected(std::string_view name) {
+  return "hsbw expected in CharString '" + std::string(name) + "'";
+}
+inline std::string CharStringNotFound(std::string_view name) {
+  return " CharString '" + std::string(name) + "' not found";
+}
+inline constexpr std::string_view CantSaveMetricsAsBackup =
+    "Can't save metrics as backup file while 'Create backup' is on";
+
 }  // namespace vorn::metrics_msg
