@@ -65,6 +65,8 @@ class Host {
   virtual void ShowProgress(std::string_view caption) = 0;
   virtual void SetProgress(std::string_view step, std::string_view counter) = 0;
   virtual void HideProgress() = 0;
+  // The progress window's bar, from 0 to 1; hosts without a bar ignore it.
+  virtual void SetProgressBar(double fraction) { (void)fraction; }
 
   // Let the window process its events; returns AbortRequested.
   virtual bool DoEvents() { return abortRequested_; }

@@ -201,6 +201,7 @@ JunkRemoval JunkRun::Run() {
       // its calls still go to the return subroutine so that it can go.
       if (Redirect(k, destination, false)) Body(k) = kReturnBody;
     }
+    if (k % 5 == 0) host_.SetProgressBar(static_cast<double>(k) / font_.SubrCount / 2);
     if (host_.DoEvents()) {
       aborted = true;
       ++k;
@@ -223,6 +224,7 @@ JunkRemoval JunkRun::Run() {
       if (source < 0) break;
       Redirect(source, d, true);
     }
+    if ((d + 1) % 5 == 0) host_.SetProgressBar(0.5 + static_cast<double>(d + 1) / nOld_ / 2);
     if (host_.DoEvents()) aborted = true;
   }
 

@@ -1,5 +1,7 @@
 #include "app/ui/progress_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -7,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 
@@ -54,11 +57,15 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
   step_ = new QLabel(this);
   counter_ = new QLabel(this);
   step_->setMinimumWidth(260);
+  bar_ = new QProgressBar(this);
+  bar_->setRange(0, 1000);
+  bar_->setTextVisible(false);
   cancel_ = new QPushButton(FromEngine(app_msg::ProgressCancel), this);
   layout->addWidget(picture_, 0, 0, 2, 1);
   layout->addWidget(step_, 0, 1);
   layout->addWidget(counter_, 1, 1);
-  layout->addWidget(cancel_, 2, 1, Qt::AlignRight);
+  layout->addWidget(bar_, 2, 0, 1, 2);
+  layout->addWidget(cancel_, 3, 1, Qt::AlignRight);
   connect(cancel_, &QPushButton::clicked, this, [this] { RequestAbort(); });
 }
 
@@ -66,6 +73,7 @@ void ProgressWindow::Begin(const QString& caption) {
   setWindowTitle(caption);
   step_->clear();
   counter_->clear();
+  bar_->setValue(0);
   show();
   raise();
 }
@@ -74,6 +82,12 @@ void ProgressWindow::SetLines(const QString& step, const QString& counter) {
   step_->setText(step);
   counter_->setText(counter);
 }
+
+void ProgressWindow::SetBar(double fraction) {
+  bar_->setValue(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 1000.0 + 0.5));
+}
+
+int ProgressWindow::BarValue() const { return bar_->value(); }
 
 void ProgressWindow::End() { hide(); }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace vorn::ui {
@@ -19,6 +20,8 @@ class ProgressWindow : public QDialog {
 
   void Begin(const QString& caption);
   void SetLines(const QString& step, const QString& counter);
+  // fraction from 0 to 1.
+  void SetBar(double fraction);
   void End();
 
   // Called by "Cancel" and by a refused close: sets AbortRequested.
@@ -26,6 +29,7 @@ class ProgressWindow : public QDialog {
 
   QString StepText() const;
   QString CounterText() const;
+  int BarValue() const;
   QPushButton* CancelButton() const { return cancel_; }
 
  protected:
@@ -39,6 +43,7 @@ class ProgressWindow : public QDialog {
   QLabel* step_ = nullptr;
   QLabel* counter_ = nullptr;
   QLabel* picture_ = nullptr;
+  QProgressBar* bar_ = nullptr;
   QPushButton* cancel_ = nullptr;
   std::function<void()> abort_;
   bool centred_ = false;

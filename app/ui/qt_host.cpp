@@ -179,6 +179,10 @@ void QtHost::SetProgress(std::string_view step, std::string_view counter) {
   ShowProgressNow();
 }
 
+void QtHost::SetProgressBar(double fraction) {
+  if (progress_) progress_->SetBar(fraction);
+}
+
 void QtHost::HideProgress() {
   if (progress_) progress_->End();
 }

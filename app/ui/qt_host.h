@@ -39,6 +39,7 @@ class QtHost : public Host {
   void ShowProgress(std::string_view caption) override;
   void SetProgress(std::string_view step, std::string_view counter) override;
   void HideProgress() override;
+  void SetProgressBar(double fraction) override;
   bool DoEvents() override;
   void Beep() override;
   void SetHourglass(bool on) override;

@@ -5,6 +5,8 @@
 // change of the subroutines must leave each glyph drawing as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -445,6 +447,26 @@ TEST(RemoveJunk, ProgressWindowShowsEachRedirection) {
   EXPECT_FALSE(host.Busy());
   EXPECT_FALSE(host.AbortRequested());
   EXPECT_FALSE(host.hourglass);
+}
+
+TEST(RemoveJunk, ProgressBarGoesThroughBothHalves) {
+  // Twenty twins of subroutine 5 after it: the first half of the bar is the
+  // redirection over every subroutine, the second the compaction.
+  std::vector<std::string> subrs = StandardSubrs;
+  subrs.push_back("10 20 rlineto return");
+  for (int i = 0; i < 20; ++i) subrs.push_back("10 20 rlineto return");
+  subrs.push_back("30 40 rlineto return");
+  FontModel font = BuildFont(subrs, {{"/a", "0 500 hsbw 0 0 rmoveto 5 callsubr 12 callsubr 26 callsubr endchar"}});
+  const std::vector<OutlineSummary> before = Drawings(font);
+  ScriptedHost host;
+  RemoveJunkSubroutines(font, host, false);
+  ExpectSameDrawings(before, font);
+  ASSERT_FALSE(host.progressBar.empty());
+  EXPECT_EQ(host.progressBar.front(), 0.0);
+  for (std::size_t i = 1; i < host.progressBar.size(); ++i) EXPECT_GE(host.progressBar[i], host.progressBar[i - 1]);
+  EXPECT_LE(host.progressBar.back(), 1.0);
+  EXPECT_TRUE(std::any_of(host.progressBar.begin(), host.progressBar.end(), [](double f) { return f > 0 && f < 0.5; }));
+  EXPECT_TRUE(std::any_of(host.progressBar.begin(), host.progressBar.end(), [](double f) { return f > 0.5; }));
 }
 
 TEST(RemoveJunk, ANoFontDoesNothing) {

@@ -29,6 +29,7 @@ class ScriptedHost : public Host {
   void ShowProgress(std::string_view text) override;
   void SetProgress(std::string_view step, std::string_view counter) override;
   void HideProgress() override { progressVisible = false; }
+  void SetProgressBar(double fraction) override { progressBar.push_back(fraction); }
   bool DoEvents() override;
   void Beep() override { ++beeps; }
   void SetHourglass(bool on) override { hourglass = on; }
@@ -47,6 +48,7 @@ class ScriptedHost : public Host {
   std::string taskTitle;
   std::vector<std::string> progressSteps;
   bool progressVisible = false;
+  std::vector<double> progressBar;
   int eventsCalls = 0;
   int beeps = 0;
   int waitedMs = 0;
