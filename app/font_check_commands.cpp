@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "core/text_util.h"
 #include "glyph/charstring_display.h"
 #include "pack/check_messages.h"
 #include "pack/rearrange_calls.h"
@@ -16,11 +17,6 @@ namespace {
 
 // etmKernPairs: the kern pair count the metric data stores.
 constexpr std::size_t kKernPairsOffset = 195;
-
-bool IsNumberText(std::string_view text) {
-  return !text.empty() && text.size() <= 5 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // The line a listing line became through the changes; a removed line
 // gives the line that took its place.
@@ -135,7 +131,7 @@ void RearrangeCallsQuestion(EditContext& ctx, int line) {
   const std::optional<std::string> answer =
       ctx.Ui.InputBox(prompt, check_msg::RearrangeTitle(s), std::to_string(destinations.front()));
   if (!answer || answer->empty()) return;
-  const int d = IsNumberText(*answer) ? std::stoi(*answer) : -1;
+  const int d = text::DigitsValue(*answer, 5).value_or(-1);
   if (d < 0 || d >= font.SubrCount || std::find(destinations.begin(), destinations.end(), d) == destinations.end()) {
     ctx.Ui.MessageBox(check_msg::InvalidDestination, mb::Ok | mb::IconExclamation);
     return;
