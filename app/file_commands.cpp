@@ -11,6 +11,7 @@
 #include "core/host.h"
 #include "core/paths.h"
 #include "fontfile/pfb_writer.h"
+#include "metrics/pfm_file.h"
 
 namespace vorn {
 
@@ -205,7 +206,15 @@ bool FileCommands::WriteFontTo(const std::string& path) {
 }
 
 bool FileCommands::WriteMetricTo(const std::string& path) {
-  return hooks_.WriteMetricFile && hooks_.WriteMetricFile(path);
+  if (hooks_.WriteMetricFile) return hooks_.WriteMetricFile(path);
+  MetricData& metrics = session_.Metrics();
+  if (!metrics.Held()) return false;
+  PfmWriteSettings settings;
+  settings.CreateBackup = session_.Config().Main.CreateBackup;
+  settings.DisplayName = MetricDisplayName.empty() ? metrics.MetricFileName : MetricDisplayName;
+  if (bridge_.Available())
+    settings.CopyForBackup = [this](const std::string& from, const std::string& to) { return bridge_.Copy(from, to); };
+  return WritePfm(metrics, session_.Font(), host_, path, settings);
 }
 
 std::string FileCommands::WriteThroughCopy(bool metric, const std::string& target) {

@@ -11,6 +11,7 @@
 #include "core/app_title.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "metrics/pfm_file.h"
 
 namespace vorn {
 
@@ -51,6 +52,12 @@ EditorSession::EditorSession(PlatformFlags platform)
       // Import kerning starts hidden, or on the NT family visible but disabled.
       groups_(menu_group::All & ~menu_group::ImportKerning) {
   launchFolder_ = CurrentFolder();
+  // The PFM beside the font, checked against the font's name.
+  metricSteps_.ReadPfm = [this](MetricData& metrics, const std::string& path, Host& host) {
+    return vorn::ReadPfm(metrics, &font_.FontNameText, path, PfmReadSettings{settings_.Main.FixAnswer}, host) !=
+           pfm_status::Ignored;
+  };
+  metricSteps_.StoreKernTables = [](MetricData& metrics) { vorn::StoreKernTables(metrics); };
 }
 
 void EditorSession::LoadStartupSettings(const std::string& settingsPath) {
