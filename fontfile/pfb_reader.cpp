@@ -634,6 +634,18 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
     line.clear();
     bool body = false;
     bool charStrings = false;
+    // After a body: its number gets its line once, and what follows on the
+    // line is the NP procedure or another entry.
+    const auto bodyRead = [&](int number) {
+      if (!listed[static_cast<std::size_t>(number)]) {
+        listed[static_cast<std::size_t>(number)] = 1;
+        Append(std::to_string(number));
+      }
+      body = true;
+      line.clear();
+      textStart = src_.Position();
+      textState = eexec_.State();
+    };
     while (c != Lf && c != Cr) {
       line += static_cast<char>(c);
       if (EndsWithToken(line, m_.RdToken)) {
@@ -642,16 +654,7 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
           charStrings = true;
           break;
         }
-        const int number = ReadSubrBody(line);
-        if (!listed[static_cast<std::size_t>(number)]) {
-          listed[static_cast<std::size_t>(number)] = 1;
-          Append(std::to_string(number));
-        }
-        body = true;
-        // What follows on the line is the NP procedure or another entry.
-        line.clear();
-        textStart = src_.Position();
-        textState = eexec_.State();
+        bodyRead(ReadSubrBody(line));
       }
       c = DecryptedByte();
       // As every interpreter reads an entry, the body follows whatever token
@@ -663,14 +666,7 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
           DamagedSubrEntry(line, value, count)) {
         const int number = StoreSubrBody(value, count);
         NoteDamagedSubr(number);
-        if (!listed[static_cast<std::size_t>(number)]) {
-          listed[static_cast<std::size_t>(number)] = 1;
-          Append(std::to_string(number));
-        }
-        body = true;
-        line.clear();
-        textStart = src_.Position();
-        textState = eexec_.State();
+        bodyRead(number);
         c = DecryptedByte();
       }
     }
