@@ -67,7 +67,7 @@ std::string EncryptedPartText(const FontSpec& fontSpec);
 // The whole PFB file.
 std::string BuildPfb(const FontSpec& fontSpec);
 // The PFB file of a font whose encrypted part is the given text (for
-// entries the spec cannot say: tabs, two on a line, a damaged byte).
+// entries a FontSpec cannot describe: tabs, two on a line, a damaged byte).
 std::string BuildPfbFromText(const FontSpec& fontSpec, const std::string& encryptedPartText);
 
 // The bodies of a PFB as an independent decryption finds them.
