@@ -109,14 +109,8 @@ G = {
 # The two quotes under their StandardEncoding names, as the new font's
 # encoding has them at 39 and 96.
 EXTRA = {"quoteright": [" #", " #", "#"], "quoteleft": ["#", " #", " #"]}
-ORDER = ["space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quotesingle",
-         "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash",
-         "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
-         "colon", "semicolon", "less", "equal", "greater", "question", "at"] + \
-        [chr(c) for c in range(ord("A"), ord("Z") + 1)] + \
-        ["bracketleft", "backslash", "bracketright", "asciicircum", "underscore", "grave"] + \
-        [chr(c) for c in range(ord("a"), ord("z") + 1)] + \
-        ["braceleft", "bar", "braceright", "asciitilde", "quoteright", "quoteleft", ".notdef"]
+# The file order: G as written, then the quotes and .notdef.
+ORDER = list(G) + list(EXTRA) + [".notdef"]
 # Widths in dot columns where the rightmost dot does not give a good one.
 WIDTH = {"space": 3, ".notdef": 3}
 
