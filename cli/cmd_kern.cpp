@@ -4,8 +4,8 @@
 // a save writes it.
 #include <string>
 
-#include "app/open_font.h"
 #include "cli/cli_command.h"
+#include "cli/cli_metric_data.h"
 #include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
 #include "core/font_model.h"
@@ -41,16 +41,7 @@ int RunKern(CliContext& context) {
   FontModel font;
   if (!ReadFontForCli(context, file, font)) return ExitStopped;
   MetricData metrics;
-  const PfmReadSettings readSettings{context.settings.Main.FixAnswer};
-  MetricSteps steps;
-  steps.ReadPfm = [&](MetricData& data, const std::string& path, Host& host) {
-    return ReadPfm(data, &font.FontNameText, path, readSettings, host) != pfm_status::Ignored;
-  };
-  LoadMetricData(font, metrics, context.host, steps);
-  if (!metrics.Held()) {
-    Err({"vorn-cli: ", file, " has no readable PFM file beside it (metric data cannot be created yet)\n"});
-    return ExitStopped;
-  }
+  if (!LoadMetricDataForCli(context, font, file, metrics)) return ExitStopped;
   LoadKernLists(metrics, font, context.host);
 
   if (!afm.empty()) {
@@ -65,11 +56,7 @@ int RunKern(CliContext& context) {
   if (deleteAll) DeleteAllPairs(metrics, context.host);
   StoreKernTables(metrics);
 
-  PfmWriteSettings writeSettings;
-  writeSettings.CreateBackup = context.settings.Main.CreateBackup;
-  std::string outFolder;
-  SplitPath(output, outFolder, writeSettings.DisplayName);
-  return WritePfm(metrics, font, context.host, output, writeSettings) ? ExitDone : ExitStopped;
+  return WritePfmForCli(context, metrics, font, output) ? ExitDone : ExitStopped;
 }
 
 const CliCommandRegistration registration{CliCommand{

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/open_font.h"
 #include "cli/cli_command.h"
+#include "cli/cli_metric_data.h"
 #include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
 #include "core/font_model.h"
@@ -81,20 +81,8 @@ int RunPfm(CliContext& context) {
     FontModel font;
     if (!ReadFontForCli(context, fontPath.empty() ? file : fontPath, font)) return ExitStopped;
     MetricData metrics;
-    MetricSteps steps;
-    steps.ReadPfm = [&](MetricData& data, const std::string& path, Host& host) {
-      return ReadPfm(data, &font.FontNameText, path, readSettings, host) != pfm_status::Ignored;
-    };
-    LoadMetricData(font, metrics, context.host, steps);
-    if (!metrics.Held()) {
-      Err({"vorn-cli: ", file, " has no readable PFM file beside it (metric data cannot be created yet)\n"});
-      return ExitStopped;
-    }
-    PfmWriteSettings writeSettings;
-    writeSettings.CreateBackup = context.settings.Main.CreateBackup;
-    std::string outFolder;
-    SplitPath(output, outFolder, writeSettings.DisplayName);
-    return WritePfm(metrics, font, context.host, output, writeSettings) ? ExitDone : ExitStopped;
+    if (!LoadMetricDataForCli(context, font, file, metrics)) return ExitStopped;
+    return WritePfmForCli(context, metrics, font, output) ? ExitDone : ExitStopped;
   }
 
   // The font the reader would open beside the PFM, or the one named.
