@@ -13,11 +13,11 @@
 // bench/outline.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_fonts.h"
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/quiet_host.h"
@@ -36,18 +36,7 @@ std::vector<std::filesystem::path>& Fonts() {
   return fonts;
 }
 
-void AddFonts(const std::filesystem::path& where) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(where, ec)) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& e : std::filesystem::directory_iterator(where, ec))
-      if (e.path().extension() == ".pfb") found.push_back(e.path());
-    std::sort(found.begin(), found.end());
-    Fonts().insert(Fonts().end(), found.begin(), found.end());
-  } else {
-    Fonts().push_back(where);
-  }
-}
+void AddFonts(const std::filesystem::path& where) { vorn::bench::AddPfbFonts(where, Fonts()); }
 
 std::int64_t TotalBytes() {
   std::int64_t bytes = 0;

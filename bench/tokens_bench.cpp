@@ -8,12 +8,12 @@
 // Without fonts named, every .pfb of /usr/share/fonts/X11/Type1.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_fonts.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
 #include "core/quiet_host.h"
@@ -90,20 +90,8 @@ BENCHMARK(CodecText)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::vector<std::filesystem::path> paths;
-  const auto add = [&](const std::filesystem::path& where) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(where, ec)) {
-      std::vector<std::filesystem::path> found;
-      for (const auto& e : std::filesystem::directory_iterator(where, ec))
-        if (e.path().extension() == ".pfb") found.push_back(e.path());
-      std::sort(found.begin(), found.end());
-      paths.insert(paths.end(), found.begin(), found.end());
-    } else {
-      paths.push_back(where);
-    }
-  };
-  for (int i = 1; i < argc; ++i) add(argv[i]);
-  if (argc < 2) add("/usr/share/fonts/X11/Type1");
+  for (int i = 1; i < argc; ++i) vorn::bench::AddPfbFonts(argv[i], paths);
+  if (argc < 2) vorn::bench::AddPfbFonts("/usr/share/fonts/X11/Type1", paths);
   ReadFonts(paths);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
