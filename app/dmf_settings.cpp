@@ -12,6 +12,7 @@
 #include "app/profile_file.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "dotmatrix/dmf_file.h"
 #include "dotmatrix/dmf_limits.h"
 #include "dotmatrix/dmf_messages.h"
 #include "dotmatrix/dmf_number.h"
@@ -43,24 +44,6 @@ std::vector<std::string_view> Lines(std::string_view content) {
     if (pos < content.size()) pos += (content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n') ? 2 : 1;
   }
   return lines;
-}
-
-bool ReadAll(const std::string& path, std::string& content) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= DmfMaxFileBytes;
-  content.clear();
-  char buffer[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ok;
 }
 
 long long FileSize(const std::string& path) {
@@ -108,14 +91,14 @@ double ReadDmfBaseline(const std::string& path, double current) {
 
 bool WriteDmfValue(std::string_view section, std::string_view key, std::string_view value, const std::string& path,
                    Host& host) {
-  std::string old;
-  if (!ReadAll(path, old) || old.size() < 2) {
+  const std::optional<std::string> read = ReadDmfBytes(path);
+  if (!read || read->size() < 2) {
     ProfileFile file(path);
     return file.WriteString(section, key, value);
   }
   const std::string header = "[" + std::string(section) + "]";
   const std::string keyLine = std::string(key) + " = " + std::string(value);
-  const std::vector<std::string_view> lines = Lines(old);
+  const std::vector<std::string_view> lines = Lines(*read);
 
   std::string out;
   bool inside = false, written = false;

@@ -196,31 +196,34 @@ std::string DmfFileText(const DmfDocument& document) {
   return out;
 }
 
-std::optional<std::string> ReadDmfFileBytes(const std::string& path, Host& host) {
-  const auto notFound = [&]() -> std::optional<std::string> {
-    host.SetStatus(std::string(dmf_messages::FileNotFoundPrefix) + path + std::string(dmf_messages::FileNotFoundSuffix));
-    return std::nullopt;
-  };
+std::optional<std::string> ReadDmfBytes(const std::string& path) {
   // O_NONBLOCK: a FIFO in the file's place must not hang the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return notFound();
+  if (fd < 0) return std::nullopt;
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > DmfMaxFileBytes) return notFound();
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > DmfMaxFileBytes) return std::nullopt;
   std::string content(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t got = 0;
   while (got < content.size()) {
     const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return notFound();
+    if (n < 0) return std::nullopt;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   content.resize(got);
   return content;
+}
+
+std::optional<std::string> ReadDmfFileBytes(const std::string& path, Host& host) {
+  std::optional<std::string> bytes = ReadDmfBytes(path);
+  if (!bytes)
+    host.SetStatus(std::string(dmf_messages::FileNotFoundPrefix) + path + std::string(dmf_messages::FileNotFoundSuffix));
+  return bytes;
 }
 
 DmfDocument ReadDmfFile(const std::string& path, Host& host) {

@@ -76,6 +76,10 @@ DmfDocument ReadDmfText(std::string_view content);
 // character's rebuilt block in quotes, each followed by an empty line.
 std::string DmfFileText(const DmfDocument& document);
 
+// The bytes of the plain file at path; nullopt when it cannot be read or
+// holds more than DmfMaxFileBytes (nothing is reported).
+std::optional<std::string> ReadDmfBytes(const std::string& path);
+
 // The bytes of the file at path; nullopt, with "File '" + path + "' not
 // found" in the status line, when it cannot be read.
 std::optional<std::string> ReadDmfFileBytes(const std::string& path, Host& host);
