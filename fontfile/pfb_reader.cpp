@@ -41,6 +41,13 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// How many of the digits 0-9 text begins with.
+std::size_t LeadingDigits(std::string_view text) {
+  std::size_t k = 0;
+  while (k < text.size() && text::IsDigit(text[k])) ++k;
+  return k;
+}
+
 // Whether text ends with token as a word of its own (white space before it).
 bool EndsWithToken(std::string_view text, std::string_view token) {
   return text.size() > token.size() && text.substr(text.size() - token.size()) == token &&
@@ -470,8 +477,7 @@ void Reader::ReadClearText() {
       line = LibraryLine(false);
     }
     const bool encoding = m_.EncodingLine == -1 && Contains(line, "/Encoding");
-    std::string_view content = line;
-    while (!content.empty() && text::IsIn(content.back(), text::BlanksAndTabs)) content.remove_suffix(1);
+    const std::string_view content = text::TrimRight(line, text::BlanksAndTabs);
     const bool last = EndsWith(content, "eexec");
     const int index = Append(std::move(line));
     if (encoding) m_.EncodingLine = index;
@@ -523,8 +529,7 @@ bool Reader::ReadPrivateLines() {
       const std::size_t key = line.find("/Subrs");
       for (std::size_t dup = line.find("dup", key + 6); dup != std::string::npos; dup = line.find("dup", dup + 3)) {
         if (dup + 3 < line.size() && !text::IsIn(line[dup + 3], text::PsWhiteSpace)) continue;
-        line.resize(dup);
-        while (!line.empty() && text::IsIn(line.back(), text::PsWhiteSpace)) line.pop_back();
+        line.resize(text::TrimRight(std::string_view(line).substr(0, dup), text::PsWhiteSpace).size());
         src_.SeekTo(lineStart);
         eexec_.SetState(lineState);
         for (std::size_t i = 0; i < dup; ++i) DecryptedByte();
@@ -717,9 +722,7 @@ std::string Reader::TextAfterSubrBody(std::string_view tail) const {
     const std::size_t secondEnd = wordEnd(second);
     if (tail.substr(first, rest - first) != "put" && tail.substr(second, secondEnd - second) == "put") rest = secondEnd;
   }
-  std::string text(tail.substr(skipSpace(rest)));
-  while (!text.empty() && text::IsIn(text.back(), text::PsWhiteSpace)) text.pop_back();
-  return text;
+  return std::string(text::TrimRight(tail.substr(skipSpace(rest)), text::PsWhiteSpace));
 }
 
 void Reader::CoverUndeclaredSubrs(const std::vector<char>& listed) {
@@ -759,21 +762,16 @@ bool Reader::DamagedSubrEntry(std::string_view line, std::int64_t& value, std::i
     words[n++] = line.substr(begin, end - begin);
     end = begin;
   }
-  const auto digits = [](std::string_view w) {
-    std::size_t k = 0;
-    while (k < w.size() && w[k] >= '0' && w[k] <= '9') ++k;
-    return k;
-  };
-  const auto number = [&](std::string_view w) { return !w.empty() && digits(w) == w.size(); };
   // "dup 5 23 xD": any token but a number after the length.
-  if (n == 4 && words[3] == "dup" && number(words[2]) && number(words[1]) && !number(words[0]) &&
-      words[0] != m_.RdToken) {
+  if (n == 4 && words[3] == "dup" && text::IsDigits(words[2]) && text::IsDigits(words[1]) &&
+      !text::IsDigits(words[0]) && words[0] != m_.RdToken) {
     value = LeadingNumber(words[2]);
     count = LeadingNumber(words[1]);
     return true;
   }
   // "dup 5 23\xA0RD": the length and the token run together.
-  if (n >= 3 && words[2] == "dup" && number(words[1]) && digits(words[0]) > 0 && digits(words[0]) < words[0].size()) {
+  if (n >= 3 && words[2] == "dup" && text::IsDigits(words[1]) && LeadingDigits(words[0]) > 0 &&
+      LeadingDigits(words[0]) < words[0].size()) {
     value = LeadingNumber(words[1]);
     count = LeadingNumber(words[0]);
     return true;
@@ -857,8 +855,7 @@ bool Reader::ReadCharStrings() {
         }
         break;
       case Expect::Length: {
-        std::size_t digits = 0;
-        while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+        const std::size_t digits = LeadingDigits(word);
         if (digits > 0) {
           length = LeadingNumber(word);
           if (digits == word.size()) {
