@@ -12,6 +12,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "core/text_util.h"
 #include "fontfile/charstring_order.h"
 #include "fontfile/fontfile_limits.h"
 #include "fontfile/fontfile_messages.h"
@@ -212,10 +213,8 @@ CodeTextRecords ReadCodeTextRecords(std::string_view content) {
     record.Key = std::string(line.substr(subr ? SubrRecordTag.size() : CharStringRecordTag.size()));
     std::size_t j = i + 1;
     for (; j < lines.size(); ++j) {
-      std::string_view field = lines[j];
-      const std::size_t first = field.find_first_not_of(" \t");
-      if (first == std::string_view::npos) break;
-      field.remove_prefix(first);
+      const std::string_view field = text::TrimLeft(lines[j], text::BlanksAndTabs);
+      if (field.empty()) break;
       if (!record.Code.empty()) record.Code += ' ';
       record.Code += field;
     }
@@ -252,8 +251,7 @@ CodeTextSubrNumber ReadSubrNumber(std::string_view key) {
 }
 
 std::optional<std::string> CharStringRecordName(std::string_view key) {
-  const std::size_t last = key.find_last_not_of(" \t");
-  key = last == std::string_view::npos ? std::string_view() : key.substr(0, last + 1);
+  key = text::TrimRight(key, text::BlanksAndTabs);
   std::string name;
   if (key.empty() || key.front() != '/') name = "/";
   name += key;
