@@ -52,7 +52,7 @@ PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFl
     host.SetStatus(msg::WritingChar(i + 1, font.CharStringCount, text));
     host.DoEvents();
     if (!ConvertToTokens(conversion, font.CharStringBodies[static_cast<std::size_t>(i)], keep, keep)) break;
-    if (conversion.Buffer.WritePosition() > 8000 - 17) {
+    if (conversion.Buffer.WritePosition() > pack_limits::CharTokenBytes + 1) {
       const std::string name = text.size() > 1 ? text.substr(1) : text;
       if (host.MessageBox(msg::Truncated(name), mb::OkCancel | mb::IconExclamation, msg::CharstringTooLongTitle) ==
           answer::Cancel)
