@@ -29,22 +29,6 @@ struct Mismatch {
   std::vector<std::string> faults;
 };
 
-bool HasWord(const std::string& code, std::string_view word) {
-  for (std::size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
-    const std::size_t end = at + word.size();
-    if ((at == 0 || code[at - 1] == ' ') && (end == code.size() || code[end] == ' ')) return true;
-  }
-  return false;
-}
-
-// Whether any subroutine or charstring of the font divides.
-bool FontDivides(const FontModel& font) {
-  for (const auto* bodies : {&font.SubrBodies, &font.CharStringBodies})
-    for (const std::string& body : *bodies)
-      if (HasWord(DecodeCharString(body), "div")) return true;
-  return false;
-}
-
 // Runs every charstring of the font at path and compares it with FreeType.
 Mismatch CompareFont(const std::string& path) {
   Mismatch result;

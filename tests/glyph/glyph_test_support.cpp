@@ -116,6 +116,21 @@ std::vector<std::string> RecordingSink::Only(std::initializer_list<std::string_v
   return out;
 }
 
+bool HasWord(const std::string& code, std::string_view word) {
+  for (std::size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || code[at - 1] == ' ') && (end == code.size() || code[end] == ' ')) return true;
+  }
+  return false;
+}
+
+bool FontDivides(const FontModel& font) {
+  for (const auto* bodies : {&font.SubrBodies, &font.CharStringBodies})
+    for (const std::string& body : *bodies)
+      if (HasWord(DecodeCharString(body), "div")) return true;
+  return false;
+}
+
 bool ReadRealFont(const std::string& path, FontModel& model, ScriptedHost& host) {
   const auto slash = path.rfind('/');
   model.FontFolder = path.substr(0, slash);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,12 @@ class RecordingSink : public GlyphSink {
   std::string code;
   std::optional<FillPolygons> filled;
 };
+
+// Whether word stands in code as a whole word (between blanks or the ends).
+bool HasWord(const std::string& code, std::string_view word);
+
+// Whether any subroutine or charstring of the font divides.
+bool FontDivides(const FontModel& font);
 
 // Reads a real PFB font the way the editor does; false (with the messages
 // in host) when it cannot be read.

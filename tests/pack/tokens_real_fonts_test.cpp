@@ -22,21 +22,6 @@
 namespace vorn::test {
 namespace {
 
-bool HasWord(const std::string& code, std::string_view word) {
-  for (std::size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
-    const std::size_t end = at + word.size();
-    if ((at == 0 || code[at - 1] == ' ') && (end == code.size() || code[end] == ' ')) return true;
-  }
-  return false;
-}
-
-bool FontDivides(const FontModel& font) {
-  for (const auto* bodies : {&font.SubrBodies, &font.CharStringBodies})
-    for (const std::string& body : *bodies)
-      if (HasWord(DecodeCharString(body), "div")) return true;
-  return false;
-}
-
 // A body the codec cannot name every item of has no token form.
 bool FullyNamed(const std::string& body) { return DecodeCharString(body).find("???") == std::string::npos; }
 
