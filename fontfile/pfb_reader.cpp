@@ -184,6 +184,13 @@ class Reader {
     return value;
   }
   std::uint8_t DecryptedByte() { return eexec_.Decrypt(Byte()); }
+  // Back to a position read before, with the cipher state it had there, and
+  // on through count decrypted bytes.
+  void ReplayFrom(std::int64_t position, std::uint16_t state, std::size_t count) {
+    src_.SeekTo(position);
+    eexec_.SetState(state);
+    for (std::size_t i = 0; i < count; ++i) DecryptedByte();
+  }
   // Line ends and blanks that stand between a line and the next segment
   // header (the LF of a CR LF pair, a blank after "eexec").
   void SkipLineEnds() {
@@ -530,9 +537,7 @@ bool Reader::ReadPrivateLines() {
       for (std::size_t dup = line.find("dup", key + 6); dup != std::string::npos; dup = line.find("dup", dup + 3)) {
         if (dup + 3 < line.size() && !text::IsIn(line[dup + 3], text::PsWhiteSpace)) continue;
         line.resize(text::TrimRight(std::string_view(line).substr(0, dup), text::PsWhiteSpace).size());
-        src_.SeekTo(lineStart);
-        eexec_.SetState(lineState);
-        for (std::size_t i = 0; i < dup; ++i) DecryptedByte();
+        ReplayFrom(lineStart, lineState, dup);
         break;
       }
     }
@@ -679,9 +684,7 @@ bool Reader::ReadSubrs(std::string& charStringsText) {
       // Charstring entries on the same line are read from where they start.
       if (const std::size_t entries = CharStringEntriesStart(line, charStrings); entries != std::string::npos) {
         line.resize(entries);
-        src_.SeekTo(textStart);
-        eexec_.SetState(textState);
-        for (std::size_t i = 0; i < entries; ++i) DecryptedByte();
+        ReplayFrom(textStart, textState, entries);
       }
       charStringsText = body ? TextAfterSubrBody(line) : line;
       break;
