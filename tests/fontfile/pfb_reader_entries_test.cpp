@@ -18,9 +18,11 @@ namespace {
 
 using pfbfix::BuildPfb;
 using pfbfix::BuildPfbFromText;
+using pfbfix::CharStringNames;
 using pfbfix::FontSpec;
 using pfbfix::ListingTexts;
 using pfbfix::SmallFont;
+using pfbfix::SubrLines;
 
 namespace msg = fontfile_msg;
 
@@ -59,16 +61,6 @@ std::vector<std::string> EncryptedLines(const std::string& pfb) {
   }
   lines.push_back(line);
   return lines;
-}
-
-std::vector<std::string> SubrLines(const FontModel& model) {
-  const std::vector<std::string> all = ListingTexts(model);
-  return {all.begin() + model.SubrsLine + 1, all.begin() + model.CharStringsLine};
-}
-
-std::vector<std::string> CharStringNames(const FontModel& model) {
-  const std::vector<std::string> all = ListingTexts(model);
-  return {all.begin() + model.CharStringsLine + 1, all.begin() + model.LastCharStringLine + 1};
 }
 
 ReaderSettings FixAnswer(int answer) {

@@ -21,25 +21,17 @@ namespace vorn::test {
 namespace {
 
 using pfbfix::BuildPfbFromText;
+using pfbfix::CharStringNames;
 using pfbfix::FontSpec;
 using pfbfix::ListingTexts;
 using pfbfix::SmallFont;
+using pfbfix::SubrLines;
 
 std::string ReplacedOnce(std::string text, std::string_view from, std::string_view to, std::string_view after = {}) {
   const std::size_t start = after.empty() ? 0 : text.find(after);
   const std::size_t at = text.find(from, start == std::string::npos ? 0 : start);
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
-}
-
-std::vector<std::string> SubrLines(const FontModel& model) {
-  const std::vector<std::string> all = ListingTexts(model);
-  return {all.begin() + model.SubrsLine + 1, all.begin() + model.CharStringsLine};
-}
-
-std::vector<std::string> CharStringNames(const FontModel& model) {
-  const std::vector<std::string> all = ListingTexts(model);
-  return {all.begin() + model.CharStringsLine + 1, all.begin() + model.LastCharStringLine + 1};
 }
 
 // A comment line of n characters that ends in a recognisable word.

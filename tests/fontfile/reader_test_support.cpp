@@ -260,4 +260,14 @@ std::vector<std::string> ListingTexts(const FontModel& model) {
   return out;
 }
 
+std::vector<std::string> SubrLines(const FontModel& model) {
+  const std::vector<std::string> all = ListingTexts(model);
+  return {all.begin() + model.SubrsLine + 1, all.begin() + model.CharStringsLine};
+}
+
+std::vector<std::string> CharStringNames(const FontModel& model) {
+  const std::vector<std::string> all = ListingTexts(model);
+  return {all.begin() + model.CharStringsLine + 1, all.begin() + model.LastCharStringLine + 1};
+}
+
 }  // namespace vorn::test::pfbfix

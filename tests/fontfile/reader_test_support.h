@@ -87,5 +87,9 @@ ReadOutcome ReadBytes(const TempDir& dir, const std::string& name, const std::st
 
 // The listing's texts.
 std::vector<std::string> ListingTexts(const FontModel& model);
+// The texts of the lines between /Subrs and /CharStrings, and the
+// charstring lines.
+std::vector<std::string> SubrLines(const FontModel& model);
+std::vector<std::string> CharStringNames(const FontModel& model);
 
 }  // namespace vorn::test::pfbfix
