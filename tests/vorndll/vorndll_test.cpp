@@ -12,32 +12,11 @@
 
 #include "tests/support/real_fonts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/vorndll/vorndll_test_cipher.h"
 #include "vorndll/vorndll.h"
 
 namespace vorn::test {
 namespace {
-
-uint16_t Step(uint8_t cipher, uint16_t state) { return static_cast<uint16_t>((cipher + state) * 52845u + 22719u); }
-
-std::string Encrypt(std::string_view plain, uint16_t& state) {
-  std::string out;
-  for (const char p : plain) {
-    const auto c = static_cast<uint8_t>(static_cast<uint8_t>(p) ^ (state >> 8));
-    state = Step(c, state);
-    out += static_cast<char>(c);
-  }
-  return out;
-}
-
-std::string Decrypt(std::string_view cipher, uint16_t& state) {
-  std::string out;
-  for (const char ch : cipher) {
-    const auto c = static_cast<uint8_t>(ch);
-    out += static_cast<char>(c ^ (state >> 8));
-    state = Step(c, state);
-  }
-  return out;
-}
 
 // A descriptor on a file holding bytes.
 class Fd {
