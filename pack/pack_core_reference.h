@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pack/pack_observer.h"
 #include "pack/pack_status.h"
 #include "pack/token_form.h"
 
@@ -37,6 +38,7 @@ struct PackCoreInput {
   std::vector<std::string> CharStringTexts;  // listing texts, "/" and the name
   int SubrCount = 0;                        // the font's subroutines
   PackCoreSettings Settings;
+  PackObserver* Observer = nullptr;  // the ranking list and progress; may be null
 };
 
 struct PackCoreResult {

@@ -4,6 +4,7 @@
 #include "core/host.h"
 #include "core/paths.h"
 #include "pack/pack_conversion.h"
+#include "pack/pack_core.h"
 #include "pack/pack_record_file.h"
 #include "pack/pack_rendering.h"
 
@@ -31,7 +32,7 @@ PackFontOutcome PackFont(FontModel& font, Host& host, const PackCoreSettings& se
     input.Settings.Keep = conversion.Keep;
     for (int line = font.CharStringsLine + 1; line <= font.LastCharStringLine; ++line)
       input.CharStringTexts.push_back(font.LineText(line));
-    outcome.Core = RunPackCoreReference(input, host, status);
+    outcome.Core = RunPackCore(input, host, status);
     go = outcome.Core.Written;
     if (go) WriteWholeFile(outcome.RecordPath, outcome.Core.Records);
     status.Clear();

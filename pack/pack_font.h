@@ -8,7 +8,7 @@
 #include <string>
 
 #include "pack/code_text_import.h"
-#include "pack/pack_core_reference.h"
+#include "pack/pack_core.h"
 
 namespace vorn {
 

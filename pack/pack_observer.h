@@ -1,0 +1,34 @@
+// What a caller sees of a running pack besides the status line: the ranking
+// list the window shows while the core searches, and a progress summary for
+// a terminal. Both cores call it at the same points; every call is optional
+// to act on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct PackProgress {
+  std::string Stage;    // "converting", "existing subroutines", "hint replacements", "searching", "rendering", "importing"
+  int Done = 0;         // items handled in this stage
+  int Total = 0;        // items of this stage (0 when not counted)
+  int RoundLength = 0;  // the search round's shortest length, in bytes
+  int Matches = 0;      // matches recorded in this round
+  int Subrs = 0;        // subroutines so far
+};
+
+class PackObserver {
+ public:
+  virtual ~PackObserver() = default;
+  // The ranking list is made visible and empty as the core starts, hidden
+  // again at its end.
+  virtual void ShowRanking() {}
+  virtual void HideRanking() {}
+  // The list's entries, ascending (five-digit lengths); sent when the list
+  // changed, at most once per DoEvents.
+  virtual void RankingChanged(const std::vector<std::string>& /*texts*/) {}
+  virtual void Progress(const PackProgress& /*progress*/) {}
+};
+
+}  // namespace vorn
