@@ -15,10 +15,13 @@ set(VORN_LAYER_USES_dotmatrix core fontfile glyph)
 set(VORN_LAYER_USES_app core fontfile glyph pack metrics dotmatrix)
 
 # Folders outside the engine whose includes are checked too (Qt is allowed
-# there): the glyph area's widgets, the dialog bridge, and the reading
-# library, which is plain C on its own. app/ui/ sits on top of everything.
-set(VORN_CHECKED_PARTS glyph/ui dlgprx32 vorndll)
+# there): the widgets of the glyph area, the metrics editor and the dot
+# matrix editor, the dialog bridge, and the reading library, which is plain
+# C on its own. app/ui/ sits on top of everything.
+set(VORN_CHECKED_PARTS glyph/ui metrics/ui dotmatrix/ui dlgprx32 vorndll)
 set(VORN_LAYER_USES_glyph/ui core glyph)
+set(VORN_LAYER_USES_metrics/ui core fontfile glyph metrics glyph/ui)
+set(VORN_LAYER_USES_dotmatrix/ui core fontfile glyph dotmatrix glyph/ui)
 set(VORN_LAYER_USES_dlgprx32 core)
 set(VORN_LAYER_USES_vorndll "")
 
