@@ -34,12 +34,14 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-CliHost::CliHost(Answering answering) : answering_(answering), terminal_(isatty(STDERR_FILENO) != 0) {}
+CliHost::CliHost(Answering answering, bool quiet)
+    : answering_(answering),
+      showsProgress_(!quiet && isatty(STDERR_FILENO) != 0),
+      progress_(showsProgress_) {}
 
-CliHost::~CliHost() { ClearProgressLine(); }
+CliHost::~CliHost() = default;
 
 int CliHost::MessageBox(std::string_view text, int style, std::string_view title) {
-  ClearProgressLine();
   sawMessage_ = true;
   std::string prefix = title.empty() ? std::string() : std::string(title) + ": ";
   Err({prefix, OneLine(text), "\n"});
@@ -69,7 +71,6 @@ int CliHost::MessageBox(std::string_view text, int style, std::string_view title
 
 std::optional<std::string> CliHost::InputBox(std::string_view prompt, std::string_view title,
                                              std::string_view defaultText) {
-  ClearProgressLine();
   Err({title.empty() ? "" : std::string(title) + ": ", OneLine(prompt), "\n"});
   if (answering_ == Answering::No) return std::nullopt;
   if (answering_ == Answering::Safe) {
@@ -87,8 +88,7 @@ void CliHost::SetStatus(std::string_view text) {
     const std::string line = OneLine(delta);
     std::size_t start = line.find_first_not_of(' ');
     if (start != std::string::npos) {
-      ClearProgressLine();
-      sawMessage_ = true;
+          sawMessage_ = true;
       Err({std::string_view(line).substr(start), "\n"});
     }
   }
@@ -98,24 +98,14 @@ void CliHost::SetStatus(std::string_view text) {
 void CliHost::SetCaption(std::string_view caption) { caption_ = std::string(caption); }
 
 void CliHost::ShowProgress(std::string_view caption) {
-  if (!terminal_) return;
-  Err({"\r", caption, "\x1b[K"});
-  progressShown_ = true;
+  progressCaption_ = std::string(caption);
+  progress_.ShowText(caption);
 }
 
 void CliHost::SetProgress(std::string_view step, std::string_view counter) {
-  if (!terminal_) return;
-  Err({"\r", step, " ", counter, "\x1b[K"});
-  progressShown_ = true;
+  progress_.ShowText(step.empty() ? std::string_view(progressCaption_) : step, counter);
 }
 
-void CliHost::HideProgress() { ClearProgressLine(); }
-
-void CliHost::ClearProgressLine() {
-  if (progressShown_) {
-    Err({"\r\x1b[K"});
-    progressShown_ = false;
-  }
-}
+void CliHost::HideProgress() { progress_.Clear(); }
 
 }  // namespace vorn::cli

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "cli/cli_progress.h"
 #include "core/host.h"
 
 namespace vorn::cli {
@@ -13,7 +14,8 @@ enum class Answering { Safe, Yes, No };
 
 class CliHost : public Host {
  public:
-  explicit CliHost(Answering answering = Answering::Safe);
+  // quiet: no progress line even on a terminal (--quiet).
+  explicit CliHost(Answering answering = Answering::Safe, bool quiet = false);
   ~CliHost() override;
 
   int MessageBox(std::string_view text, int style, std::string_view title) override;
@@ -31,16 +33,18 @@ class CliHost : public Host {
 
   // Diagnostics (status texts that begin with a blank) seen during the run.
   bool SawMessage() const { return sawMessage_; }
+  // Whether a progress line is drawn: stderr is a terminal and no --quiet.
+  bool ShowsProgress() const { return showsProgress_; }
 
  private:
-  void ClearProgressLine();
-
   Answering answering_;
   std::string status_;
   std::string caption_;
-  bool terminal_ = false;
-  bool progressShown_ = false;
+  bool showsProgress_ = false;
   bool sawMessage_ = false;
+  // The engine's progress window, as the line.
+  CliProgress progress_;
+  std::string progressCaption_;
 };
 
 }  // namespace vorn::cli

@@ -17,4 +17,10 @@ void Err(std::initializer_list<std::string_view> pieces);
 // Flushes stdout; true when nothing written to it was lost.
 bool FlushOut();
 
+// The progress line on stderr (cli/cli_progress.h draws it). There is one
+// terminal, so there is one line: Err takes it away before a message, and
+// Out before a result when stdout is a terminal too.
+void DrawProgressLine(std::string_view text);
+void ClearProgressLine();
+
 }  // namespace vorn::cli

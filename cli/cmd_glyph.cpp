@@ -6,6 +6,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_output.h"
+#include "cli/cli_progress.h"
 #include "cli/cli_read_font.h"
 #include "app/glyph_options.h"
 #include "core/font_model.h"
@@ -112,7 +113,10 @@ int RunGlyph(CliContext& context) {
   std::string out;
   out.reserve(1 << 16);
   OutlineTextSink sink;
-  for (const int ordinal : ordinals) {
+  CliProgress progress(context);
+  for (std::size_t done = 0; done < ordinals.size(); ++done) {
+    const int ordinal = ordinals[done];
+    progress.Show(bbox ? "Bounding boxes" : "Running charstrings", done, ordinals.size());
     const int line = font.CharStringsLine + 1 + ordinal;
     if (line > font.LastCharStringLine || line >= font.LineCount() ||
         static_cast<std::size_t>(ordinal) >= font.CharStringBodies.size())
@@ -141,12 +145,13 @@ int RunGlyph(CliContext& context) {
       out += sink.Text;
     }
     if (out.size() > (1 << 15)) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
+      Out(out);
       out.clear();
     }
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  progress.Clear();
+  Out(out);
+  FlushOut();
   return status;
 }
 

@@ -21,11 +21,13 @@ void PrintHelp() {
   std::string text = "vorn-cli - batch front end of ";
   text += LongTitle;
   text += "\n\n"
-          "Usage: vorn-cli [--set Section.Key=Value]... [--yes|--no] COMMAND [options] FILE...\n\n"
+          "Usage: vorn-cli [--set Section.Key=Value]... [--yes|--no] [--quiet] COMMAND [options] FILE...\n\n"
           "Global options:\n"
           "  --set Section.Key=Value  override a setting for this run (never written)\n"
           "  --yes, --no              answer every question; without either the safe\n"
           "                           answer (No, or Cancel) is taken and said on stderr\n"
+          "  --quiet                  no progress line (shown only when stderr is a\n"
+          "                           terminal, never mixed with the results)\n"
           "  --help                   this text; COMMAND --help describes a command\n"
           "  --version                the program's version\n\n"
           "Commands:\n";
@@ -55,12 +57,14 @@ int Main(int argc, char** argv) {
   const CliCommand* command = nullptr;
   std::vector<std::string> rest;
   bool wantHelp = false;
+  bool quiet = false;
   // Anywhere on the line, before or after the command.
   const CliOption globals[] = {
       {"--set", overrides, "Section.Key=Value"},
       {"--yes", answering, Answering::Yes},
       {"--no", answering, Answering::No},
       {"--help|-h", wantHelp},
+      {"--quiet", quiet},
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -93,7 +97,7 @@ int Main(int argc, char** argv) {
     return ExitDone;
   }
 
-  CliHost host(answering);
+  CliHost host(answering, quiet);
   CliContext context{Settings{}, SettingsPath(), host, std::move(rest), std::string(command->name)};
   LoadSettings(context.settings, context.settingsPath);
   for (const std::string& o : overrides) {
