@@ -11,6 +11,7 @@
 #include "core/app_title.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "metrics/create_metric_data.h"
 #include "metrics/pfm_file.h"
 
 namespace vorn {
@@ -56,6 +57,9 @@ EditorSession::EditorSession(PlatformFlags platform)
   metricSteps_.ReadPfm = [this](MetricData& metrics, const std::string& path, Host& host) {
     return vorn::ReadPfm(metrics, &font_.FontNameText, path, PfmReadSettings{settings_.Main.FixAnswer}, host) !=
            pfm_status::Ignored;
+  };
+  metricSteps_.CreateMetricData = [](MetricData& metrics, const FontModel& font, Host& host) {
+    vorn::CreateMetricData(metrics, font, host);
   };
   metricSteps_.StoreKernTables = [](MetricData& metrics) { vorn::StoreKernTables(metrics); };
 }

@@ -111,8 +111,10 @@ const CliCommandRegistration registration{CliCommand{
     "\"kern FIRST SECOND AMOUNT\" line per pair and one\n"
     "\"track DEGREE MINSIZE MINAMOUNT MAXSIZE MAXAMOUNT\" line per track entry.\n\n"
     "The second form reads the font and the PFM beside it (FONT.pfm, or in its\n"
-    "PFM subfolder) and writes the metric data to OUT.pfm as a save does: kern\n"
-    "tables stored, widths computed from the charstrings, the standard layout.\n\n"
+    "PFM subfolder), or creates the metric data from the font when it has no\n"
+    "PFM, and writes it to OUT.pfm as a save does: kern tables stored, widths\n"
+    "computed from the charstrings, the standard layout. A PFM beside the font\n"
+    "that cannot be read stops the command: nothing is created in its place.\n\n"
     "Exit status: 0 done, 1 a file could not be read or written (the message is\n"
     "on stderr), 2 the command line is wrong.\n",
     RunPfm}};

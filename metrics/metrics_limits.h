@@ -23,4 +23,11 @@ inline constexpr std::size_t MaxKernTableEntries = 65535;
 // up this long.
 inline constexpr int PfmStatusWaitMs = 2000;
 
+// Metric data: the copyright texts a font's header offers (at most so many,
+// each so long: dfCopyright keeps a NUL), and the longest menu (face) name
+// Windows takes.
+inline constexpr std::size_t MaxCopyrightTexts = 10;
+inline constexpr std::size_t CopyrightChars = 59;
+inline constexpr std::size_t MenuNameChars = 31;
+
 }  // namespace vorn::metrics_limits
