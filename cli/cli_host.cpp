@@ -91,6 +91,10 @@ void CliHost::SetStatus(std::string_view text) {
           sawMessage_ = true;
       Err({std::string_view(line).substr(start), "\n"});
     }
+  } else if (!text.empty() && text.front() != ' ') {
+    // What the window's status line would say while a command runs
+    // ("Checking chars ...", "Importing ..."): the progress line.
+    progress_.ShowText(text);
   }
   status_ = std::string(text);
 }

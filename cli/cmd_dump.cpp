@@ -4,6 +4,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_output.h"
+#include "cli/cli_progress.h"
 #include "cli/cli_read_font.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
@@ -32,7 +33,9 @@ int RunDump(CliContext& context) {
   const auto body = [&](const std::string& bytes) {
     return form == DumpForm::Code ? DecodeCharString(bytes) : ToHex(bytes);
   };
+  CliProgress progress(context);
   for (int line = 0; line < model.LineCount(); ++line) {
+    progress.Show("Listing", static_cast<std::size_t>(line), static_cast<std::size_t>(model.LineCount()));
     const std::string& text = model.LineText(line);
     if (form == DumpForm::Listing) {
       out += text;
@@ -52,6 +55,7 @@ int RunDump(CliContext& context) {
     out += body(*bytes);
     out += '\n';
   }
+  progress.Clear();
   Out(out);
   FlushOut();
   return read ? ExitDone : ExitStopped;

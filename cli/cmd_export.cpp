@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "cli/cli_command.h"
+#include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
 #include "core/atomic_file.h"
 #include "core/font_model.h"
@@ -38,8 +39,8 @@ int RunExport(CliContext& context) {
   model.CharStringOrder = orderValue;
   if (out.empty()) {
     const std::string text = ExportCodeText(model, "/dev/stdout", context.host);
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    return std::fflush(stdout) == 0 && written ? ExitDone : ExitStopped;
+    const bool written = Out(text);
+    return FlushOut() && written ? ExitDone : ExitStopped;
   }
   const std::string path = FullPath(out);
   const std::string text = ExportCodeText(model, path, context.host);

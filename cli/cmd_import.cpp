@@ -5,6 +5,7 @@
 
 #include "app/engine_settings.h"
 #include "cli/cli_command.h"
+#include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
 #include "core/font_model.h"
 #include "fontfile/pfb_writer.h"
@@ -27,7 +28,7 @@ int RunImport(CliContext& context) {
   // The import's last word is an informational status line ("... chars
   // found, ...", "... char(s) lost during import") that the window shows.
   const std::string status = context.host.Status();
-  if (!status.empty() && status.front() != ' ' && (!result.Done || result.CharsLost > 0)) std::fprintf(stderr, "%s\n", status.c_str());
+  if (!status.empty() && status.front() != ' ' && (!result.Done || result.CharsLost > 0)) Err({status, "\n"});
   if (!result.Done) return ExitStopped;
   return WriteFont(model, WriterSettingsFrom(context.settings), context.host, out) ? ExitDone : ExitStopped;
 }

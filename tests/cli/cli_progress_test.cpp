@@ -2,8 +2,11 @@
 // results and messages, silenced by --quiet.
 #include "cli/cli_progress.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -40,7 +43,28 @@ TEST(CliProgressText, LineStaysWithinTheTerminalAndOnOneLine) {
   EXPECT_EQ(cli::ProgressLineText("x", {}, 0ms, 0), "");
 }
 
+// The lines an in-process progress draws go nowhere while a test runs.
+class StderrAway {
+ public:
+  StderrAway() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    close(null);
+  }
+  ~StderrAway() {
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+};
+
 TEST(CliProgressThrottle, AtMostTenLinesASecond) {
+  const StderrAway away;
   auto now = CliProgress::Clock::time_point{};
   CliProgress progress(true, [&] { return now; });
   for (int i = 0; i < 1000; ++i) {
