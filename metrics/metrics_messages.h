@@ -14,6 +14,13 @@ inline constexpr std::string_view KernPairListFile = "ADDKP.KPL";
 inline std::string PairsCount(std::size_t count) { return std::to_string(count) + " pairs"; }
 inline std::string PairsRemoved(std::size_t count) { return std::to_string(count) + " pair(s) removed"; }
 
+// The Edit kernpair and Edit track kerning dialogs.
+inline constexpr std::string_view KernPairDialogTitle = " - Edit kerpair data";
+inline constexpr std::string_view TrackKernDialogTitle = " - Edit track kerning data";
+inline constexpr std::string_view KernPairExists = "Kernpair already exists";
+inline constexpr std::string_view KernPairNotFound = "Kernpair not found";
+inline constexpr std::string_view InvalidValue = "Invalid value";
+
 // Adding kern pairs from the kern pair list file or an AFM file.
 inline std::string OpenKernFileError(std::string_view systemError, std::string_view path) {
   return std::string(systemError) + " error opening KernPair List file '" + std::string(path) + "'";

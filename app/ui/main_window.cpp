@@ -38,12 +38,16 @@
 #include "app/ui/code_box.h"
 #include "app/ui/key_map.h"
 #include "app/ui/listing_model.h"
+#include "app/ui/main_window_pack.h"
 #include "app/ui/progress_window.h"
 #include "app/ui/qt_clipboard.h"
 #include "app/ui/qt_host.h"
 #include "app/ui/text_codec.h"
 #include "app/ui/window_edit_view.h"
 #include "app/ui/window_glyph_owner.h"
+#include "app/ui/window_kern_view.h"
+#include "app/metrics_editor.h"
+#include "metrics/ui/kern_pair_list_widget.h"
 #include "core/app_title.h"
 #include "core/encoding.h"
 #include "core/host.h"
@@ -117,6 +121,8 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   RegisterCodeCommands();
   RegisterManualEditCommands();
   RegisterCheckCommands();
+  RegisterKernCommands();
+  RegisterPackCommands();
   setWindowTitle(FromEngine(AppTitle));
   // Key-down and key-up anywhere in the window keep the shift state, and the
   // listing's keys go through the program's own key table.
@@ -149,9 +155,13 @@ void MainWindow::BuildControls() {
     if (session_.FontLoaded()) glyph_->TimerFillCodeBox(session_.Font(), *interpreter_);
   });
 
-  kernPairList_ = new QListWidget(client_);
-  kernPairList_->setUniformItemSizes(true);
+  auto* kernList = new KernPairListWidget(client_);
+  kernPairList_ = kernList;
   kernPairList_->hide();
+  kernView_ = std::make_unique<WindowKernView>(*this, *kernList);
+  // A click (or any move of the selection) shows the pair; a double click edits it.
+  connect(kernPairList_, &QListWidget::currentRowChanged, this, [this](int) { ShowSelectedKernPair(); });
+  connect(kernPairList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { EditKernPairCommand(); });
 
   codeBox_ = new CodeBox(client_);
   connect(codeBox_, &CodeBox::FocusEntered, this, [this] { CodeBoxEntered(); });
@@ -470,7 +480,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const int combination = KeyCombinationOf(*static_cast<QKeyEvent*>(event));
     if ((watched == listing_ && FindListingKey(combination)) ||
-        (watched == codeBox_ && CodeBoxCommand(combination))) {
+        (watched == codeBox_ && CodeBoxCommand(combination)) ||
+        (watched == kernPairList_ && IsKernListKey(combination))) {
       event->accept();
       return true;
     }
@@ -495,10 +506,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
           return true;
         }
       }
-      if (watched == kernPairList_ && key->key() == Qt::Key_Escape) {
-        EscapePressed();
-        return true;
-      }
+      if (watched == kernPairList_ && KernListKey(KeyCombinationOf(*key))) return true;
       if (watched == codeBox_) {
         if (const auto command = CodeBoxCommand(KeyCombinationOf(*key))) {
           RunCommand(*command);
@@ -649,7 +657,11 @@ void MainWindow::ShowLine(int line) {
 
 void MainWindow::Redisplay() {
   FontModel& font = session_.Font();
-  if (session_.InMetricsEditor() || !session_.FontLoaded()) {
+  if (session_.InMetricsEditor()) {
+    ShowSelectedKernPair();
+    return;
+  }
+  if (!session_.FontLoaded()) {
     glyph_->ShowGuides(session_.FontLoaded() ? &font : nullptr);
     return;
   }
@@ -720,9 +732,7 @@ void MainWindow::EnterMetricsEditor() {
   LayoutPass();
 }
 
-void MainWindow::FillKernPairList() {
-  for (const KernPairItem& pair : session_.Metrics().KernPairList) kernPairList_->addItem(FromLatin1(pair.Text));
-}
+void MainWindow::FillKernPairList() { kernView_->Editor().Enter(); }
 
 void MainWindow::LeaveMetricsEditor() {
   session_.StoreKernTables();

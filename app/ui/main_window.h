@@ -33,6 +33,8 @@ class QTimer;
 
 namespace vorn {
 class GlyphWidget;
+class KernPairListWidget;
+class MetricsEditor;
 class CharStringDisplay;
 class SettingsViewSettings;
 struct ListingKey;
@@ -43,11 +45,13 @@ namespace vorn::ui {
 class AboutWindow;
 class CodeBox;
 class ListingModel;
+class PackWindowSide;
 class ProgressWindow;
 class QtClipboard;
 class QtHost;
 class WindowEditView;
 class WindowGlyphOwner;
+class WindowKernView;
 
 // A file to choose for a command: the title, the filters (Qt's form,
 // ";;" between them), the default extension and the starting folder.
@@ -150,6 +154,15 @@ class MainWindow : public QMainWindow {
   // The pop-up menu's entries enabled for a line, as before it opens.
   void UpdatePopupEntries(int line);
 
+  // --- the metrics editor (main_window_kern_commands.cpp) ----------------------------
+  MetricsEditor& Kerning();
+  // The kern pair list's keys; false for keys it leaves to the list.
+  bool KernListKey(int keyCombination);
+  // Draws the selected kern pair (the guides alone without one).
+  void ShowSelectedKernPair();
+  void EditKernPairCommand();
+  void EditTrackKerningCommand();
+
   // --- the encoding list ------------------------------------------------------------
   void RefreshEncodingList();
   // Selecting slot k shows its charstring; EditEncodingSlot asks for a name.
@@ -206,6 +219,7 @@ class MainWindow : public QMainWindow {
   CharStringDisplay& Machine() { return *interpreter_; }
   ProgressWindow* Progress() const { return progress_; }
   AboutWindow* About() const { return about_; }
+  PackWindowSide& Packing() { return *packSide_; }
   QTimer* CodeTimer() const { return codeTimer_; }
   QWidget* Client() const { return client_; }
   QAction* Action(std::string_view id) const { return menu_.Action(id); }
@@ -222,6 +236,10 @@ class MainWindow : public QMainWindow {
  private:
   friend class WindowGlyphOwner;
   friend class WindowEditView;
+  friend class WindowKernView;
+  void RegisterKernCommands();
+  static bool IsKernListKey(int keyCombination);
+  friend class PackWindowSide;
   void BuildControls();
   void BuildMenus();
   void RegisterBuiltInCommands();
@@ -248,6 +266,8 @@ class MainWindow : public QMainWindow {
   // The font check: "&Font info", "&Check font bounding box", "Remove junk
   // &subroutines" (main_window_check_commands.cpp).
   void RegisterCheckCommands();
+  // "&Pack font" (main_window_pack_commands.cpp).
+  void RegisterPackCommands();
   // Runs an editing command on the window's context.
   void RunEdit(const std::function<void(EditContext&)>& command);
   void MoveCodeCursor(bool forward, bool extend);
@@ -286,6 +306,10 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<QtClipboard> clipboard_;
   std::unique_ptr<WindowEditView> editView_;
   std::unique_ptr<EditContext> editContext_;
+  // The metrics editor over the kern pair list.
+  std::unique_ptr<WindowKernView> kernView_;
+  // "&Pack font": the ranking list, the sound and the window's packing state.
+  std::unique_ptr<PackWindowSide> packSide_;
   std::map<std::string, std::function<void()>, std::less<>> commands_;
   std::map<std::string, std::function<void(int)>, std::less<>> keyCommands_;
   std::set<std::string, std::less<>> heldDisabled_;
