@@ -7,6 +7,7 @@
 
 #include "core/atomic_file.h"
 #include "core/host.h"
+#include "core/text_util.h"
 #include "dotmatrix/dmf_messages.h"
 #include "dotmatrix/dmf_number.h"
 
@@ -47,6 +48,35 @@ std::string Padded(std::string_view line) {
   return row;
 }
 
+// The name line is padded like a row but never cut: a long name would
+// otherwise lose its end on every save.
+std::string PaddedNameLine(std::string_view line) {
+  if (line.size() <= MatrixColumns) return Padded(line);
+  std::string row(line);
+  row.push_back(' ');
+  return row;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+// The next line of content from pos (ended by CR LF, LF or CR); pos moves
+// past its end.
+std::string_view NextLine(std::string_view content, std::size_t& pos) {
+  std::size_t end = content.find_first_of("\r\n", pos);
+  if (end == std::string_view::npos) end = content.size();
+  const std::string_view line = content.substr(pos, end - pos);
+  pos = end;
+  if (pos < content.size()) pos += (content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n') ? 2 : 1;
+  return line;
+}
+
 }  // namespace
 
 std::string StripQuotes(std::string_view text) {
@@ -64,7 +94,10 @@ DmfRowMeasure SplitRows(std::string_view block, DmfRows& rows) {
   DmfRowMeasure measure;
   for (int i = 0; i <= MatrixRows; ++i) {
     const std::size_t index = static_cast<std::size_t>(i);
-    rows[index] = index < lines.size() ? Padded(lines[index]) : std::string(PaddedRowLength, ' ');
+    if (index >= lines.size())
+      rows[index] = std::string(PaddedRowLength, ' ');
+    else
+      rows[index] = i == 0 ? PaddedNameLine(lines[index]) : Padded(lines[index]);
     if (i > 0 && index < lines.size()) {
       measure.RowCount = i;
       const int width = static_cast<int>(TrimRight(rows[index], " ").size());
@@ -102,7 +135,10 @@ std::string RebuildBlock(const DmfRows& rows, double sidebearing, double width) 
 
 std::string QuoteLines(std::string_view text) {
   std::string out;
-  for (const std::string_view line : CrLfLines(text)) {
+  std::vector<std::string_view> lines = CrLfLines(text);
+  // A text that ends with its line end has no empty line after it.
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  for (const std::string_view line : lines) {
     out += '"';
     out += line;
     out += '"';
@@ -133,7 +169,9 @@ int InsertBlock(DmfDocument& document, std::string block, int position) {
   return position;
 }
 
-std::vector<std::string> ReadDmfBlocks(std::string_view content) {
+namespace {
+
+std::vector<std::string> ReadBlocks(std::string_view content, bool pasted) {
   std::vector<std::string> blocks;
   std::string current;
   bool open = false;
@@ -142,25 +180,26 @@ std::vector<std::string> ReadDmfBlocks(std::string_view content) {
     open = false;
     current.clear();
   };
+  const auto start = [&](std::string_view line) {
+    finish();
+    open = true;
+    current = line;
+  };
   std::size_t pos = 0;
   while (pos < content.size()) {
-    std::size_t end = content.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = content.size();
-    std::string_view line = content.substr(pos, end - pos);
-    pos = end;
-    if (pos < content.size()) pos += (content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n') ? 2 : 1;
-
-    if (!line.empty() && line.front() == '"') line.remove_prefix(1);
-    if (!line.empty() && line.front() == '/') {
-      finish();
-      open = true;
-      current = line;
-    } else if (StartsWith(line, SettingsHeader)) {
-      finish();
-      open = true;
-      current = line;
-    } else if (!line.empty() && line.front() == '[') {
-      // another section: dropped
+    std::string_view line = NextLine(content, pos);
+    bool startsBlock = false;
+    if (pasted) {
+      // Only a name line, quoted or not, starts a block; the quotes go with
+      // StripQuotes, and "[" lines are rows like any other.
+      startsBlock = StartsWith(line, "/") || StartsWith(line, "\"/");
+    } else {
+      if (!line.empty() && line.front() == '"') line.remove_prefix(1);
+      startsBlock = StartsWith(line, "/") || StartsWith(line, SettingsHeader);
+      if (!startsBlock && StartsWith(line, "[")) continue;  // another section: dropped
+    }
+    if (startsBlock) {
+      start(line);
     } else if (open) {
       if (current.size() >= DmfBlockLimit) {
         // Dropped; its remaining lines are skipped up to the next block.
@@ -174,6 +213,37 @@ std::vector<std::string> ReadDmfBlocks(std::string_view content) {
   }
   finish();
   return blocks;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadDmfBlocks(std::string_view content) { return ReadBlocks(content, false); }
+
+std::vector<std::string> ReadPastedDmfBlocks(std::string_view clipboard) {
+  std::string text(clipboard);
+  text += CrLf;
+  return ReadBlocks(text, true);
+}
+
+std::optional<std::string> DmfSettingsValue(std::string_view settingsText, std::string_view key) {
+  std::size_t pos = 0;
+  bool first = true;
+  while (pos < settingsText.size()) {
+    const std::string_view line = NextLine(settingsText, pos);
+    if (first) {  // the "[Settings]" line itself
+      first = false;
+      continue;
+    }
+    const std::string_view content = text::TrimLeft(line, text::ProfileBlanks);
+    if (content.empty() || content.front() == ';' || content.front() == '[') continue;
+    const std::size_t eq = content.find('=');
+    if (eq == std::string_view::npos) continue;
+    if (!EqualsNoCase(text::TrimRight(content.substr(0, eq), text::ProfileBlanks), key)) continue;
+    std::string value(text::Trim(content.substr(eq + 1), text::ProfileBlanks));
+    if (value.size() > DmfSettingsValueLength) value.resize(DmfSettingsValueLength);
+    return value;
+  }
+  return std::nullopt;
 }
 
 DmfDocument ReadDmfText(std::string_view content) {

@@ -43,7 +43,8 @@ struct DmfRowMeasure {
 // Every double quote removed, trailing blanks, CR and LF cut off.
 std::string StripQuotes(std::string_view text);
 
-// Fills rows from a block (after StripQuotes) and measures it.
+// Fills rows from a block (after StripQuotes) and measures it. The name
+// line is padded like a row but not cut.
 DmfRowMeasure SplitRows(std::string_view block, DmfRows& rows);
 
 // The block text of rows and the metrics: the name without trailing blanks
@@ -68,6 +69,18 @@ int InsertBlock(DmfDocument& document, std::string block, int position);
 // (none before the first). A block that comes to hold DmfBlockLimit
 // characters or more is dropped with its remaining lines.
 std::vector<std::string> ReadDmfBlocks(std::string_view content);
+
+// The blocks of text pasted from the clipboard (read with a CR LF added):
+// a line that begins with "/" or with a double quote and "/" starts a
+// block, every other line (those beginning with "[" too) goes to the open
+// block; the block limit as above.
+std::vector<std::string> ReadPastedDmfBlocks(std::string_view clipboard);
+
+// The value of key in a settings section's text as the profile functions
+// read it: the first line of the key (compared without regard to case),
+// blanks around the value dropped, cut to DmfSettingsValueLength; nullopt
+// when the key is missing.
+std::optional<std::string> DmfSettingsValue(std::string_view settingsText, std::string_view key);
 
 // The document of a file's text.
 DmfDocument ReadDmfText(std::string_view content);

@@ -18,4 +18,38 @@ inline constexpr std::string_view GeneratedAs = "% as ";
 inline constexpr std::string_view Suspicious = "Suspicious ";   // + key
 inline constexpr std::string_view CannotWrite = "Cannot write ";  // + path
 
+// BDF fonts: "BDF line " + number + ": " + one of the texts below.
+inline constexpr std::string_view BdfLine = "BDF line ";
+inline constexpr std::string_view BdfNoStart = "not a BDF font (it must begin with STARTFONT)";
+inline constexpr std::string_view BdfBadNumber = "a number is missing or out of range";
+inline constexpr std::string_view BdfTooManyGlyphs = "more glyphs than a font may hold";
+inline constexpr std::string_view BdfBitmapTooBig = "the bitmap is larger than 1024 x 1024 dots";
+inline constexpr std::string_view BdfBadHex = "a bitmap row that is not hexadecimal or too short";
+inline constexpr std::string_view BdfRowCount = "the bitmap's rows do not match its BBX height";
+inline constexpr std::string_view BdfNoBox = "a glyph without BBX";
+inline constexpr std::string_view BdfNoWidth = "a glyph without DWIDTH";
+inline constexpr std::string_view BdfUnexpected = "unexpected keyword";
+inline constexpr std::string_view BdfEndsEarly = "the file ends inside a glyph or before ENDFONT";
+inline constexpr std::string_view BdfLongName = "a glyph name longer than 200 characters";
+// The conversion to a dot matrix file.
+inline constexpr std::string_view BdfTooHigh = "The BDF font's dots span more than 64 rows: ";  // + rows
+inline constexpr std::string_view BdfLeftOut = " glyph(s) wider than 64 dots left out: ";  // count + ... + names
+inline constexpr std::string_view BdfRenamed = " glyph name(s) changed to fit a dot matrix file: ";  // count + ...
+inline constexpr std::string_view BdfFarFromBaseline =
+    "The BDF font's dots lie further from the baseline than a dot matrix file allows: ";  // + rows
+inline constexpr std::string_view BdfNoGlyphs = "The BDF font has no glyph that fits a dot matrix file";
+
+// The editor window.
+inline constexpr std::string_view EditorTitle = "Vorn(DM) - Dot Matrix Font Editor";
+inline constexpr std::string_view Welcome = "Welcome to Vorn(DM)!";
+inline constexpr std::string_view ChangedSuffix = " was changed.\n\nSave current changes?";  // file name +
+inline constexpr std::string_view ChangedTitle = "Dot matrix font file changed";
+inline constexpr std::string_view NewNamePrompt = "Name of new character?";
+inline constexpr std::string_view RenamePrompt = "New name of character?";
+inline constexpr std::string_view WidthPrompt = "Width of character? (autodetected if 0)";
+inline constexpr std::string_view WidthTitle = "Set advance width";
+inline constexpr std::string_view SidebearingPrompt = "Left sidebearing of character?";
+inline constexpr std::string_view SidebearingTitle = "Set left sidebearing";
+inline constexpr std::string_view CharNumber = "Char #";  // + code
+
 }  // namespace vorn::dmf_messages

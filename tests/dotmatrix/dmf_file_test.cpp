@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dotmatrix/dmf_file.h"
 #include "dotmatrix/dmf_number.h"
@@ -79,6 +80,43 @@ TEST(DmfBlock, RebuildBlockWritesTheMetricsSuffixAndCutsEmptyRows) {
 TEST(DmfBlock, QuoteLinesEnclosesEveryLine) {
   EXPECT_EQ(QuoteLines("/A,1,5\r\n  @@"), "\"/A,1,5\"\r\n\"  @@\"\r\n");
   EXPECT_EQ(QuoteLines(""), "\"\"\r\n");
+  // A last line with its line end is not followed by an empty one.
+  EXPECT_EQ(QuoteLines("/A\r\n@\r\n"), "\"/A\"\r\n\"@\"\r\n");
+  EXPECT_EQ(QuoteLines("/A\r\n\r\n@"), "\"/A\"\r\n\"\"\r\n\"@\"\r\n");
+}
+
+TEST(DmfBlock, ALongNameLineIsNotCutAndSurvivesASave) {
+  const std::string name = "/" + std::string(70, 'n');
+  DmfRows rows;
+  SplitRows(name + ",1,5\r\n@", rows);
+  EXPECT_EQ(rows[0], name);
+  EXPECT_EQ(RebuildBlock(rows, 1, 5), name + ",1,5\r\n@");
+  const DmfDocument doc = ReadDmfText("\"" + name + ",,3\"\r\n\"@\"\r\n");
+  EXPECT_EQ(DmfFileText(doc), "\r\n\r\n\"" + name + ",,3\"\r\n\"@\"\r\n\r\n");
+}
+
+TEST(DmfReader, PastedTextStartsBlocksOnlyAtNameLines) {
+  const std::vector<std::string> blocks =
+      ReadPastedDmfBlocks("before\r\n/A,1\r\n[row\r\n\"/B\"\r\n\"@ @\"\r\n[Settings]\r\nx");
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0], "/A,1\r\n[row");
+  EXPECT_EQ(blocks[1], "/B\r\n@ @\r\n[Settings]\r\nx");
+
+  std::string big = "/Big\r\n";
+  while (big.size() < 6100) big += "@@@@@@@@@@@@@@@@@@@@\r\n";
+  const std::vector<std::string> limited = ReadPastedDmfBlocks(big + "/C\r\n@");
+  ASSERT_EQ(limited.size(), 1u);
+  EXPECT_EQ(limited[0], "/C\r\n@");
+}
+
+TEST(DmfReader, SettingsValuesAreReadAsTheProfileFunctionsDo) {
+  const std::string section = "[Settings]\r\n; DMFBaseline = 9\r\n dmfbaseline =  2.5 \r\nDMFBaseline = 7\r\nDMFDot=1";
+  EXPECT_EQ(DmfSettingsValue(section, "DMFBaseline"), "2.5");
+  EXPECT_EQ(DmfSettingsValue(section, "DMFDot"), "1");
+  EXPECT_EQ(DmfSettingsValue(section, "DMFDotType"), std::nullopt);
+  EXPECT_EQ(DmfSettingsValue("", "DMFBaseline"), std::nullopt);
+  EXPECT_EQ(DmfSettingsValue("DMFBaseline = 1", "DMFBaseline"), std::nullopt);  // the header line is no key
+  EXPECT_EQ(DmfSettingsValue("[Settings]\r\nDMFBaseline = " + std::string(300, '1'), "DMFBaseline")->size(), 255u);
 }
 
 TEST(DmfBlock, InsertBlockTakesNameAndMetricsFromTheFirstLine) {
