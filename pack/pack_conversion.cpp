@@ -4,6 +4,7 @@
 #include "core/host.h"
 #include "pack/pack_limits.h"
 #include "pack/pack_messages.h"
+#include "pack/pack_observer.h"
 #include "pack/pack_record_file.h"
 #include "pack/standard_subrs.h"
 #include "pack/token_conversion.h"
@@ -12,8 +13,24 @@ namespace vorn {
 
 namespace msg = pack_messages;
 
-PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFlag& status, bool keep) {
+namespace {
+
+void Report(PackObserver* observer, int done, int total, int subrs) {
+  if (!observer) return;
+  PackProgress progress;
+  progress.Stage = "converting";
+  progress.Done = done;
+  progress.Total = total;
+  progress.Subrs = subrs;
+  observer->Progress(progress);
+}
+
+}  // namespace
+
+PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFlag& status, bool keep,
+                                 PackObserver* observer) {
   PackConversion out;
+  const int total = (keep ? font.SubrCount : StandardSubrCount) + font.CharStringCount;
   TokenConversion conversion(font, host);
   conversion.Stacks.Clear();
   host.SetStatus(msg::WritingSubrs);
@@ -35,6 +52,7 @@ PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFl
         AppendPackRecord(out.Records, SubrRecordName(k), conversion.Buffer.WrittenTokens());
         ++out.SubrRecords;
         host.SetStatus(msg::WritingSubr(k, font.SubrCount));
+        Report(observer, out.SubrRecords, total, out.SubrRecords);
         host.DoEvents();
       }
     } else {
@@ -50,6 +68,7 @@ PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFl
     conversion.Buffer.Fill('?');
     conversion.Buffer.SetWritePosition(1);
     host.SetStatus(msg::WritingChar(i + 1, font.CharStringCount, text));
+    Report(observer, out.SubrRecords + i + 1, total, out.SubrRecords);
     host.DoEvents();
     if (!ConvertToTokens(conversion, font.CharStringBodies[static_cast<std::size_t>(i)], keep, keep)) break;
     if (conversion.Buffer.WritePosition() > pack_limits::CharTokenBytes + 1) {

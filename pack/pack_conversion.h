@@ -11,6 +11,7 @@ namespace vorn {
 
 class FontModel;
 class Host;
+class PackObserver;
 
 struct PackConversion {
   std::string Records;  // the record file's bytes, ending with "/"
@@ -22,7 +23,9 @@ struct PackConversion {
 
 // Writes the records; the pack's status becomes Aborted on Cancel in a
 // question, on a conversion error or on Esc (the records are then
-// incomplete and not to be used).
-PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFlag& status, bool keep);
+// incomplete and not to be used). observer (may be null) hears every
+// subroutine and charstring converted.
+PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFlag& status, bool keep,
+                                 PackObserver* observer = nullptr);
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 // and the code text file stay for the user to inspect.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "pack/code_text_import.h"
@@ -14,19 +15,32 @@ namespace vorn {
 
 class FontModel;
 class Host;
+class PackObserver;
 
 struct PackFontOutcome {
   bool Imported = false;  // the font now holds the packed code
+  // A file could not be written (its message shown); nothing was imported.
+  bool WriteFailed = false;
   PackCoreResult Core;
   CodeTextImport Import;
   std::string RecordPath;    // the record file as the core wrote it back
   std::string CodeTextPath;  // the code text file imported
+  // The bytes of every subroutine and charstring body before and after.
+  std::size_t BodyBytesBefore = 0;
+  std::size_t BodyBytesAfter = 0;
 };
 
 // Packs font. folder is where the record file and the code text file are
 // written (the private temporary folder in the program); codeTextName is
-// the code text file's name. Sets Busy while it runs.
+// the code text file's name. Sets Busy while it runs. observer (may be
+// null) hears the stages, the core's included, and the ranking list;
+// searchFinished runs when the search ran to its end, as the sound and
+// "Time elapsed" announce it.
 PackFontOutcome PackFont(FontModel& font, Host& host, const PackCoreSettings& settings, const std::string& folder,
-                         const std::string& codeTextName);
+                         const std::string& codeTextName, PackObserver* observer = nullptr,
+                         const std::function<void()>& searchFinished = {});
+
+// The bytes of every subroutine and charstring body of font.
+std::size_t BodyBytes(const FontModel& font);
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include "core/host.h"
 #include "fontfile/code_text_file.h"
 #include "pack/pack_messages.h"
+#include "pack/pack_observer.h"
 #include "pack/pack_record_file.h"
 
 namespace vorn {
@@ -17,16 +18,31 @@ void RemoveReturns(std::string& text) {
   for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) text.erase(at, word.size());
 }
 
+void Report(PackObserver* observer, int done, int subrs, int total) {
+  if (!observer) return;
+  PackProgress progress;
+  progress.Stage = "rendering";
+  progress.Done = done;
+  progress.Total = total;
+  progress.Subrs = subrs;
+  observer->Progress(progress);
+}
+
 }  // namespace
 
-std::string RenderPackRecords(const FontModel& font, std::string_view records, Host& host, PackStatusFlag& status) {
+std::string RenderPackRecords(const FontModel& font, std::string_view records, Host& host, PackStatusFlag& status,
+                              PackObserver* observer) {
   std::string out;
   PackRecordReader reader(records);
+  int subrs = 0;
   for (int k = 0; status.Running(); ++k) {
     if (!reader.TakeName(SubrRecordName(k))) break;
     const PackRecordReader::Record record = reader.TakeRecord();
     out += LayOutCodeRecord(SubrTagLine(k), TokensToText(record.Tokens));
     host.SetStatus(msg::ConvertingSubr(k));
+    subrs = k + 1;
+    Report(observer, subrs, subrs, 0);
+    host.DoEvents();
   }
   for (int line = font.CharStringsLine + 1; line <= font.LastCharStringLine && status.Running(); ++line) {
     const std::string& text = font.LineText(line);
@@ -41,6 +57,8 @@ std::string RenderPackRecords(const FontModel& font, std::string_view records, H
     RemoveReturns(code);
     out += LayOutCodeRecord(CharStringTagLine(text), code);
     host.SetStatus(msg::ConvertingChar(line - font.CharStringsLine, font.CharStringCount));
+    Report(observer, subrs + line - font.CharStringsLine, subrs, subrs + font.CharStringCount);
+    host.DoEvents();
   }
   return out;
 }

@@ -38,6 +38,7 @@
 #include "app/ui/code_box.h"
 #include "app/ui/key_map.h"
 #include "app/ui/listing_model.h"
+#include "app/ui/main_window_pack.h"
 #include "app/ui/progress_window.h"
 #include "app/ui/qt_clipboard.h"
 #include "app/ui/qt_host.h"
@@ -121,6 +122,7 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   RegisterManualEditCommands();
   RegisterCheckCommands();
   RegisterKernCommands();
+  RegisterPackCommands();
   setWindowTitle(FromEngine(AppTitle));
   // Key-down and key-up anywhere in the window keep the shift state, and the
   // listing's keys go through the program's own key table.

@@ -45,6 +45,7 @@ namespace vorn::ui {
 class AboutWindow;
 class CodeBox;
 class ListingModel;
+class PackWindowSide;
 class ProgressWindow;
 class QtClipboard;
 class QtHost;
@@ -218,6 +219,7 @@ class MainWindow : public QMainWindow {
   CharStringDisplay& Machine() { return *interpreter_; }
   ProgressWindow* Progress() const { return progress_; }
   AboutWindow* About() const { return about_; }
+  PackWindowSide& Packing() { return *packSide_; }
   QTimer* CodeTimer() const { return codeTimer_; }
   QWidget* Client() const { return client_; }
   QAction* Action(std::string_view id) const { return menu_.Action(id); }
@@ -237,6 +239,7 @@ class MainWindow : public QMainWindow {
   friend class WindowKernView;
   void RegisterKernCommands();
   static bool IsKernListKey(int keyCombination);
+  friend class PackWindowSide;
   void BuildControls();
   void BuildMenus();
   void RegisterBuiltInCommands();
@@ -263,6 +266,8 @@ class MainWindow : public QMainWindow {
   // The font check: "&Font info", "&Check font bounding box", "Remove junk
   // &subroutines" (main_window_check_commands.cpp).
   void RegisterCheckCommands();
+  // "&Pack font" (main_window_pack_commands.cpp).
+  void RegisterPackCommands();
   // Runs an editing command on the window's context.
   void RunEdit(const std::function<void(EditContext&)>& command);
   void MoveCodeCursor(bool forward, bool extend);
@@ -303,6 +308,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<EditContext> editContext_;
   // The metrics editor over the kern pair list.
   std::unique_ptr<WindowKernView> kernView_;
+  // "&Pack font": the ranking list, the sound and the window's packing state.
+  std::unique_ptr<PackWindowSide> packSide_;
   std::map<std::string, std::function<void()>, std::less<>> commands_;
   std::map<std::string, std::function<void(int)>, std::less<>> keyCommands_;
   std::set<std::string, std::less<>> heldDisabled_;
