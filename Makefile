@@ -1,11 +1,13 @@
 # make run: build and start the editor on the sample font.
 # make test: build and run every test, with a sanitizer build of the engine tests.
+# make install PREFIX=/usr/local (and DESTDIR=... for a staged install).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 SAMPLE_FONT ?= /usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench install clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +31,9 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@bash scripts/fetch-test-fonts.sh $(ASAN_BUILD)/test-fonts
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 900
+
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 bench: build
 	bash bench/run.sh

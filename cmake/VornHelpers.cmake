@@ -33,7 +33,9 @@ function(vorn_engine_part name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     VORN_SOURCE_DATA_DIR="${VORN_SOURCE_DATA_DIR}"
-    VORN_INSTALL_DATA_DIR="${VORN_INSTALL_DATA_DIR}")
+    VORN_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    VORN_DATA_FROM_BIN="${VORN_DATA_FROM_BIN}"
+    VORN_LIBRARY_FROM_BIN="${VORN_LIBRARY_FROM_BIN}")
   foreach(below IN LISTS VORN_LAYER_USES_${folder})
     if(TARGET vorn_${below})
       target_link_libraries(${name} PUBLIC vorn_${below})

@@ -57,15 +57,45 @@ bool EnsureProgramFolder() {
   return std::filesystem::is_directory(folder, ec);
 }
 
+std::string ExecutableFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || !exe.has_parent_path()) return {};
+  return exe.parent_path().string();
+}
+
+namespace {
+
+// A folder given relative to the program's folder, without "bin/.." in it.
+std::string BesideExecutable(std::string_view relative) {
+  const std::string folder = ExecutableFolder();
+  if (folder.empty()) return {};
+  return WithoutTrailingSlash((std::filesystem::path(folder) / relative).lexically_normal().string());
+}
+
+}  // namespace
+
+std::string InstalledDataFolder() { return BesideExecutable(VORN_DATA_FROM_BIN); }
+std::string InstalledLibraryFolder() { return BesideExecutable(VORN_LIBRARY_FROM_BIN); }
+
+bool RunsFromBuildTree() {
+  const std::string folder = ExecutableFolder();
+  if (folder.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::equivalent(folder, VORN_BUILD_BIN_DIR, ec);
+}
+
 std::string FindDataFile(std::string_view name) {
   if (name.empty()) return {};
-  const std::string folders[] = {ProgramFolder(), VORN_INSTALL_DATA_DIR, VORN_SOURCE_DATA_DIR};
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : {ProgramFolder(), InstalledDataFolder()}) {
     if (folder.empty()) continue;
     std::string candidate = JoinPath(folder, name);
     if (IsRegularFile(candidate)) return candidate;
   }
-  return {};
+  // An installed program never reads the source tree, even while it is there.
+  if (!RunsFromBuildTree()) return {};
+  std::string candidate = JoinPath(VORN_SOURCE_DATA_DIR, name);
+  return IsRegularFile(candidate) ? candidate : std::string();
 }
 
 std::string PrivateTempFolder(std::string* error) {

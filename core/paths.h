@@ -13,9 +13,22 @@ std::string ProgramFolder();
 bool EnsureProgramFolder();
 
 // A file shipped beside the program (VORNSMPE.PS, ADDKP.KPL, SORT.CSL, the
-// help page): the program folder first, then the installed data folder, then
-// the build tree's data folder. Empty when none holds it.
+// help page): the program folder first, then the installed data folder
+// (InstalledDataFolder), then, for a program that runs from its build tree
+// only, the source tree's data folder. Empty when none holds it.
 std::string FindDataFile(std::string_view name);
+
+// The folder of the running program's file (/proc/self/exe, links
+// resolved); empty when unknown.
+std::string ExecutableFolder();
+// Where an installed program's shared files and private libraries are,
+// found from the program's own folder (PREFIX/bin -> PREFIX/share/vorn,
+// PREFIX/lib/vorn), so that an installed tree works wherever it is put.
+std::string InstalledDataFolder();
+std::string InstalledLibraryFolder();
+// Whether the running program is one of the build tree's (its bin folder):
+// only such a program reads the source tree's data folder.
+bool RunsFromBuildTree();
 
 // The private per-user temporary folder ($XDG_RUNTIME_DIR/vorn, else
 // <tmp>/vorn-<uid>, mode 0700), created when missing. Empty, with the reason

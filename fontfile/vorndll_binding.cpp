@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "core/paths.h"
 #include "fontfile/fontfile_messages.h"
 
 namespace vorn {
@@ -107,6 +108,13 @@ bool VornDll::Load(Host& host) {
     // Loaded straight away: only a failure asks whether the file is there.
     if (LoadFrom(besideProgram, &firstError)) return true;
     if (access(besideProgram.c_str(), F_OK) != 0) firstError = besideProgram + ": no such file";
+  }
+  // An installed program: PREFIX/lib/vorn beside PREFIX/bin.
+  if (const std::string installed = LibraryIn(InstalledLibraryFolder());
+      !installed.empty() && installed != besideProgram && access(installed.c_str(), F_OK) == 0) {
+    std::string error;
+    if (LoadFrom(installed, &error)) return true;
+    firstError = error;
   }
   if (const char* binDir = std::getenv("VORN_BIN_DIR"); binDir && *binDir) {
     const std::string fromEnv = LibraryIn(binDir);

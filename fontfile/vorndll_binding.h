@@ -27,7 +27,8 @@ class VornDll {
   VornDll(const VornDll&) = delete;
   VornDll& operator=(const VornDll&) = delete;
 
-  // Loads the library from the running program's folder, else from the
+  // Loads the library from the running program's folder, else from an
+  // installed program's library folder (InstalledLibraryFolder), else from the
   // folder $VORN_BIN_DIR names (test programs run from elsewhere), and binds
   // the six routines (and the shared-image pair when it has them). Once loaded, further calls do nothing. On failure the
   // message "Cannot load libvorndll.so: " + the reason goes through host

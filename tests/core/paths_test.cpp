@@ -60,6 +60,16 @@ TEST(FindDataFile, ProgramFolderComesFirst) {
   EXPECT_EQ(FindDataFile("AFOLDER"), "");
 }
 
+TEST(InstalledFolders, FoundFromTheProgramsOwnFolder) {
+  const std::string bin = ExecutableFolder();
+  ASSERT_FALSE(bin.empty());
+  const std::string prefix = std::filesystem::path(bin).parent_path().string();
+  EXPECT_EQ(InstalledDataFolder(), prefix + "/share/vorn");
+  EXPECT_EQ(InstalledLibraryFolder().rfind(prefix + "/lib", 0), 0u) << InstalledLibraryFolder();
+  // The tests run from the build tree, the one place that reads data/.
+  EXPECT_TRUE(RunsFromBuildTree());
+}
+
 struct JoinCase {
   const char* folder;
   const char* name;
