@@ -167,18 +167,7 @@ bool WriteDmfSettings(const DmfParameters& p, const std::string& path, bool forc
       return false;
     }
   }
-  const std::pair<std::string_view, std::string> keys[] = {
-      {"DMFPixelGridWidth", std::to_string(p.PixelGridWidth)},
-      {"DMFPixelGridHeight", std::to_string(p.PixelGridHeight)},
-      {"DMFDotWidth", std::to_string(p.DotWidth)},
-      {"DMFDotHeight", std::to_string(p.DotHeight)},
-      {"DMFTrackKernInPixels", DmfNumberText(p.TrackKernInPixels)},
-      {"DMFBaseline", DmfNumberText(p.Baseline)},
-      {"DMFIncludeStandardSubroutines", p.IncludeStandardSubroutines ? "1" : "0"},
-      {"DMFSlantUnitsPerPixel", std::to_string(p.SlantUnitsPerPixel)},
-      {"DMFSlantDot", DmfNumberText(p.SlantDot)},
-      {"DMFDotType", std::to_string(static_cast<int>(p.DotType))},
-  };
+  const auto keys = DmfSettingValues(p);
   bool all = true;
   for (const auto& [key, value] : keys) all = WriteDmfValue(DmfSettingsSection, key, value, path, host) && all;
   return all;

@@ -132,6 +132,21 @@ DmfGenerationText Generate(const std::function<std::optional<std::string>()>& re
 
 }  // namespace
 
+std::vector<std::pair<std::string_view, std::string>> DmfSettingValues(const DmfParameters& p) {
+  return {
+      {"DMFPixelGridWidth", std::to_string(p.PixelGridWidth)},
+      {"DMFPixelGridHeight", std::to_string(p.PixelGridHeight)},
+      {"DMFDotWidth", std::to_string(p.DotWidth)},
+      {"DMFDotHeight", std::to_string(p.DotHeight)},
+      {"DMFTrackKernInPixels", DmfNumberText(p.TrackKernInPixels)},
+      {"DMFBaseline", DmfNumberText(p.Baseline)},
+      {"DMFIncludeStandardSubroutines", p.IncludeStandardSubroutines ? "1" : "0"},
+      {"DMFSlantUnitsPerPixel", std::to_string(p.SlantUnitsPerPixel)},
+      {"DMFSlantDot", DmfNumberText(p.SlantDot)},
+      {"DMFDotType", std::to_string(static_cast<int>(p.DotType))},
+  };
+}
+
 int DmfDotSlant(const DmfParameters& p) {
   return static_cast<int>(
       Floor(p.SlantDot * p.DotHeight / p.PixelGridHeight * p.SlantUnitsPerPixel + 0.5));

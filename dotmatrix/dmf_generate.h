@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -28,6 +30,11 @@ struct DmfParameters {
   double SlantDot = 0;         // how much of the slant the rectangle takes on
   DmfDotType DotType = DmfDotType::Rectangle;
 };
+
+// The section's ten keys with the parameters' values as the file holds
+// them, in the order they are written: integers and the flag as decimal
+// text, reals as their shortest decimal text.
+std::vector<std::pair<std::string_view, std::string>> DmfSettingValues(const DmfParameters& parameters);
 
 // The dot subroutine's text and where its path starts relative to the
 // cell's lower left corner (Start) and where the current point stands after

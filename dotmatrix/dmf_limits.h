@@ -66,4 +66,6 @@ inline constexpr std::size_t BdfMaxGlyphs = 65536;
 inline constexpr int BdfMaxBitmapSide = 1024;
 inline constexpr int BdfMaxCoordinate = 32767;
 inline constexpr std::size_t BdfMaxNameLength = 200;
+// ENCODING: -1 (none) up to the last Unicode code point.
+inline constexpr long long BdfMaxEncoding = 0x10FFFF;
 }  // namespace vorn

@@ -3,9 +3,6 @@
 // the matrices dot for dot.
 #include <gtest/gtest.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -20,6 +17,7 @@
 #include "fontfile/new_font.h"
 #include "fontfile/pfb_writer.h"
 #include "pack/standard_subrs.h"
+#include "tests/dotmatrix/dmf_font_support.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -169,61 +167,9 @@ TEST(DmfGenerate, AMissingFileIsSaidInTheStatusLineAndNothingIsImported) {
 
 // ---- Fonts judged by FreeType ----
 
-struct Rendered {
-  int advance = 0;  // font units
-  int left = 0, top = 0, width = 0, rows = 0;
-  std::vector<bool> pixels;
-  bool At(int x, int y) const {  // x from the origin, y up from the baseline, pixel centres
-    const int col = x - left, row = top - 1 - y;
-    if (col < 0 || row < 0 || col >= width || row >= rows) return false;
-    return pixels[static_cast<std::size_t>(row * width + col)];
-  }
-};
-
-class FreeTypeFace {
- public:
-  explicit FreeTypeFace(const std::string& path) {
-    if (FT_Init_FreeType(&library_) == 0) FT_New_Face(library_, path.c_str(), 0, &face_);
-  }
-  ~FreeTypeFace() {
-    if (face_) FT_Done_Face(face_);
-    if (library_) FT_Done_FreeType(library_);
-  }
-  bool Ok() const { return face_ != nullptr; }
-  std::optional<Rendered> Render(const std::string& name, int ppem) {
-    const FT_UInt index = FT_Get_Name_Index(face_, const_cast<char*>(name.c_str()));
-    if (index == 0 && name != ".notdef") return std::nullopt;
-    Rendered out;
-    if (FT_Load_Glyph(face_, index, FT_LOAD_NO_SCALE) != 0) return std::nullopt;
-    out.advance = static_cast<int>(face_->glyph->metrics.horiAdvance);
-    FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem));
-    if (FT_Load_Glyph(face_, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return std::nullopt;
-    if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_MONO) != 0) return std::nullopt;
-    const FT_Bitmap& bm = face_->glyph->bitmap;
-    out.left = face_->glyph->bitmap_left;
-    out.top = face_->glyph->bitmap_top;
-    out.width = static_cast<int>(bm.width);
-    out.rows = static_cast<int>(bm.rows);
-    for (int r = 0; r < out.rows; ++r)
-      for (int c = 0; c < out.width; ++c)
-        out.pixels.push_back((bm.buffer[r * bm.pitch + c / 8] >> (7 - c % 8)) & 1);
-    return out;
-  }
-
- private:
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-};
-
-std::string GenerateFont(const test::TempDir& dir, const std::string& dmfName, test::ScriptedHost& host) {
-  FontModel font;
-  CreateNewFont(font, host);
-  const CodeTextImport r = GenerateAndImportDmf(font, dir.File(dmfName), dir.File("CODE.TXT"), host);
-  EXPECT_TRUE(r.Done) << ::testing::PrintToString(host.MessageTexts());
-  const std::string out = dir.File("OUT.PFB");
-  EXPECT_TRUE(WriteFont(font, WriterSettings{}, host, out));
-  return out;
-}
+using test::FreeTypeFace;
+using test::GenerateFont;
+using test::Rendered;
 
 // Every character of the file rendered at a size where a cell is `scale`
 // pixels (the grid a multiple of 1000 / ppem units): every dot fills the
