@@ -245,7 +245,7 @@ void FileCommands::Save() {
   FontModel& font = session_.Font();
   MetricData& metrics = session_.Metrics();
   if (session_.InMetricsEditor()) {
-    if (!metrics.MetricFileName.empty()) WriteMetricTo(JoinPath(metrics.MetricFolder, metrics.MetricFileName));
+    SaveMetricFile();
     return;
   }
   if (hooks_.CommitEdit) hooks_.CommitEdit();
@@ -258,8 +258,7 @@ void FileCommands::Save() {
     else
       WriteFontTo(JoinPath(font.FontFolder.empty() ? "." : font.FontFolder, font.FontFileName));
   }
-  if (metricsChanged && !metrics.MetricFileName.empty())
-    WriteMetricTo(JoinPath(metrics.MetricFolder, metrics.MetricFileName));
+  if (metricsChanged) SaveMetricFile();
   if (!fontChanged && !metricsChanged)
     ShowSaveWindow(session_.MetricDataHeld() ? save_window::MetricDataExists : 0, rules::NoChangesSuffix);
 }
@@ -312,12 +311,34 @@ void FileCommands::SaveAs() {
   }
 }
 
+void FileCommands::SaveMetricFile() {
+  MetricData& metrics = session_.Metrics();
+  if (!metrics.Held()) return;
+  // Created metric data has no file yet: the user names one, and the dialog
+  // asks before it replaces a file that is there.
+  if (metrics.MetricFileName.empty())
+    SaveAsMetric();
+  else
+    WriteMetricTo(JoinPath(metrics.MetricFolder.empty() ? "." : metrics.MetricFolder, metrics.MetricFileName));
+}
+
+std::string FileCommands::ShownMetricName() const {
+  const MetricData& metrics = session_.Metrics();
+  if (!MetricDisplayName.empty()) return MetricDisplayName;
+  if (!metrics.MetricFileName.empty() || !metrics.Held()) return metrics.MetricFileName;
+  // Created metric data: the name that goes with the font's.
+  const FontModel& font = session_.Font();
+  const std::string& fontName = font.DisplayName.empty() ? font.FontFileName : font.DisplayName;
+  return fontName.empty() ? std::string() : rules::MetricNameFor(fontName).Metric;
+}
+
 void FileCommands::SaveAsMetric() {
   MetricData& metrics = session_.Metrics();
   Settings& settings = session_.Config();
   const FocusBackAtEnd focusBack(dialogs_);
-  const Picked picked =
-      PickSaveTarget(true, MetricSaveFolder(), BridgeDialogs() ? MetricDisplayName : metrics.MetricFileName);
+  const Picked picked = PickSaveTarget(
+      true, MetricSaveFolder(),
+      BridgeDialogs() || metrics.MetricFileName.empty() ? ShownMetricName() : metrics.MetricFileName);
   if (picked.Path.size() <= kShortestPath) return;
   const std::string name = NameOf(picked.Path);
   MetricDisplayName = picked.DisplayName.size() <= 1 ? name : picked.DisplayName;
@@ -362,7 +383,7 @@ int FileCommands::ShowSaveWindow(int mode, std::string_view titleSuffix) {
   const FocusBackAtEnd focusBack(dialogs_);
   rules::Window window =
       rules::Open(mode, font.DisplayName.empty() ? font.FontFileName : font.DisplayName, FontSaveFolder(),
-                  MetricDisplayName.empty() ? metrics.MetricFileName : MetricDisplayName, MetricSaveFolder());
+                  ShownMetricName(), MetricSaveFolder());
   CheckTargets(window);
   const int result = dialogs_.SaveWindow(window, Titled(rules::TitleSave) + std::string(titleSuffix),
                                          [&](rules::Which which) { Browse(window, which); });

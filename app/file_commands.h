@@ -107,6 +107,9 @@ class FileCommands {
   void Reopen();
   void Save();
   void SaveAs();
+  // Writes the metric data to its file; metric data that has none yet (it
+  // was created from the font) is saved through the Save As dialog.
+  void SaveMetricFile();
   // The combined Save window with its saving afterwards; the answer.
   int ShowSaveWindow(int mode, std::string_view titleSuffix = {});
 
@@ -142,6 +145,9 @@ class FileCommands {
   };
   Picked PickSaveTarget(bool metric, const std::string& folder, const std::string& name);
   void SaveAsMetric();
+  // The metric file's name as the dialogs show it; for created metric data,
+  // the name that follows the font's.
+  std::string ShownMetricName() const;
   bool WriteMetricTo(const std::string& path);
   // Writes through a temporary file and the bridge's copy to a target that
   // does not exist yet; the target's file name afterwards (empty: missing).

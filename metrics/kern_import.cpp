@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -15,6 +13,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "core/plain_file.h"
 #include "core/text_util.h"
 #include "metrics/kern_lists.h"
 #include "metrics/metrics_limits.h"
@@ -174,13 +173,18 @@ KernSource AfmSourceFor(const FontModel& font, const MetricData& data) {
 
 KernAddResult AddKernPairs(MetricData& data, Host& host, const KernSource& source, std::string_view language) {
   KernAddResult result;
-  std::ifstream file(source.Path, std::ios::binary);
-  if (source.Path.empty()) errno = ENOENT;
-  if (source.Path.empty() || !file) {
-    host.MessageBox(metrics_msg::OpenKernFileError(std::strerror(errno), source.Path), mb::IconExclamation);
+  // A plain file only: a FIFO at the name would block the program.
+  PlainFileRead read;
+  if (source.Path.empty())
+    read.Error = ENOENT;
+  else
+    read = ReadPlainFile(source.Path, metrics_limits::KernFileMaxBytes);
+  if (read.Ok && read.Bytes.size() > metrics_limits::KernFileMaxBytes) read = {false, EFBIG, {}};
+  if (!read.Ok) {
+    host.MessageBox(metrics_msg::OpenKernFileError(std::strerror(read.Error), source.Path), mb::IconExclamation);
     return result;
   }
-  const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string content = std::move(read.Bytes);
   result.Opened = true;
 
   PairAdder pairs(data);

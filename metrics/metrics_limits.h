@@ -12,6 +12,8 @@ inline constexpr int WordMax = 32767;
 // The status line reports the progress of a kern pair import every so many
 // lines.
 inline constexpr int ProgressLines = 40;
+// A kern pair list or AFM file is read whole; no real one comes near this.
+inline constexpr std::size_t KernFileMaxBytes = std::size_t{1} << 30;
 
 // PFM files: shorter ones cannot hold the header, the extended metrics and
 // the device name; longer ones are refused.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <new>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "core/plain_file.h"
 #include "fontfile/fontfile_messages.h"
 #include "glyph/interpreter.h"
 #include "metrics/kern_lists.h"
@@ -298,16 +298,10 @@ int ReadPfmBytes(MetricData& data, const std::string* fontName, std::string_view
 
 int ReadPfm(MetricData& data, const std::string* fontName, const std::string& path, const PfmReadSettings& settings,
             Host& host) {
-  std::ifstream in(path, std::ios::binary);
-  std::string file;
-  if (in) {
-    // One byte past the limit is enough to know the file is too large.
-    file.resize(metrics_limits::PfmMaxFileSize + 1);
-    in.read(file.data(), static_cast<std::streamsize>(file.size()));
-    if (in.bad()) file.clear();
-    file.resize(static_cast<std::size_t>(in.gcount()));
-  }
-  return ReadPfmBytes(data, fontName, file, settings, host);
+  // One byte past the limit is enough to know the file is too large; a file
+  // that cannot be read, or is no plain file, is an unknown format.
+  const PlainFileRead file = ReadPlainFile(path, metrics_limits::PfmMaxFileSize);
+  return ReadPfmBytes(data, fontName, file.Bytes, settings, host);
 }
 
 void UpdatePfmSize(MetricData& data) { PutPfmDword(data.PfmImage, L::Size, static_cast<uint32_t>(data.PfmImage.size())); }
@@ -435,6 +429,12 @@ bool WritePfm(MetricData& data, const FontModel& font, Host& host, const std::st
   StoreKernTables(data);
   RecomputeWidths(data, font, host);
   UpdatePfmSize(data);
+  // A file the reader would refuse is not written: so many kern pairs that
+  // the image outgrew the largest PFM the program reads.
+  if (data.PfmImage.size() > metrics_limits::PfmMaxFileSize) {
+    host.MessageBox(metrics_msg::PfmTooLarge, mb::IconExclamation);
+    return fail();
+  }
 
   const std::string openError = std::string(fontfile_msg::ErrorOpeningFile) + path + std::string(fontfile_msg::ForWriting);
   if (settings.CreateBackup != 0 && EndsWithIgnoringCase(path, ".BKM")) {

@@ -83,7 +83,8 @@ struct PfmWriteSettings {
 // Writes the metric data to path after bringing its kern tables, widths
 // and size up to date. True when written: MetricsChanged is 0. False when
 // refused, cancelled or failed (message shown): the file at path, the image,
-// the lists and MetricsChanged are as they were. The file is replaced
+// the lists and MetricsChanged are as they were. An image longer than the
+// largest PFM the reader takes is refused with "PFM is too large". The file is replaced
 // through a temporary file and a rename; a target that is no regular file
 // is refused.
 bool WritePfm(MetricData& data, const FontModel& font, Host& host, const std::string& path,

@@ -44,6 +44,9 @@ void MainWindow::RegisterFileCommands() {
   RegisterCommand("file.saveAs", [this] { fileCommands_->SaveAs(); });
   RegisterCommand("file.reopen", [this] { fileCommands_->Reopen(); });
   saveActions_.ShowSaveWindow = [this](int mode) { return fileCommands_->ShowSaveWindow(mode); };
+  // A PFM that exists is written in place; created metric data asks for a name.
+  saveActions_.SaveMetricFile = [this] { fileCommands_->SaveMetricFile(); };
+  saveActions_.CreateMetricFile = [this] { fileCommands_->SaveMetricFile(); };
   saveActions_.SaveFont = [this] {
     const FontModel& font = session_.Font();
     fileCommands_->WriteFontTo(JoinPath(font.FontFolder.empty() ? "." : font.FontFolder, font.FontFileName));
