@@ -12,6 +12,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/text_util.h"
+#include "metrics/kern_lists.h"
 
 namespace vorn {
 
@@ -184,7 +185,6 @@ std::string KernCutCopyDelete(EditContext& ctx, int index, bool remove, bool cop
 void PasteKernPairs(EditContext& ctx, int index, std::string_view text) {
   KernPairItems* pairs = HeldKernPairs(ctx);
   if (!pairs) return;
-  FontModel& font = ctx.Font;
   int at = std::min(std::max(index, -1), static_cast<int>(pairs->size()) - 1);
   int inserted = 0;
   for (const ClipRecord& record : SplitRecords(text)) {
@@ -194,18 +194,17 @@ void PasteKernPairs(EditContext& ctx, int index, std::string_view text) {
       ctx.Ui.Beep();
       continue;
     }
-    const int first = FindEncodingCode(font, WithSlash(fields.First));
-    const int second = FindEncodingCode(font, WithSlash(fields.Second));
-    if (first < 0 || second < 0) {
+    // The codes of a pair are those of the metric data's character mapping
+    // (the names the list shows), not the font encoding's: the two differ for
+    // a StandardEncoding font (quoteright is 39 there and 146 in the PFM).
+    const auto first = GlyphCode(ctx.Metrics, WithSlash(fields.First));
+    const auto second = GlyphCode(ctx.Metrics, WithSlash(fields.Second));
+    if (!first || !second) {
       ctx.Ui.Beep();
       continue;
     }
     const int amount = AmountOf(fields.Value);
-    KernPairItem item;
-    item.Text = font.EncodingVector[static_cast<std::size_t>(first)] + " " +
-                font.EncodingVector[static_cast<std::size_t>(second)] + " " + std::to_string(amount);
-    item.Packed = PackKernPair(amount, first, second);
-    pairs->insert(pairs->begin() + (at + 1), std::move(item));
+    pairs->insert(pairs->begin() + (at + 1), MakeKernPairItem(ctx.Metrics, *first, *second, amount));
     ++at;
     ++inserted;
   }

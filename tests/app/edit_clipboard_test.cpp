@@ -278,7 +278,8 @@ class KernClipboardTest : public EditFixture {
  protected:
   void SetUp() override {
     view.active = ClipList::KernPairs;
-    metrics.PfmImage.assign(300, '\0');  // metric data is held
+    metrics.PfmImage.assign(300, '\0');  // metric data is held, Windows ANSI
+    metrics.UpdateWinCharsetVector(font);
     pairs = {{"/A /V -80", PackKernPair(-80, 65, 86)}, {"/T /o -40", PackKernPair(-40, 84, 111)}};
   }
   KernPairItems& pairs = metrics.KernPairList;
@@ -306,9 +307,10 @@ TEST_F(KernClipboardTest, PastedPairsNeedBothNamesEncoded) {
   PasteCommand(ctx);
   ASSERT_EQ(pairs.size(), 4u);
   EXPECT_EQ(pairs[1].Text, "/L /quoteright -120");
-  EXPECT_EQ(pairs[1].Packed, PackKernPair(-120, 76, 39));
+  // quoteright at its Windows code, not at its code in the font's encoding.
+  EXPECT_EQ(pairs[1].Packed, PackKernPair(-120, 76, 146));
   EXPECT_EQ((pairs[1].Packed & 0xFF00) / 256, 76);
-  EXPECT_EQ(pairs[1].Packed & 0xFF, 39);
+  EXPECT_EQ(pairs[1].Packed & 0xFF, 146);
   EXPECT_EQ((pairs[1].Packed & static_cast<int32_t>(0xFFFF0000)) / 65536, -120);
   EXPECT_EQ(pairs[2].Text, "/y /z 13");
   EXPECT_EQ(host.beeps, 2);
