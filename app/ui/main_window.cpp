@@ -122,6 +122,7 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   RegisterManualEditCommands();
   RegisterCheckCommands();
   RegisterKernCommands();
+  RegisterMetricsInfoCommands();
   RegisterPackCommands();
   setWindowTitle(FromEngine(AppTitle));
   // Key-down and key-up anywhere in the window keep the shift state, and the

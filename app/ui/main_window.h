@@ -239,6 +239,9 @@ class MainWindow : public QMainWindow {
   friend class WindowKernView;
   void RegisterKernCommands();
   static bool IsKernListKey(int keyCombination);
+  // "Edit &PFM info..." and the character set after encoding changes
+  // (main_window_metrics_info_commands.cpp).
+  void RegisterMetricsInfoCommands();
   friend class PackWindowSide;
   void BuildControls();
   void BuildMenus();
