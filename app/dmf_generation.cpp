@@ -11,7 +11,11 @@
 namespace vorn {
 
 bool GenerateFromDmf(const std::string& dmfPath, const std::string& codeTextPath, Host& host) {
-  const DmfParameters parameters = ReadDmfSettings(dmfPath);
+  return GenerateFromDmf(ReadDmfSettings(dmfPath), dmfPath, codeTextPath, host);
+}
+
+bool GenerateFromDmf(const DmfParameters& parameters, const std::string& dmfPath, const std::string& codeTextPath,
+                     Host& host) {
   DmfGenerationSource source;
   source.DmfPath = dmfPath;
   source.CodeTextPath = codeTextPath;

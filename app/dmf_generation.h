@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dotmatrix/dmf_generate.h"
 #include "pack/code_text_import.h"
 
 namespace vorn {
@@ -19,6 +20,9 @@ class Host;
 // code text file then holds what was made before) or the code text file
 // could not be written (its message shown).
 bool GenerateFromDmf(const std::string& dmfPath, const std::string& codeTextPath, Host& host);
+// The same with the parameters given (the generation window's values).
+bool GenerateFromDmf(const DmfParameters& parameters, const std::string& dmfPath, const std::string& codeTextPath,
+                     Host& host);
 
 // GenerateFromDmf, then the code text file imported into font as "&Import"
 // does. Done is false when nothing was imported.

@@ -32,16 +32,22 @@ double RealKey(const ProfileFile& file, std::string_view key, double current, in
   return ParseNumber(file.GetString(DmfSettingsSection, key, DmfNumberText(current)), decimals);
 }
 
-// The file's lines as a text reader sees them: ended by CR LF, LF or CR.
-std::vector<std::string_view> Lines(std::string_view content) {
-  std::vector<std::string_view> lines;
+// The file's lines as a text reader sees them (ended by CR LF, LF or CR),
+// each with its own line end, so that a copy changes only the key's line.
+struct Line {
+  std::string_view Text;
+  std::string_view End;  // empty only for a last line without one
+};
+std::vector<Line> Lines(std::string_view content) {
+  std::vector<Line> lines;
   std::size_t pos = 0;
   while (pos < content.size()) {
     std::size_t end = content.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = content.size();
-    lines.push_back(content.substr(pos, end - pos));
-    pos = end;
-    if (pos < content.size()) pos += (content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n') ? 2 : 1;
+    std::size_t next = end;
+    if (next < content.size()) next += (content[next] == '\r' && next + 1 < content.size() && content[next + 1] == '\n') ? 2 : 1;
+    lines.push_back({content.substr(pos, end - pos), content.substr(end, next - end)});
+    pos = next;
   }
   return lines;
 }
@@ -98,40 +104,47 @@ bool WriteDmfValue(std::string_view section, std::string_view key, std::string_v
   }
   const std::string header = "[" + std::string(section) + "]";
   const std::string keyLine = std::string(key) + " = " + std::string(value);
-  const std::vector<std::string_view> lines = Lines(*read);
+  const std::vector<Line> lines = Lines(*read);
+  // Lines written here end as the file's lines do.
+  std::string_view end = CrLf;
+  for (const Line& line : lines)
+    if (!line.End.empty()) {
+      end = line.End;
+      break;
+    }
+  const std::string endedKeyLine = keyLine + std::string(end);
 
   std::string out;
   bool inside = false, written = false;
   double expected = 0;
-  for (const std::string_view line : lines) {
+  for (const Line& line : lines) {
     if (!written && inside) {
-      if (StartsWith(line, key)) {
+      if (StartsWith(line.Text, key)) {
         out += keyLine;
-        out += CrLf;
+        out += line.End;
         written = true;
         continue;
       }
-      if (!StartsWith(line, "DMF")) {
-        out += keyLine;
-        out += CrLf;
+      if (!StartsWith(line.Text, "DMF")) {
+        out += endedKeyLine;
         expected = static_cast<double>(keyLine.size()) + 2;
         written = true;
         inside = false;
       }
-    } else if (!written && StartsWith(line, header)) {
+    } else if (!written && StartsWith(line.Text, header)) {
       inside = true;
     }
-    out += line;
-    out += CrLf;
+    out += line.Text;
+    out += line.End;
   }
   if (!written) {
     if (!inside) {
-      std::string front = header + std::string(CrLf) + keyLine + std::string(CrLf) + std::string(CrLf);
+      const std::string front = header + std::string(end) + endedKeyLine + std::string(end);
       out = front + out;
       expected = static_cast<double>(header.size() + keyLine.size()) + 4;
     } else {
-      out += keyLine;
-      out += CrLf;
+      if (!lines.empty() && lines.back().End.empty()) out += end;
+      out += endedKeyLine;
       expected = static_cast<double>(keyLine.size()) + 2;
     }
   }

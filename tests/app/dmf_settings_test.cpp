@@ -66,14 +66,39 @@ TEST(DmfSettings, WriteDmfValueReplacesInsertsOrAddsTheSection) {
 TEST(DmfSettings, ASizeChangeBeyondTheExpectedIsSuspiciousAndKeepsTheFile) {
   test::TempDir dir;
   test::ScriptedHost host;
-  // LF line ends come back as CR LF: many bytes more than one changed line.
-  std::string before = "[Settings]\nDMFDotType = 0\n\n";
-  for (int i = 0; i < 10; ++i) before += "\"/A\"\n\"@\"\n\n";
+  // The line that begins with the key is replaced whole: far more bytes go
+  // than a changed value accounts for.
+  const std::string before = "[Settings]\r\nDMFDotType = 0 and a long remark after the value\r\n\r\n\"/A\"\r\n\"@\"\r\n";
   dir.Write("FONT.DMF", before);
   EXPECT_FALSE(WriteDmfValue("Settings", "DMFDotType", "1", dir.File("FONT.DMF"), host));
   EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Suspicious DMFDotType"});
   EXPECT_EQ(dir.Read("FONT.DMF"), before);
   EXPECT_FALSE(dir.Read("FONT.DMT").empty());  // the temporary file stays
+}
+
+TEST(DmfSettings, LinesKeepTheirOwnLineEnds) {
+  struct Case {
+    const char* name;
+    std::string before, after;
+  };
+  std::string blocks;
+  for (int i = 0; i < 10; ++i) blocks += "\"/A\"\n\"@\"\n\n";
+  const Case cases[] = {
+      {"LF, replaced", "[Settings]\nDMFDotType = 0\n\n" + blocks, "[Settings]\nDMFDotType = 1\n\n" + blocks},
+      {"LF, inserted", "[Settings]\nDMFBaseline = 2\n\n" + blocks,
+       "[Settings]\nDMFBaseline = 2\nDMFDotType = 1\n\n" + blocks},
+      {"LF, new section", blocks, "[Settings]\nDMFDotType = 1\n\n" + blocks},
+      {"no end on the last line", "[Settings]\r\nDMFBaseline = 2", "[Settings]\r\nDMFBaseline = 2\r\nDMFDotType = 1\r\n"},
+      {"mixed", "[Settings]\r\nDMFDotType = 0\n\"/A\"\r", "[Settings]\r\nDMFDotType = 1\n\"/A\"\r"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    dir.Write("FONT.DMF", c.before);
+    EXPECT_TRUE(WriteDmfValue("Settings", "DMFDotType", "1", dir.File("FONT.DMF"), host)) << c.name;
+    EXPECT_EQ(dir.Read("FONT.DMF"), c.after) << c.name;
+    EXPECT_TRUE(host.messages.empty()) << c.name;
+  }
 }
 
 TEST(DmfSettings, AnEmptyFileGetsTheValueThroughTheProfileLayer) {
