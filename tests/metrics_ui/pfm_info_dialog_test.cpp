@@ -257,6 +257,15 @@ class PfmInfoDialogTest : public QObject {
     w.Action("edit.pfmInfo")->trigger();
     QCOMPARE(metrics.PfmImage, edited);
     QCOMPARE(metrics.MetricsChanged, 3);
+
+    // An edited encoding that is no longer StandardEncoding makes the
+    // metric data a symbol set, counted as a change.
+    QCOMPARE(int(metrics.PfmImage[vorn::pfm_layout::CharSet]), 0);
+    w.Session().Font().EncodingVector[65] = "/B";
+    w.Hooks().EncodingChanged();
+    QCOMPARE(int(metrics.PfmImage[vorn::pfm_layout::CharSet]), 2);
+    QCOMPARE(metrics.MetricsChanged, 4);
+    QCOMPARE(metrics.WinCharsetVector[65], std::string("/B"));
   }
 };
 
