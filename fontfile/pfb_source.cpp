@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "fontfile/fontfile_limits.h"
+#include "fontfile/pfa_format.h"
 #include "fontfile/vorndll_binding.h"
 
 namespace vorn {
@@ -52,6 +54,7 @@ void PfbSource::Close() {
   pos_ = end_ = 0;
   descriptorPos_ = -1;
   joined_ = false;
+  converted_ = false;
 }
 
 PfbSource::OpenResult PfbSource::Open(const std::string& path) {
@@ -92,6 +95,15 @@ PfbSource::OpenResult PfbSource::Open(const std::string& path) {
   }
   handle_ = fileHandle_;
   end_ = Size();
+  if (LooksLikePfa(bytes_)) {
+    // A PFA is read as the PFB it stands for, by the reader and the library alike.
+    std::optional<std::string> image = PfaToPfb(bytes_);
+    if (image && !UseImage(std::move(*image))) {
+      Close();
+      return OpenResult::Unreadable;
+    }
+    converted_ = image.has_value();
+  }
   segments_ = WalkSegments(bytes_);
   bool runs = false;
   for (std::size_t i = 1; i < segments_.size(); ++i)
@@ -101,17 +113,23 @@ PfbSource::OpenResult PfbSource::Open(const std::string& path) {
 }
 
 bool PfbSource::UseJoinedImage(std::string joined) {
+  if (!UseImage(std::move(joined))) return false;
+  segments_ = WalkSegments(bytes_);
+  joined_ = true;
+  return true;
+}
+
+bool PfbSource::UseImage(std::string image) {
   const int memory = memfd_create("vorn-pfb", MFD_CLOEXEC);
   if (memory < 0) return false;
-  if (!WriteAll(memory, joined) || lseek(memory, 0, SEEK_SET) != 0) {
+  if (!WriteAll(memory, image) || lseek(memory, 0, SEEK_SET) != 0) {
     close(memory);
     return false;
   }
+  if (handle_ >= 0 && handle_ != fileHandle_) close(handle_);
   handle_ = memory;
-  bytes_ = std::move(joined);
+  bytes_ = std::move(image);
   end_ = Size();
-  segments_ = WalkSegments(bytes_);
-  joined_ = true;
   return true;
 }
 

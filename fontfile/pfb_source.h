@@ -15,6 +15,9 @@
 // inside the encrypted part where the library would decrypt it as data. The
 // reader and the library then both read the joined form; positions are those
 // of the joined form.
+//
+// A PFA (the encrypted part in hexadecimal: fontfile/pfa_format.h) is read
+// the same way as the PFB image it stands for, held in such a memory file.
 #pragma once
 
 #include <cstdint>
@@ -93,6 +96,8 @@ class PfbSource {
   const PfbSegment* FindSegment(int type, std::size_t from = 0) const;
   // Whether runs of segments were joined.
   bool Joined() const { return joined_; }
+  // Whether the file was a PFA, read as its PFB image.
+  bool FromPfa() const { return converted_; }
 
   // The chain of segment headers of a PFB image (see Segments()).
   static std::vector<PfbSegment> WalkSegments(std::string_view bytes);
@@ -102,6 +107,8 @@ class PfbSource {
 
  private:
   bool UseJoinedImage(std::string joined);
+  // Reads image from a memory file instead of the file.
+  bool UseImage(std::string image);
   bool SyncDescriptor();
   void Consumed(std::int64_t count);
   bool TakeDescriptorPosition();
@@ -115,6 +122,7 @@ class PfbSource {
   std::int64_t descriptorPos_ = -1;  // the descriptor's offset when known
   std::vector<PfbSegment> segments_;
   bool joined_ = false;
+  bool converted_ = false;
   const VornDll* sharedWith_ = nullptr;  // the library the bytes are attached in
 };
 

@@ -20,6 +20,7 @@
 #include "fontfile/entry_patterns.h"
 #include "fontfile/fontfile_limits.h"
 #include "fontfile/fontfile_messages.h"
+#include "fontfile/pfa_format.h"
 #include "fontfile/program_sections.h"
 
 namespace vorn {
@@ -268,6 +269,14 @@ bool WriteFont(FontModel& model, const WriterSettings& settings, Host& host, con
   if (!bytes) {
     host.SetAbortRequested(false);
     return finish(false);
+  }
+  // A target named .pfa gets the same font with its encrypted part in hexadecimal.
+  if (IsPfaFileName(path)) {
+    bytes = PfbToPfa(*bytes);
+    if (!bytes) {
+      host.MessageBox(writeError, mb::IconExclamation);
+      return finish(false);
+    }
   }
   if (!file.Write(*bytes) || !file.Commit(mode)) {
     // The old file is still in place; say that the new one did not reach it.

@@ -3,7 +3,8 @@
 // as the binary segment (every body encrypted again and framed by the
 // procedure tokens), the rest as the closing ASCII segment, and the end
 // marker. The old file is never lost: the new one is written beside it and
-// renamed over it only when it is complete.
+// renamed over it only when it is complete. A target whose name ends in .pfa
+// gets the same font as PFA (fontfile/pfa_format.h).
 #pragma once
 
 #include <functional>
