@@ -316,6 +316,69 @@ def code_text_seeds():
     write("code_text", "lf-only", "\x03" + (subrs + chars).replace("\r\n", "\n"))
 
 
+def settings_seeds():
+    ini = ("[View]\r\nGrid=1\r\nSubroutines=0\r\n[Settings]\r\nGridFrequencyX=50\r\nFlatness=200\r\n"
+           "TextBoxFontSize=9\r\nTextBoxFontName=  Courier  \r\nFixAnswer=7\r\nCreatePSFile=/tmp/x/VORNSAMP.PS\r\n"
+           "hungarumlaut=1\r\n[PackFont]\r\nShortestMatch=3\r\nNotificationSound=ab\r\n"
+           "[GenDMF]\r\nDMFFile=/home/u/dots/SAMPLE.DMF\r\n[Paths]\r\nPFBOpenPath=/home/u/fonts\r\n")
+    write("settings_file", "full", ini)
+    write("settings_file", "lf-and-sets", ini.replace("\r\n", "\n") +
+          "\0View.Grid=0\nsettings.flatness= 12 \nPackFont.NotificationSound=/usr/share/sounds/done.wav\n"
+          "GenDMF.DMFFile=NAME.DMF\nSettings.TextBoxFontSize=48.6\nNo.Such=1\nSettings.Guideline=-99999\n")
+    write("settings_file", "empty-values", "[View]\nGrid=\n[Settings]\nGuideline=&H10\nNudgeDistance=0x7\n"
+          "TextBoxFontBold=yes\nCreatePSFile=\nExecuteRIP=gs -q\n\0Settings.ExecuteRIP=\nSettings.CreatePSFile=\n")
+    write("settings_file", "odd-lines", "Grid=1\n[View\nGrid\n[]\n=1\n[View]\r[Settings]\rFlatness=3\r")
+
+
+def clipboard_seeds():
+    # flags (list), selection, host answers, then the clipboard's text
+    listing, encoding, kern = 0, 1, 2
+    body = cs("0 500 hsbw 10 20 rmoveto 30 hlineto closepath endchar")
+    lead = LEAD_IN + body
+    hexbody = lead.hex().upper()
+    write("clipboard_records", "charstring", bytes([listing, 250, 0xff]) +
+          b"CharString /A " + hexbody.encode() + b"\r\nCharString /period " + hexbody.encode() + b"\r\n")
+    write("clipboard_records", "subroutine", bytes([listing, 12, 0]) +
+          b"Subroutine 3 " + (LEAD_IN + cs("1 2 return")).hex().encode() + b"\r\nSubroutine 99 8B0B\n")
+    write("clipboard_records", "textlines", bytes([listing | 4, 3, 0x55]) +
+          b"Textline /Foo 1 def\r\nTextline /Subrs 2 array\r\nTextline \rOther record\r\n")
+    write("clipboard_records", "unbound", bytes([listing, 251, 0xff]) +
+          b"UnboundChr /B 0 600 hsbw newhints 0 50 hstem endhints 10 10 rmoveto endchar\r\n"
+          b"UnboundSub 0 3 callsubr return\r\n")
+    write("clipboard_records", "damaged", bytes([listing, 20, 0]) +
+          b"CharString /X 8B8\r\nCharString  \r\nSubroutine x ZZ\r\nCharString /Y " + b"8B" * 3100 + b"\r\n")
+    write("clipboard_records", "encoding", bytes([encoding, 64, 0]) +
+          b"Encoding /A\r\nEncoding  B \r\nEncoding /.notdef\r\nEncoding\r\nKernPair A B 1\r\n")
+    write("clipboard_records", "encoding-last-slot", bytes([encoding, 255, 0]) + b"Encoding /A\r\nEncoding /B\r\n")
+    write("clipboard_records", "kern-pairs", bytes([kern, 1, 0]) +
+          b"KernPair A period -40\r\nKernPair /period /A 99999\r\nKernPair A\r\nKernPair Q Z 1\r\n"
+          b"KernPair A A &H7FFF\r\n")
+
+
+def vorndll_seeds():
+    # script length, script, then the file: op bits 0-1 (0 text line, 1 eexec
+    # line, 2 body, 3 set the state from the next two bytes), bits 2-7 the size
+    def op(kind, bits):
+        return (bits << 2) | kind
+
+    text_1537, eexec_1537 = op(0, 7), op(1, 7)
+    font = to_pfb(font_text())
+    # the joined segments, as the reader hands them to the library
+    clear_len = struct.unpack("<I", font[2:6])[0]
+    clear = font[6:6 + clear_len]
+    rest = font[6 + clear_len:]
+    secret_len = struct.unpack("<I", rest[2:6])[0]
+    secret = rest[6:6 + secret_len]
+    joined = clear + secret
+    lines = clear.count(b"\n")
+    script = bytes([text_1537] * lines + [3, 0xD9, 0x71] + [eexec_1537] * 12 + [op(2, 4 | (5 << 3))] + [eexec_1537] * 4)
+    write("vorndll_lines", "font", bytes([len(script)]) + script + joined)
+    short = bytes([op(0, 0), op(0, 1), op(0, 2), op(0, 3 | 0x20), op(0, 4 | 0x30), op(1, 0), op(2, 0), op(2, 7)])
+    write("vorndll_lines", "short-buffers", bytes([len(short)]) + short + b"a\rbc\ndef\r\nghijklmnop\n" + b"q" * 40)
+    write("vorndll_lines", "eof", bytes([4, op(0, 7), op(1, 7), op(2, 6), op(0, 7)]) + b"no line end")
+    write("vorndll_lines", "state", bytes([6, 3, 0xff, 0xff, op(1, 7), 3, 0x80]) + encrypt(b"x" * 50 + b"\r" + b"y" * 9, 4330))
+
+
 if __name__ == "__main__":
     pfb_seeds()
     encoding_seeds()
@@ -326,3 +389,6 @@ if __name__ == "__main__":
     profile_seeds()
     bridge_seeds()
     code_text_seeds()
+    settings_seeds()
+    clipboard_seeds()
+    vorndll_seeds()
