@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/host.h"
+#include "pack/pack_core_events.h"
 #include "pack/pack_limits.h"
 #include "pack/pack_messages.h"
 #include "pack/pack_record_file.h"
@@ -52,7 +53,7 @@ struct RankingEntry {
 class ReferenceCore {
  public:
   ReferenceCore(const PackCoreInput& input, Host& host, PackStatusFlag& status)
-      : input_(input), host_(host), status_(status), settings_(input.Settings) {
+      : input_(input), host_(host), status_(status), settings_(input.Settings), events_(host, input.Observer) {
     charCount_ = static_cast<int>(input.CharStringTexts.size());
     // The settings hold it in 4 ... 512; below 2 tokens a call would not be
     // shorter than the code it replaces, and the rounds would not end.
@@ -79,6 +80,9 @@ class ReferenceCore {
   bool AddSubr(const TokenString& body);
   void ReplaceAll(TokenView pattern, TokenView call, int first, int last, int processing);
   std::string WriteBack() const;
+  // Lets the window process its events, the observer hearing of this stage.
+  void Poll(std::string_view stage, int done, int total);
+  std::vector<std::string> RankingTexts() const;
 
   const PackCoreInput& input_;
   Host& host_;
@@ -91,6 +95,7 @@ class ReferenceCore {
   std::vector<RankingEntry> ranking_;
   int shortestLength_ = lim::InitialShortestLength;
   int minimumLength_ = 0;
+  PackCoreEvents events_;
 };
 
 PackCoreResult ReferenceCore::Run() {
@@ -98,7 +103,11 @@ PackCoreResult ReferenceCore::Run() {
   nS_ = settings_.Keep ? input_.SubrCount : 5;
   items_.assign(static_cast<std::size_t>(charCount_ + nS_), TokenString());
   ranking_.clear();
-  if (!ReadRecords(result)) return result;
+  events_.Begin();
+  if (!ReadRecords(result)) {
+    events_.End();
+    return result;
+  }
 
   // Placeholders, so that a subroutine of one token is never a pattern.
   const TokenString fill(16, TokenChar(token::EndToken));
@@ -113,6 +122,7 @@ PackCoreResult ReferenceCore::Run() {
   result.Records = WriteBack();
   result.SubrCount = nS_;
   result.Written = true;
+  events_.End();
   return result;
 }
 
@@ -158,9 +168,10 @@ bool ReferenceCore::ReadRecords(PackCoreResult&) {
 }
 
 void ReferenceCore::ExistingSubroutines() {
-  for (int k = 0; k < nS_; ++k) {
+  // Esc ends the step between subroutines.
+  for (int k = 0; k < nS_ && Running(); ++k) {
     host_.SetStatus(msg::ExistingSubroutines(k));
-    host_.DoEvents();
+    Poll(pack_stage::ExistingSubroutines, k + 1, nS_);
     const TokenString& s = Item(SubrItem(k));
     const TokenString pattern = s.substr(0, s.size() - 1);
     const char16_t call[] = {TokenChar(static_cast<PackToken>(k)), TokenChar(token::CallSubr)};
@@ -171,7 +182,8 @@ void ReferenceCore::ExistingSubroutines() {
 void ReferenceCore::HintReplacements() {
   const char16_t newhints = TokenChar(token::NewHints);
   const char16_t endhints = TokenChar(token::EndHints);
-  for (int i = 1; i <= charCount_; ++i) {
+  // Esc ends the step between charstrings.
+  for (int i = 1; i <= charCount_ && Running(); ++i) {
     int from = 1;
     for (;;) {
       const TokenString t = Item(i);
@@ -197,7 +209,7 @@ void ReferenceCore::HintReplacements() {
       from = 1;
     }
     host_.SetStatus(msg::HintReplacements(i, charCount_, input_.CharStringTexts[static_cast<std::size_t>(i - 1)]));
-    host_.DoEvents();
+    Poll(pack_stage::HintReplacements, i, charCount_);
   }
 }
 
@@ -213,7 +225,7 @@ void ReferenceCore::Search(PackCoreResult& result) {
     minimumLength_ = 2 * settings_.ShortestMatch;
     Round();
     ++result.Rounds;
-    host_.DoEvents();
+    Poll(pack_stage::Searching, LastItem(), LastItem());
   } while (Running());
   if (status_.Get() == PackStatus::Finished) {
     result.Finished = true;
@@ -232,10 +244,10 @@ void ReferenceCore::Round() {
       SelfSearch(a);
       for (int b = a + 1; b <= last; ++b) {
         if (Bytes(Item(b)) >= l) CrossSearch(a, b);
-        if ((b + 1) % 64 == 0) host_.DoEvents();
+        if ((b + 1) % lim::CrossSearchPollInterval == 0) events_.PollQuietly();
       }
     }
-    host_.DoEvents();
+    Poll(pack_stage::Searching, a, last);
   }
 
   // The longest candidates first: moved to the end, in the list's order.
@@ -248,6 +260,7 @@ void ReferenceCore::Round() {
   for (const RankingEntry& entry : ranking_) ordered.push_back(table_[static_cast<std::size_t>(entry.Position - 1)]);
   table_ = std::move(ordered);
   ranking_.clear();
+  events_.RankingTouched();
 
   const bool found = !table_.empty();
   for (int m = static_cast<int>(table_.size()); m >= 1 && Running(); --m) {
@@ -261,7 +274,7 @@ void ReferenceCore::Round() {
       break;
     }
     host_.SetStatus(msg::ReplacingCode(m, entry.Length, nS_));
-    host_.DoEvents();
+    Poll(pack_stage::Searching, last, last);
     const char16_t call[] = {TokenChar(static_cast<PackToken>(nS_ - 1)), TokenChar(token::CallSubr)};
     ReplaceAll(TokenView(body).substr(0, body.size() - 1), TokenView(call, 2), 1, LastItem() - 1, m);
     if (!Running()) {
@@ -364,6 +377,7 @@ void ReferenceCore::RecordMatch(int a, int b, int& q, int& p, int& n) {
     const auto at = std::upper_bound(ranking_.begin(), ranking_.end(), entry,
                                      [](const RankingEntry& x, const RankingEntry& y) { return x.Text < y.Text; });
     ranking_.insert(at, entry);
+    events_.RankingTouched();
   }
   table_.push_back(PackMatch{a, b, q, p, n});
   host_.SetStatus(msg::MatchFound(l, position, Description(a) + Description(b), p, q, n));
@@ -408,6 +422,24 @@ void ReferenceCore::ReplaceAll(TokenView pattern, TokenView call, int first, int
       if (entry.ItemA == i || entry.ItemB == i) entry.Length = 0;
     }
   }
+}
+
+void ReferenceCore::Poll(std::string_view stage, int done, int total) {
+  PackProgress progress;
+  progress.Stage = std::string(stage);
+  progress.Done = done;
+  progress.Total = total;
+  progress.RoundLength = stage == pack_stage::Searching ? shortestLength_ : 0;
+  progress.Matches = static_cast<int>(table_.size());
+  progress.Subrs = nS_;
+  events_.Poll(progress, [this] { return RankingTexts(); });
+}
+
+std::vector<std::string> ReferenceCore::RankingTexts() const {
+  std::vector<std::string> texts;
+  texts.reserve(ranking_.size());
+  for (const RankingEntry& entry : ranking_) texts.push_back(entry.Text);
+  return texts;
 }
 
 std::string ReferenceCore::WriteBack() const {

@@ -36,6 +36,9 @@ inline constexpr int MaxSubrs = 1900;
 inline constexpr int MatchTableSoftLimit = 24999;
 // The longest candidates of a round handled first.
 inline constexpr int RankingListSize = 1000;
+// A cross search lets the window process its events at every item whose
+// number is one less than a multiple of this.
+inline constexpr int CrossSearchPollInterval = 64;
 // Bytes read for one record of the record file.
 inline constexpr int RecordChunk = 16000;
 // A record's name field.

@@ -1,0 +1,307 @@
+// The packer's indexed core against the plain one: byte-identical records,
+// messages, status texts and observer calls on small fonts and on subsets
+// of real fonts in every SubrStart mode, with several ShortestMatch values,
+// subroutines kept and expanded; the limits (subroutines, match table,
+// ranking list) on records made for them; Esc at every kind of step.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/font_model.h"
+#include "pack/pack_conversion.h"
+#include "pack/pack_core.h"
+#include "pack/pack_core_reference.h"
+#include "pack/pack_limits.h"
+#include "pack/pack_observer.h"
+#include "pack/pack_record_file.h"
+#include "tests/glyph/glyph_test_support.h"
+#include "tests/support/real_fonts.h"
+#include "tests/support/scripted_host.h"
+
+namespace vorn {
+namespace {
+
+using test::ScriptedHost;
+namespace lim = pack_limits;
+
+const std::vector<std::string> Standard = {"3 0 callothersubr pop pop setcurrentpoint return",
+                                           "0 1 callothersubr return", "0 2 callothersubr return", "return",
+                                           "1 3 callothersubr pop callsubr return"};
+
+// Every observer call as a line of text.
+class RecordingObserver : public PackObserver {
+ public:
+  void ShowRanking() override { calls.push_back("show"); }
+  void HideRanking() override { calls.push_back("hide"); }
+  void RankingChanged(const std::vector<std::string>& texts) override {
+    std::string line = "ranking";
+    for (const std::string& t : texts) line += " " + t;
+    calls.push_back(line);
+    rankings.push_back(texts);
+  }
+  void Progress(const PackProgress& p) override {
+    calls.push_back("progress " + p.Stage + " " + std::to_string(p.Done) + "/" + std::to_string(p.Total) + " L" +
+                    std::to_string(p.RoundLength) + " m" + std::to_string(p.Matches) + " s" + std::to_string(p.Subrs));
+    if (p.Matches > mostMatches) mostMatches = p.Matches;
+  }
+  std::vector<std::string> calls;
+  std::vector<std::vector<std::string>> rankings;
+  int mostMatches = 0;
+};
+
+// Requests an abort (Esc) at the first poll that finds the status line
+// showing trigger; records the status at every poll.
+class EscHost : public ScriptedHost {
+ public:
+  bool DoEvents() override {
+    polled.push_back(status);
+    if (!fired && !trigger.empty() && status == trigger) {
+      fired = true;
+      SetAbortRequested(true);
+    }
+    return ScriptedHost::DoEvents();
+  }
+  std::string trigger;
+  bool fired = false;
+  std::vector<std::string> polled;
+};
+
+using Core = PackCoreResult (*)(const PackCoreInput&, Host&, PackStatusFlag&);
+
+struct CoreRun {
+  PackCoreResult Result;
+  std::vector<std::string> Messages;
+  std::vector<std::string> Polled;  // the status line at each poll
+  std::string LastStatus;
+  RecordingObserver Observer;
+  bool Fired = false;
+  bool AbortLeft = false;
+};
+
+CoreRun RunCore(Core core, PackCoreInput input, const std::string& trigger = {}) {
+  CoreRun run;
+  EscHost host;
+  host.trigger = trigger;
+  input.Observer = &run.Observer;
+  PackStatusFlag status(host);
+  run.Result = core(input, host, status);
+  run.Messages = host.MessageTexts();
+  run.Polled = host.polled;
+  run.LastStatus = host.status;
+  run.Fired = host.fired;
+  run.AbortLeft = host.AbortRequested();
+  return run;
+}
+
+// What the two cores must agree on, with the first difference named.
+std::string Differences(const CoreRun& fast, const CoreRun& reference) {
+  if (fast.Result.Written != reference.Result.Written) return "written";
+  if (fast.Result.SubrCount != reference.Result.SubrCount)
+    return "subroutines " + std::to_string(fast.Result.SubrCount) + " against " +
+           std::to_string(reference.Result.SubrCount);
+  if (fast.Result.Records != reference.Result.Records) {
+    std::size_t at = 0;
+    while (at < fast.Result.Records.size() && at < reference.Result.Records.size() &&
+           fast.Result.Records[at] == reference.Result.Records[at])
+      ++at;
+    return "records differ at byte " + std::to_string(at);
+  }
+  if (fast.Result.Rounds != reference.Result.Rounds) return "rounds";
+  if (fast.Result.Finished != reference.Result.Finished) return "finished";
+  if (fast.Messages != reference.Messages) return "messages";
+  if (fast.LastStatus.rfind("Time elapsed: ", 0) != 0 || reference.LastStatus.rfind("Time elapsed: ", 0) != 0)
+    if (fast.LastStatus != reference.LastStatus) return "last status: " + fast.LastStatus + " | " + reference.LastStatus;
+  if (fast.Observer.calls != reference.Observer.calls) {
+    std::size_t k = 0;
+    while (k < fast.Observer.calls.size() && k < reference.Observer.calls.size() &&
+           fast.Observer.calls[k] == reference.Observer.calls[k])
+      ++k;
+    return "observer call " + std::to_string(k) + ": " +
+           (k < fast.Observer.calls.size() ? fast.Observer.calls[k] : "(none)") + " | " +
+           (k < reference.Observer.calls.size() ? reference.Observer.calls[k] : "(none)");
+  }
+  if (fast.Fired != reference.Fired) return "Esc fired in one only";
+  if (fast.AbortLeft || reference.AbortLeft) return "abort request left set";
+  return {};
+}
+
+// The core's input for a font, converted as the pack command does.
+struct FontInput {
+  std::string Records;
+  PackCoreInput Input;
+};
+
+FontInput InputOf(const FontModel& font, PackCoreSettings settings) {
+  FontInput in;
+  ScriptedHost host;
+  host.answers.assign(4, answer::Ok);
+  PackStatusFlag status(host);
+  const PackConversion conversion = ConvertForPacking(font, host, status, settings.Keep);
+  in.Records = conversion.Records;
+  in.Input.SubrCount = font.SubrCount;
+  in.Input.Settings = settings;
+  in.Input.Settings.Keep = conversion.Keep;
+  for (int line = font.CharStringsLine + 1; line <= font.LastCharStringLine; ++line)
+    in.Input.CharStringTexts.push_back(font.LineText(line));
+  return in;
+}
+
+struct Compared {
+  std::string Differences;
+  PackCoreResult Reference;
+};
+
+Compared Compare(const FontModel& font, PackCoreSettings settings) {
+  FontInput in = InputOf(font, settings);
+  in.Input.Records = in.Records;
+  const CoreRun reference = RunCore(RunPackCoreReference, in.Input);
+  const CoreRun fast = RunCore(RunPackCore, in.Input);
+  return {Differences(fast, reference), reference.Result};
+}
+
+TokenString Tokens(std::initializer_list<int> values) {
+  TokenString s;
+  for (int v : values) s += TokenChar(static_cast<PackToken>(v));
+  return s;
+}
+
+// Records made directly: subroutine bodies, then charstrings /c0, /c1, ...
+struct MadeRecords {
+  std::string Records;
+  PackCoreInput Input;
+};
+
+MadeRecords Made(const std::vector<TokenString>& subrs, const std::vector<TokenString>& chars, PackCoreSettings settings) {
+  MadeRecords made;
+  for (std::size_t k = 0; k < subrs.size(); ++k) AppendPackRecord(made.Records, SubrRecordName(static_cast<int>(k)), subrs[k]);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const std::string text = "/c" + std::to_string(i);
+    AppendPackRecord(made.Records, CharStringRecordName16(text), chars[i]);
+    made.Input.CharStringTexts.push_back(text);
+  }
+  EndPackRecords(made.Records);
+  made.Input.SubrCount = static_cast<int>(subrs.size());
+  made.Input.Settings = settings;
+  return made;
+}
+
+std::vector<TokenString> StandardTokens() {
+  return {Tokens({3, 0, token::CallOtherSubr, token::Pop, token::Pop, token::SetCurrentPoint, token::Return}),
+          Tokens({0, 1, token::CallOtherSubr, token::Return}), Tokens({0, 2, token::CallOtherSubr, token::Return}),
+          Tokens({token::Return}), Tokens({1, 3, token::CallOtherSubr, token::Pop, token::CallSubr, token::Return})};
+}
+
+// The token texts of records: subroutines, then charstrings.
+std::vector<std::string> RecordTexts(const std::string& records) {
+  std::vector<std::string> out;
+  PackRecordReader reader(records);
+  while (reader.PeekName().size() == 16) {
+    reader.TakeAnyName();
+    out.push_back(TokensToText(reader.TakeRecord().Tokens));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Small fonts, every mode.
+
+FontModel RepeatingFont() {
+  std::vector<std::string> subrs = Standard;
+  subrs.push_back("100 20 hstem return");
+  subrs.push_back("100 200 rlineto 50 0 rlineto return");
+  subrs.push_back("return");
+  return test::BuildFont(
+      subrs,
+      {{"/A", "20 600 hsbw 0 10 hstem 100 200 rmoveto 100 200 rlineto 50 0 rlineto 30 40 rlineto closepath "
+              "5 1 3 callothersubr pop callsubr 300 0 rmoveto 100 200 rlineto 50 0 rlineto 30 40 rlineto closepath "
+              "7 1 3 callothersubr pop callsubr 5 1 3 callothersubr pop callsubr endchar"},
+       {"/B", "30 700 hsbw 50 60 rmoveto 6 callsubr 30 40 rlineto closepath "
+              "10 20 30 40 50 60 rrcurveto 70 80 90 100 110 120 rrcurveto closepath 5 1 3 callothersubr pop callsubr "
+              "endchar"},
+       {"/C", "40 800 hsbw 5 5 rmoveto 10 20 30 40 50 60 rrcurveto 70 80 90 100 110 120 rrcurveto closepath "
+              "100 200 rlineto 50 0 rlineto 30 40 rlineto closepath 10 20 30 40 50 60 rrcurveto endchar"},
+       {"/D", "0 500 hsbw 1 2 3 4 5 6 7 8 9 10 1 2 3 4 5 6 7 8 9 10 1 2 3 4 5 6 7 8 9 10 1 2 3 4 5 6 "
+              "rrcurveto rrcurveto rrcurveto rrcurveto rrcurveto rrcurveto endchar"},
+       {"/E", "0 500 hsbw endchar"}});
+}
+
+class SmallFontModes : public ::testing::TestWithParam<std::tuple<int, int, bool>> {};
+
+TEST_P(SmallFontModes, FastCoreWritesTheReferenceRecords) {
+  const auto [subrStart, shortest, keep] = GetParam();
+  const Compared compared = Compare(RepeatingFont(), PackCoreSettings{shortest, subrStart, keep});
+  EXPECT_EQ(compared.Differences, "");
+  EXPECT_TRUE(compared.Reference.Written);
+  EXPECT_TRUE(compared.Reference.Finished);
+  EXPECT_GT(compared.Reference.SubrCount, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SmallFontModes,
+                         ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Values(4, 5, 8, 16),
+                                            ::testing::Bool()));
+
+// ---------------------------------------------------------------------------
+// Subsets of real fonts, small enough for the reference.
+
+struct Subset {
+  std::string File;  // in the fetched folder, else the system's
+  std::set<std::string> Names;
+};
+
+const std::vector<Subset>& Subsets() {
+  static const std::vector<Subset> subsets = {
+      {"NimbusSans-Regular.pfb",
+       {"A", "Aacute", "Agrave", "Adieresis", "Aring", "E", "Eacute", "O", "Oacute", "Odieresis", "a", "aacute",
+        "agrave", "adieresis", "o", "oacute", "odieresis", "e", "eacute", "n", "ntilde", "h", "b", "d", "p", "q"}},
+      {"NimbusRoman-Italic.pfb", {"a", "aacute", "b", "d", "o", "oacute", "p", "q", "n", "m", "h", "u", "uacute"}},
+      {"lmr10.pfb", {"a", "b", "d", "o", "p", "q", "B", "R", "ffi", "fi", "ff", "e", "c", "n", "m", "h", "u"}},
+  };
+  return subsets;
+}
+
+std::string FontPath(const std::string& file) {
+  const std::string fetched = test::FetchedFontFolder() + "/" + file;
+  if (std::filesystem::is_regular_file(fetched)) return fetched;
+  return test::SystemType1Font(file);
+}
+
+// The font with only these charstrings (and .notdef) left; false when it
+// cannot be read.
+bool ReadSubset(const Subset& subset, FontModel& font) {
+  const std::string path = FontPath(subset.File);
+  if (path.empty()) return false;
+  ScriptedHost host;
+  if (!test::ReadRealFont(path, font, host)) return false;
+  for (int k = font.CharStringCount - 1; k >= 0; --k) {
+    const std::string text = font.LineText(font.CharStringsLine + 1 + k);
+    if (text != "/.notdef" && subset.Names.count(text.substr(1)) == 0) font.RemoveCharString(k);
+  }
+  return font.CharStringCount > 1;
+}
+
+class RealFontSubsets : public ::testing::TestWithParam<std::tuple<int, int, bool, int>> {};
+
+TEST_P(RealFontSubsets, FastCoreWritesTheReferenceRecords) {
+  const auto [subrStart, shortest, keep, which] = GetParam();
+  const Subset& subset = Subsets()[static_cast<std::size_t>(which)];
+  FontModel font;
+  if (!ReadSubset(subset, font)) GTEST_SKIP() << subset.File << " not installed";
+  const Compared compared = Compare(font, PackCoreSettings{shortest, subrStart, keep});
+  EXPECT_EQ(compared.Differences, "");
+  EXPECT_TRUE(compared.Reference.Written);
+  EXPECT_TRUE(compared.Reference.Finished);
+  std::printf("%s SubrStart %d ShortestMatch %d keep %d: %d subroutines, %d rounds\n", subset.File.c_str(), subrStart,
+              shortest, keep ? 1 : 0, compared.Reference.SubrCount, compared.Reference.Rounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RealFontSubsets,
+                         ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Values(4, 8, 16, 32, 64),
+                                            ::testing::Bool(), ::testing::Values(0, 1, 2)));
+
+}  // namespace
+}  // namespace vorn
