@@ -1,13 +1,14 @@
 # make run: build and start the editor on the sample font.
 # make test: build and run every test, with a sanitizer build of the engine tests.
 # make install PREFIX=/usr/local (and DESTDIR=... for a staged install).
+# make fuzz: every fuzz target with libFuzzer, FUZZ_SECONDS (60) each on all cores (fuzz/README.md).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 SAMPLE_FONT ?= /usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test test-asan bench install clean
+.PHONY: deps configure build run test test-asan bench install fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,6 +35,9 @@ test-asan: deps
 
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+fuzz: deps
+	FUZZ_SECONDS=$${FUZZ_SECONDS:-60} bash scripts/run-fuzz.sh
 
 bench: build
 	bash bench/run.sh

@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev
           t1utils lcdf-typetools ghostscript fonts-urw-base35 xvfb xauth hyperfine
+          clang libclang-rt-dev llvm
           strace desktop-file-utils appstream shared-mime-info xdg-utils bash-completion
           pcf2bdf xfonts-base openbox xdotool x11-apps)
 missing=()
