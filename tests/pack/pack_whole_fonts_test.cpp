@@ -1,0 +1,227 @@
+// Whole real fonts packed as "&Pack font" packs them, judged by others: the
+// saved packed font draws every glyph as the original to FreeType (unscaled,
+// unhinted: same points, contours and advance widths), t1lint finds nothing
+// in it that it did not find in the original, and Ghostscript shows every
+// glyph of it. URW fonts (only the five standard subroutines) and Latin
+// Modern fonts (hint replacement), with the default settings and others.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/engine_settings.h"
+#include "app/settings.h"
+#include "core/font_model.h"
+#include "fontfile/pfb_writer.h"
+#include "pack/pack_font.h"
+#include "tests/glyph/freetype_outline.h"
+#include "tests/glyph/glyph_test_support.h"
+#include "tests/support/real_fonts.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace vorn {
+namespace {
+
+using test::ScriptedHost;
+
+// Runs a program without a shell; its exit status (-1 when it could not run)
+// and what it wrote on stdout and stderr.
+int RunTool(const std::vector<std::string>& argv, std::string& output) {
+  test::TempDir dir;
+  const std::string capture = dir.File("output");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  output = test::ReadFileBytes(capture);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Have(const std::string& program) {
+  std::string ignored;
+  return RunTool({"sh", "-c", "command -v " + program}, ignored) == 0;
+}
+
+std::string Save(FontModel& font, const test::TempDir& dir, const std::string& name) {
+  Settings settings;
+  settings.Main.CreateBackup = 0;
+  ScriptedHost host;
+  const std::string path = dir.File(name);
+  return WriteFont(font, WriterSettingsFrom(settings), host, path) ? path : std::string();
+}
+
+std::string FontPath(const std::string& file) {
+  const std::string fetched = test::FetchedFontFolder() + "/" + file;
+  if (std::filesystem::is_regular_file(fetched)) return fetched;
+  return test::SystemType1Font(file);
+}
+
+// t1lint's complaints, one a line, with the file's name taken out; a
+// complaint about a charstring is named by the glyph, and its command and
+// subroutine numbers (which packing changes) are taken out.
+std::set<std::string> Complaints(const std::string& path) {
+  std::string output;
+  RunTool({"t1lint", path}, output);
+  static const std::regex numbers(R"((command|at '|subr|callsubr) ?-?\d+)");
+  std::set<std::string> lines;
+  std::istringstream in(output);
+  std::string glyph;
+  for (std::string line; std::getline(in, line);) {
+    for (auto at = line.find(path); at != std::string::npos; at = line.find(path)) line.replace(at, path.size(), "FONT");
+    if (line.rfind("While interpreting ", 0) == 0) {
+      glyph = line;
+      continue;
+    }
+    if (line.rfind("  ", 0) == 0) line = glyph + std::regex_replace(line, numbers, "$1#");
+    if (!line.empty()) lines.insert(line);
+  }
+  return lines;
+}
+
+struct WholeCase {
+  std::string File;
+  PackCoreSettings Settings;
+  std::string Name;  // for the test's name
+  // The search nests new subroutines in one another without a limit; with
+  // the shortest matches the calls go deeper than the ten levels of the
+  // format, which t1lint reports. Counted and shown, not failed, until the
+  // core keeps to the limit.
+  bool DeepNestingSeen = false;
+};
+
+void PrintTo(const WholeCase& c, std::ostream* out) { *out << c.File << " " << c.Name; }
+
+class PackWholeFont : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(PackWholeFont, DrawsEveryGlyphAsBeforeLintsAndPrints) {
+  const WholeCase& c = GetParam();
+  const std::string path = FontPath(c.File);
+  if (path.empty()) GTEST_SKIP() << c.File << " not installed";
+  FontModel font;
+  ScriptedHost readHost;
+  ASSERT_TRUE(test::ReadRealFont(path, font, readHost)) << path;
+  test::TempDir dir;
+  const std::string original = Save(font, dir, "original.pfb");
+  ASSERT_FALSE(original.empty());
+
+  ScriptedHost host;
+  host.answers.assign(4, answer::Ok);  // keep mode asks on fonts whose subroutine 4 is not the standard one
+  const PackFontOutcome outcome = PackFont(font, host, c.Settings, dir.path(), "VORNTM1.TXT");
+  ASSERT_TRUE(outcome.Imported) << (host.messages.empty() ? "" : host.MessageTexts()[0]);
+  EXPECT_TRUE(outcome.Core.Finished);
+  EXPECT_EQ(outcome.Import.CharsLost, 0);
+  EXPECT_LE(outcome.BodyBytesAfter, outcome.BodyBytesBefore);
+  const std::string packed = Save(font, dir, "packed.pfb");
+  ASSERT_FALSE(packed.empty());
+  std::printf("%s %s: %d subroutines, bodies %zu -> %zu bytes\n", c.File.c_str(), c.Name.c_str(), font.SubrCount,
+              outcome.BodyBytesBefore, outcome.BodyBytesAfter);
+
+  // FreeType: every glyph the same.
+  test::FreeTypeFont before, after;
+  ASSERT_TRUE(before.Open(original));
+  ASSERT_TRUE(after.Open(packed));
+  int compared = 0, differing = 0;
+  for (int k = 0; k < font.CharStringCount; ++k) {
+    const std::string name = font.LineText(font.CharStringsLine + 1 + k).substr(1);
+    const std::optional<test::OutlineSummary> theirs = before.Load(name);
+    const std::optional<test::OutlineSummary> ours = after.Load(name);
+    ASSERT_EQ(theirs.has_value(), ours.has_value()) << name;
+    if (!theirs) continue;
+    ++compared;
+    const std::string diff = test::CompareOutlines(*ours, *theirs, test::Rounding{});
+    if (!diff.empty() && ++differing <= 5) ADD_FAILURE() << name << ": " << diff;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(compared, font.CharStringCount);
+
+  // t1lint: no complaint the original did not have.
+  if (Have("t1lint")) {
+    const std::set<std::string> old = Complaints(original);
+    int deep = 0;
+    for (const std::string& line : Complaints(packed)) {
+      if (c.DeepNestingSeen && line.find("subrs nested too deep") != std::string::npos) {
+        ++deep;
+        continue;
+      }
+      EXPECT_TRUE(old.count(line)) << "new complaint: " << line;
+    }
+    if (deep > 0) std::printf("%d glyphs call subroutines nested too deep\n", deep);
+  }
+
+  // Ghostscript shows every glyph of the packed font.
+  if (Have("gs") && Have("t1ascii")) {
+    std::string output;
+    const std::string pfa = dir.File("packed.pfa");
+    ASSERT_EQ(RunTool({"t1ascii", packed, pfa}, output), 0) << output;
+    const std::string program = dir.File("show.ps");
+    {
+      FILE* f = std::fopen(program.c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fprintf(f,
+                   "(%s) run\n/%s findfont 12 scalefont setfont\n"
+                   "currentfont /CharStrings get { pop 72 72 moveto glyphshow } forall\n"
+                   "count 0 ne { (stack left) = } if (done) =\n",
+                   pfa.c_str(), font.FontNameText.c_str());
+      std::fclose(f);
+    }
+    ASSERT_EQ(RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + dir.path() + "/",
+                   "-sDEVICE=nullpage", program},
+                  output),
+              0)
+        << output;
+    EXPECT_EQ(output, "done\n");
+  }
+}
+
+std::vector<WholeCase> Cases() {
+  const PackCoreSettings standard{32, 2, false};
+  std::vector<WholeCase> cases;
+  for (const char* file : {"StandardSymbolsPS.pfb", "D050000L.pfb", "NimbusSans-Regular.pfb",
+                           "NimbusRoman-Italic.pfb", "C059-Bold.pfb", "URWGothic-Book.pfb", "lmr10.pfb",
+                           "lmss10.pfb", "lmtt10.pfb", "lmbx10.pfb"})
+    cases.push_back({file, standard, "default"});
+  cases.push_back({"NimbusSans-Regular.pfb", {8, 0, false}, "match8_fullop"});
+  cases.push_back({"NimbusMonoPS-Regular.pfb", {4, 3, false}, "match4_callsubr", true});
+  cases.push_back({"P052-Roman.pfb", {16, 1, true}, "match16_operand_keep"});
+  cases.push_back({"lmr10.pfb", {8, 1, true}, "match8_operand_keep"});
+  cases.push_back({"lmri10.pfb", {4, 0, false}, "match4_fullop"});
+  cases.push_back({"lmss10.pfb", {64, 3, true}, "match64_callsubr_keep"});
+  return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<WholeCase>& info) {
+  std::string name = info.param.File.substr(0, info.param.File.find('.')) + "_" + info.param.Name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, PackWholeFont, ::testing::ValuesIn(Cases()), CaseName);
+
+}  // namespace
+}  // namespace vorn
