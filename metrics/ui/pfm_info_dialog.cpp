@@ -45,6 +45,10 @@ PfmInfoDialog::PfmInfoDialog(const pi::Values& values, const std::vector<std::st
   names->addWidget(menuName_, 0, 1);
   warning_ = new QLabel(Text(pi::caption::MenuNameTooLong), this);
   warning_->setObjectName(QStringLiteral("menuNameWarning"));
+  // The fields below stay where they are while the warning comes and goes.
+  QSizePolicy keepPlace = warning_->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  warning_->setSizePolicy(keepPlace);
   names->addWidget(warning_, 1, 1);
   psName_ = new QLabel(Text(values.PsName), this);
   psName_->setObjectName(QStringLiteral("psName"));
@@ -58,6 +62,7 @@ PfmInfoDialog::PfmInfoDialog(const pi::Values& values, const std::vector<std::st
   for (const std::string& entry : copyrights) copyright_->addItem(Text(entry));
   copyright_->lineEdit()->setMaxLength(60);
   copyright_->setEditText(Text(values.Copyright));
+  copyright_->lineEdit()->setCursorPosition(0);
   copyright_->setMinimumContentsLength(40);
   names->addWidget(BuddyLabel(pi::caption::Copyright, copyright_, this), 3, 0);
   names->addWidget(copyright_, 3, 1);
