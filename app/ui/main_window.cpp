@@ -121,6 +121,7 @@ MainWindow::MainWindow(PlatformFlags platform, QWidget* parent)
   RegisterCodeCommands();
   RegisterManualEditCommands();
   RegisterCheckCommands();
+  RegisterDmfCommands();
   RegisterKernCommands();
   RegisterMetricsInfoCommands();
   RegisterPackCommands();
@@ -909,7 +910,7 @@ ReadOutcome MainWindow::ReadIntoWindow(const std::function<ReadOutcome()>& read)
       break;
     case ReadOutcome::OpenDotMatrix:
       EnableFontCommands(hadFont);
-      if (hooks_.OpenDotMatrix) hooks_.OpenDotMatrix(outcome.dotMatrixPath);
+      OpenDotMatrixEditor(outcome.dotMatrixPath);
       break;
   }
   if (outcome.selectLine >= 0)

@@ -178,6 +178,13 @@ class MainWindow : public QMainWindow {
   void SavingOptionsCommand();
   bool SaveFontCommand();
   void SaveFontAsCommand();
+  // "&Generate from dot matrix...": the new font when none is open, the
+  // generation window with the Edit group's first two entries disabled, and
+  // the import of the code text file it wrote.
+  void GenerateFromDotMatrixCommand();
+  // The dot matrix editor on a file (main_window_dotmatrix.cpp): the file
+  // becomes the dot matrix file of the settings, then the editor runs modally.
+  void OpenDotMatrixEditor(const std::string& path);
   // How commands choose files (Qt's dialogs unless replaced).
   void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
   std::string ChooseFile(const FileDialogRequest& request);
@@ -269,6 +276,8 @@ class MainWindow : public QMainWindow {
   // The font check: "&Font info", "&Check font bounding box", "Remove junk
   // &subroutines" (main_window_check_commands.cpp).
   void RegisterCheckCommands();
+  // "&Generate from dot matrix..." (main_window_dmf_commands.cpp).
+  void RegisterDmfCommands();
   // "&Pack font" (main_window_pack_commands.cpp).
   void RegisterPackCommands();
   // Runs an editing command on the window's context.
