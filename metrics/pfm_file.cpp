@@ -279,13 +279,20 @@ int ReadPfmBytes(MetricData& data, const std::string* fontName, std::string_view
   int status = pfm_status::Standard;
   try {
     std::string image = Normalise(data, fontName, file, settings, host, status);
+    if (status == pfm_status::Standard && image != file) {
+      // A standard file is exactly what the program would write. One that
+      // only goes on past its last table (padding, an origin table) holds
+      // everything the program keeps: it is read as not standard, the rest
+      // dropped, rather than lost to the font.
+      if (file.substr(0, image.size()) != image) Unknown();
+      status = pfm_status::TableMoved;
+      // An origin table among the dropped bytes is no longer there.
+      if (PfmDword(image, L::OriginTable).value_or(0) >= image.size()) PutPfmDword(image, L::OriginTable, 0);
+    }
     if (status < 0) {
       host.SetStatus(metrics_msg::NonstandardPfm(status));
       host.DoEvents();
       if (status != pfm_status::LastCharRaised) host.Wait(metrics_limits::PfmStatusWaitMs);
-    } else if (image != file) {
-      // A standard file is exactly what the program would write.
-      Unknown();
     }
     data.PfmImage = std::move(image);
     return status;

@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PfmLayouts,
                          ::testing::Values(LayoutCase{"NamesAfterTables", PfmLayout::NamesAfterTables, -12},
                                            LayoutCase{"EtmAtEnd", PfmLayout::EtmAtEnd, -12},
                                            LayoutCase{"NoCountWord", PfmLayout::NoCountWord, -15},
-                                           LayoutCase{"CountZero", PfmLayout::CountZero, -14}),
+                                           LayoutCase{"CountZero", PfmLayout::CountZero, -14},
+                                           LayoutCase{"NameAfterWidths", PfmLayout::NameAfterWidths, -12},
+                                           LayoutCase{"Padded", PfmLayout::Padded, -12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One field of a standard file changed, and the status it gives.
@@ -149,15 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PatchCase{"PairTableBeyondEnd", pfm_layout::PairKernTable, 60000, 4, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PfmRead, SizesAndTrailingBytesAreRefused) {
+TEST(PfmRead, TooShortAndTooLargeAreRefused) {
   struct Case {
     std::string file;
     std::string_view reason;
   };
-  std::string trailing = BuildPfm(SmallSource(), PfmLayout::Standard) + "xy";
   const std::vector<Case> cases = {{std::string(197, '\0'), metrics_msg::UnknownPfmFormat},
-                                   {std::string(60001, '\0'), metrics_msg::PfmTooLarge},
-                                   {trailing, metrics_msg::UnknownPfmFormat}};
+                                   {std::string(60001, '\0'), metrics_msg::PfmTooLarge}};
   for (const Case& c : cases) {
     MetricData data;
     data.PfmImage = "old";
@@ -167,6 +167,25 @@ TEST(PfmRead, SizesAndTrailingBytesAreRefused) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, metrics_msg::FileIgnored(c.reason, "TEST.PFM"));
     EXPECT_EQ(host.messages[0].style & mb::IconMask, mb::IconExclamation);
+  }
+}
+
+// A file standard up to its last table that goes on (padding to a block,
+// an origin table) keeps every width and pair; it reads as not standard and
+// is saved without the rest.
+TEST(PfmRead, BytesAfterTheLastTableAreDropped) {
+  const std::string standard = BuildPfm(SmallSource(), PfmLayout::Standard);
+  std::string origin = standard + std::string(448, '\x01');
+  test::Put(origin, pfm_layout::OriginTable, static_cast<uint32_t>(standard.size()), 4);
+  for (const std::string& file : {standard + std::string(128 - standard.size() % 128, '\x1a'), origin}) {
+    MetricData data;
+    ScriptedHost host;
+    EXPECT_EQ(Read(data, file, host), pfm_status::TableMoved);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.status, metrics_msg::NonstandardPfm(pfm_status::TableMoved));
+    EXPECT_EQ(data.PfmImage, standard);
+    EXPECT_TRUE(SamePairs(PairsOf(data.PfmImage), SmallSource().pairs));
+    for (int code = 32; code <= 255; ++code) EXPECT_EQ(WidthAt(data.PfmImage, code), 200 + code);
   }
 }
 
@@ -440,7 +459,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PfmRealFont,
                                            LayoutCase{"NamesAfterTables", PfmLayout::NamesAfterTables, -12},
                                            LayoutCase{"EtmAtEnd", PfmLayout::EtmAtEnd, -12},
                                            LayoutCase{"NoCountWord", PfmLayout::NoCountWord, -15},
-                                           LayoutCase{"CountZero", PfmLayout::CountZero, -14}),
+                                           LayoutCase{"CountZero", PfmLayout::CountZero, -14},
+                                           LayoutCase{"NameAfterWidths", PfmLayout::NameAfterWidths, -12},
+                                           LayoutCase{"Padded", PfmLayout::Padded, -12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A small PFM writer for the tests: metric data taken from an AFM file and
 // laid out as other tools lay PFM files out (the standard layout, names
-// after the tables, the extended metrics at the end, no count WORD in the
-// pair table, a last character below 255).
+// after the tables or between them, the extended metrics at the end, no
+// count WORD in the pair table, a last character below 255, padding).
 #pragma once
 
 #include <fstream>
@@ -69,6 +69,8 @@ enum class PfmLayout {
   EtmAtEnd,          // the names right after the header, the extended metrics last
   NoCountWord,       // pair entries without their count WORD
   CountZero,         // the pair table's count WORD is 0
+  NameAfterWidths,   // the PostScript name between the widths and the pairs
+  Padded,            // the standard layout padded to a 128-byte block
 };
 
 inline void Put(std::string& s, std::size_t at, uint32_t value, int bytes) {
@@ -137,6 +139,9 @@ inline std::string BuildPfm(const PfmSource& src, PfmLayout layout) {
   if (layout == PfmLayout::NamesAfterTables)
     order = {{etmField, &etm}, {L::Device, &device}, {L::Face, &face}, {L::ExtentTable, &widths},
              {L::PairKernTable, &pairs}, {L::TrackKernTable, &tracks}, {L::DriverInfo, &ps}};
+  else if (layout == PfmLayout::NameAfterWidths)
+    order = {{etmField, &etm}, {L::Device, &device}, {L::Face, &face}, {L::ExtentTable, &widths},
+             {L::DriverInfo, &ps}, {L::PairKernTable, &pairs}, {L::TrackKernTable, &tracks}};
   else if (layout == PfmLayout::EtmAtEnd)
     order = {{L::Device, &device}, {L::Face, &face}, {L::DriverInfo, &ps}, {L::ExtentTable, &widths},
              {L::PairKernTable, &pairs}, {L::TrackKernTable, &tracks}, {etmField, &etm}};
@@ -150,6 +155,7 @@ inline std::string BuildPfm(const PfmSource& src, PfmLayout layout) {
     Put(file, field == etmField ? L::ExtMetricsOffset : field, static_cast<uint32_t>(file.size()), 4);
     file += *piece;
   }
+  if (layout == PfmLayout::Padded) file.append(128 - file.size() % 128, '\x1a');
   Put(file, L::Size, static_cast<uint32_t>(file.size()), 4);
   return file;
 }
