@@ -26,6 +26,41 @@ std::string Upper(std::string_view text) {
 
 }  // namespace
 
+InfoOption FindInfoOption(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") return InfoOption::Help;
+    if (argument == "--version") return InfoOption::Version;
+  }
+  return InfoOption::None;
+}
+
+std::string EditorHelpText() {
+  std::string text = "vorn - ";
+  text += LongTitle;
+  text +=
+      "\n\n"
+      "Usage: vorn [-K] [FILE]\n"
+      "       vorn --render NAME -o FILE.png [--size WxH] [--set Section.Key=Value]... FONT\n"
+      "       vorn --help | --version\n\n"
+      "Opens FILE in the editor: a Type 1 font (.pfb, or .pfa and .t1 with the\n"
+      "encrypted part in hexadecimal), a metric file (.pfm; the font beside it\n"
+      "opens with it) or a dot matrix file (.dmf). Without FILE the editor starts\n"
+      "empty. A relative name is taken from the folder the program starts in.\n\n"
+      "Options:\n"
+      "  -K         start in the metrics editor\n"
+      "  --render   draw the glyph view of the charstring NAME of FONT into the PNG\n"
+      "             file FILE.png and end, without a window (--size: the picture's\n"
+      "             size, 1000x750 unless given; --set: a setting for this run)\n"
+      "  --help     this text\n"
+      "  --version  the program's version\n\n"
+      "Settings and the files the program writes are in $VORN_HOME, else\n"
+      "$XDG_CONFIG_HOME/vorn, else ~/.config/vorn. vorn-cli runs the editor's\n"
+      "commands without a window (vorn-cli --help).\n";
+  return text;
+}
+
+std::string EditorVersionText() { return std::string("vorn ") + ProgramVersion + "\n"; }
+
 std::string CommandTail(const std::vector<std::string>& arguments) {
   std::string tail;
   for (const std::string& argument : arguments) {

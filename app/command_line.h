@@ -17,6 +17,15 @@ struct CommandLine {
   bool MetricsEditor = false;
 };
 
+// vorn --help and vorn --version print and end before any window exists.
+// Only an argument that is exactly one of them counts, so that a font file
+// of that name still opens as ./--help.
+enum class InfoOption { None, Help, Version };
+InfoOption FindInfoOption(const std::vector<std::string>& arguments);
+// What they print (ending in a line feed).
+std::string EditorHelpText();
+std::string EditorVersionText();
+
 // The command tail as one text: the arguments joined by blanks.
 std::string CommandTail(const std::vector<std::string>& arguments);
 

@@ -9,3 +9,27 @@ set(VORN_DATA ${CMAKE_SOURCE_DIR}/data)
 install(FILES ${VORN_DATA}/VORNSMPE.PS ${VORN_DATA}/SORT.CSL ${VORN_DATA}/ADDKP.KPL ${VORN_DATA}/SAMPLE.DMF
         DESTINATION ${VORN_INSTALL_DATA_SUBDIR})
 install(DIRECTORY ${VORN_DATA}/help ${VORN_DATA}/sample DESTINATION ${VORN_INSTALL_DATA_SUBDIR})
+
+# The manual pages and vorn-cli's bash completion, made at build time from
+# the programs' own --help texts (cmake/MakeDocs.cmake), so they never drift.
+set(VORN_DOCS_DIR ${CMAKE_BINARY_DIR}/docs)
+function(vorn_generated_doc target kind out)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VORN_DOCS_DIR}/home
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DKIND=${kind} -DOUT=${out}
+            -DVERSION=${PROJECT_VERSION} -DHOME_DIR=${VORN_DOCS_DIR}/home
+            -P ${CMAKE_SOURCE_DIR}/cmake/MakeDocs.cmake
+    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/cmake/MakeDocs.cmake ${CMAKE_SOURCE_DIR}/cmake/vorn-cli.completion.in
+    COMMENT "Making ${out} from ${target} --help"
+    VERBATIM)
+endfunction()
+vorn_generated_doc(vorn-cli cli-man ${VORN_DOCS_DIR}/vorn-cli.1)
+vorn_generated_doc(vorn-cli cli-completion ${VORN_DOCS_DIR}/vorn-cli)
+add_custom_target(vorn_cli_docs ALL DEPENDS ${VORN_DOCS_DIR}/vorn-cli.1 ${VORN_DOCS_DIR}/vorn-cli)
+install(FILES ${VORN_DOCS_DIR}/vorn-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VORN_DOCS_DIR}/vorn-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+if(TARGET vorn)
+  vorn_generated_doc(vorn editor-man ${VORN_DOCS_DIR}/vorn.1)
+  add_custom_target(vorn_editor_docs ALL DEPENDS ${VORN_DOCS_DIR}/vorn.1)
+  install(FILES ${VORN_DOCS_DIR}/vorn.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()

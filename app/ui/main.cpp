@@ -1,5 +1,6 @@
 // vorn: the PostScript Type 1 font editor.
 #include <QApplication>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,19 @@
 #include "app/ui/render_png.h"
 
 int main(int argc, char** argv) {
+  {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    switch (vorn::FindInfoOption(arguments)) {
+      case vorn::InfoOption::Help:
+        std::fputs(vorn::EditorHelpText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+      case vorn::InfoOption::Version:
+        std::fputs(vorn::EditorVersionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+      case vorn::InfoOption::None:
+        break;
+    }
+  }
   // vorn --render draws into a PNG and ends; it makes its own offscreen
   // application before any window exists.
   if (vorn::IsRenderCommand(argc, argv)) return vorn::RunRenderCommand(argc, argv);

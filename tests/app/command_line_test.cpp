@@ -13,6 +13,30 @@
 namespace vorn {
 namespace {
 
+TEST(FindInfoOption, OnlyTheExactWordsAskForHelpOrTheVersion) {
+  using Args = std::vector<std::string>;
+  const std::pair<Args, InfoOption> cases[] = {
+      {{}, InfoOption::None},
+      {{"--help"}, InfoOption::Help},
+      {{"Font.pfb", "--help"}, InfoOption::Help},
+      {{"--version"}, InfoOption::Version},
+      {{"-K", "--version", "--help"}, InfoOption::Version},
+      {{"./--help"}, InfoOption::None},
+      {{"--HELP"}, InfoOption::None},
+      {{"-K", "Font.pfb"}, InfoOption::None},
+      {{"\"--help\""}, InfoOption::None},
+  };
+  for (const auto& [args, option] : cases) EXPECT_EQ(FindInfoOption(args), option) << CommandTail(args);
+}
+
+TEST(FindInfoOption, TheTextsSayWhatTheyAreFor) {
+  const std::string help = EditorHelpText();
+  for (const char* word : {"Usage: vorn", "-K", "--render", "--help", "--version", ".pfa", ".pfm", ".dmf"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  EXPECT_EQ(help.back(), '\n');
+  EXPECT_EQ(EditorVersionText(), std::string("vorn ") + ProgramVersion + "\n");
+}
+
 struct ParseCase {
   const char* tail;
   const char* name;
