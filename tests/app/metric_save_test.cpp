@@ -157,6 +157,33 @@ TEST_F(MetricSave, TheSaveWindowProposesTheNameThatFollowsTheFonts) {
   EXPECT_EQ(Metrics().MetricsChanged, 0);
 }
 
+// With the bridge, a metric file known only by its long name is written to
+// a temporary file that the bridge copies; an existing one is backed up
+// through the bridge's copy.
+TEST_F(MetricSave, TheBridgeCopiesToALongNameAndMakesTheBackup) {
+  session_.Config().Main.UseComDlg32 = 1;
+  LoadMetrics();
+  Metrics().MetricsChanged = 1;
+  commands_.MetricDisplayName = "Long Metric Name.pfm";
+  dialogs_.answer = save_window::SaveMetricsOnly;
+  commands_.ShowSaveWindow(save_window::MetricsChanged | save_window::MetricDataExists);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].Metric.ShortName, "?");
+  EXPECT_EQ(ReadBack(files_.File("Long Metric Name.pfm")), pfm_status::Standard);
+  EXPECT_EQ(Metrics().MetricFileName, "Long Metric Name.pfm");
+  EXPECT_EQ(Metrics().MetricsChanged, 0);
+
+  Metrics().MetricsChanged = 1;
+  commands_.Save();
+  EXPECT_EQ(Metrics().MetricsChanged, 0);
+  bool backedUp = false;
+  for (const auto& job : emulation_.jobs)
+    backedUp = backedUp || job == std::vector<std::string>{"-c", files_.File("Long Metric Name.pfm"),
+                                                          files_.File("Long Metric Name.bkm")};
+  EXPECT_TRUE(backedUp);
+  EXPECT_TRUE(fs::exists(files_.File("Long Metric Name.bkm")));
+}
+
 TEST_F(MetricSave, APfmThatCouldNotBeReadIsNeverReplaced) {
   const std::string damaged = "a user's file that is no PFM";
   files_.Write("NONAME.PFM", damaged);
