@@ -1,10 +1,22 @@
 #include "app/metrics_editor.h"
 
+#include <string>
+
 #include "app/session.h"
 #include "core/host.h"
 #include "metrics/kern_lists.h"
 
 namespace vorn {
+
+void MetricsEditor::ShowKeepingStatus(int selected) {
+  // Showing the list draws the selected pair, whose amount goes to the
+  // status line; the command's outcome stays in sight instead.
+  const std::string status = host_.Status();
+  view_.ShowPairs(session_.Metrics().KernPairList, selected);
+  session_.StoreKernTables();
+  view_.DrawSelectedPair();
+  host_.SetStatus(status);
+}
 
 void MetricsEditor::Enter() {
   MetricData& data = session_.Metrics();
@@ -48,21 +60,15 @@ void MetricsEditor::DeleteJunkPairs() {
   MetricData& data = session_.Metrics();
   if (!data.Held()) return;
   if (vorn::DeleteJunkPairs(data, host_) == 0) return;
-  view_.ShowPairs(data.KernPairList, view_.SelectedPair());
-  session_.StoreKernTables();
-  view_.DrawSelectedPair();
+  ShowKeepingStatus(view_.SelectedPair());
 }
 
 void MetricsEditor::DeleteAllPairs() {
   MetricData& data = session_.Metrics();
   if (!data.Held()) return;
   const std::size_t removed = vorn::DeleteAllPairs(data, host_);
-  if (removed != 0) {
-    view_.ShowPairs(data.KernPairList, -1);
-    session_.StoreKernTables();
-  }
   // The view is cleared of the pair that was shown.
-  view_.DrawSelectedPair();
+  if (removed != 0) ShowKeepingStatus(-1);
 }
 
 void MetricsEditor::Nudge(int steps) {
@@ -89,10 +95,8 @@ KernAddResult MetricsEditor::AddFrom(const KernSource& source) {
   data.UpdateWinCharsetVector(session_.Font());
   const KernAddResult result = AddKernPairs(data, host_, source, session_.Config().Main.AddKPLanguage);
   if (!result.Changed()) return result;
-  view_.ShowPairs(data.KernPairList, view_.SelectedPair());
-  session_.StoreKernTables();
   if (result.TracksAdded != 0) view_.TrackListReplaced();
-  view_.DrawSelectedPair();
+  ShowKeepingStatus(view_.SelectedPair());
   return result;
 }
 

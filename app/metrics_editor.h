@@ -62,6 +62,10 @@ class MetricsEditor {
   KernAddResult AddFrom(const KernSource& source);
 
  private:
+  // The list shown again with that selection, the tables stored, the pair
+  // drawn, and the status line as the command left it.
+  void ShowKeepingStatus(int selected);
+
   EditorSession& session_;
   Host& host_;
   KernListView& view_;

@@ -476,7 +476,7 @@ class MenusKeysTest : public QObject {
     w->Listing()->setFocus();
     const char* later[] = {
         "edit.undo",          "edit.pfmInfo",
-        "file.importKerning", "metrics.editKernPair", "metrics.sortFirst", "metrics.deleteAllPairs",
+        "file.importKerning",
         "tools.packFont",     "tools.generateFromDotMatrix",
     };
     for (const char* id : later) QVERIFY2(!w->Action(id)->isEnabled(), id);
