@@ -8,6 +8,7 @@ int RunEditCommandsTest(int argc, char** argv);
 int RunWindowFocusTest(int argc, char** argv);
 int RunCodeCommandsTest(int argc, char** argv);
 int RunFontCheckCommandsTest(int argc, char** argv);
+int RunKernEditorTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   failed += RunWindowFocusTest(argc, argv);
   failed += RunCodeCommandsTest(argc, argv);
   failed += RunFontCheckCommandsTest(argc, argv);
+  failed += RunKernEditorTest(argc, argv);
   return failed;
 }
