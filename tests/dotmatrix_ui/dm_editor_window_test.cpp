@@ -10,9 +10,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
+#include "app/ui/about_window.h"
+#include "app/ui/main_window.h"
+#include "app/ui/qt_host.h"
 #include "dotmatrix/dm_editor.h"
 #include "dotmatrix/ui/dm_editor_window.h"
 #include "dotmatrix/ui/dm_grid_widget.h"
@@ -51,6 +56,7 @@ class DmEditorWindowTest : public QObject {
   Q_OBJECT
 
  private:
+  QTemporaryDir home_;
   test::TempDir dir_;
   test::ScriptedHost host_;
   std::unique_ptr<DmEditorWindow> window_;
@@ -82,6 +88,13 @@ class DmEditorWindowTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    // The main window's settings and temporary files are the test's own.
+    QVERIFY(home_.isValid());
+    qputenv("VORN_HOME", home_.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home_.path().toUtf8());
+  }
+
   void cleanup() {
     if (window_) {
       window_->Editor();  // unchanged windows close without a question
@@ -318,6 +331,33 @@ class DmEditorWindowTest : public QObject {
     QCOMPARE(closed.count(), 1);
     QVERIFY(!w.isVisible());
     QCOMPARE(dir_.Read("FONT.DMF").find("/A"), std::string::npos);
+  }
+
+  void theMainWindowsOpenNamesTheFileAndRunsTheEditor() {
+    dir_.Write("FONT.DMF", Font);
+    ui::MainWindow main;
+    main.StartUp("");
+    main.About()->hide();
+    std::string opened;
+    main.Hooks().OpenDotMatrix = [&](const std::string& path) { opened = path; };
+    main.OpenFontFile(dir_.File("FONT.DMF"));
+    QCOMPARE(opened, dir_.File("FONT.DMF"));
+    QCOMPARE(main.Session().Config().GenDMF.DMFFolder, dir_.path());
+    QCOMPARE(main.Session().Config().GenDMF.DMFName, std::string("FONT.DMF"));
+
+    // Without a hook the editor itself runs, modally, until it is closed.
+    main.Hooks().OpenDotMatrix = nullptr;
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* editor = qobject_cast<DmEditorWindow*>(top); editor && editor->isVisible()) {
+          for (int i = 0; i < editor->List()->count(); ++i) seen << editor->List()->item(i)->text();
+          seen << QString::number(editor->isModal());
+          editor->close();
+        }
+    });
+    main.OpenFontFile(dir_.File("FONT.DMF"));
+    QCOMPARE(seen, (QStringList{"/A", "/B", "/C", "1"}));
   }
 
   void reopenReadsTheFileAgainAfterThePrompt() {
