@@ -18,6 +18,15 @@ inline constexpr std::string_view GeneratedAs = "% as ";
 inline constexpr std::string_view Suspicious = "Suspicious ";   // + key
 inline constexpr std::string_view CannotWrite = "Cannot write ";  // + path
 
+// The generation window.
+inline constexpr std::string_view GenerateWindowTitle = " - Generate font from dot matrix data";  // AppTitle +
+inline constexpr std::string_view OpenDmfTitle = " - Open dot matrix file...";                   // AppTitle +
+inline constexpr std::string_view NoFontForImport =
+    "Cannot import code text if no font opened.\n\nOpen a font first and then try again.";
+inline constexpr std::string_view GenerateFontTitle = "Generate font";
+inline constexpr std::string_view FileDoesNotExist = "\nThis file does not exist.\nDo you want to create it?";  // path +
+inline constexpr std::string_view DotTypeNames[] = {"Rectangle", "Ellipse", "Weird Lemon"};
+
 // BDF fonts: "BDF line " + number + ": " + one of the texts below.
 inline constexpr std::string_view BdfLine = "BDF line ";
 inline constexpr std::string_view BdfNoStart = "not a BDF font (it must begin with STARTFONT)";
