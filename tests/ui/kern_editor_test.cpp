@@ -161,6 +161,10 @@ class KernEditorTest : public QObject {
     QCOMPARE(Rows(*w), (QStringList{"/T /o -60", "/A /V -96"}));
     QCOMPARE(Word(data.PfmImage, vorn::pfm_offset::EtmKernPairs), 2);
     QCOMPARE(data.MetricsChanged, 5);
+    // Font info counts the pairs as they now stand, and the changes.
+    w->Action("tools.fontInfo")->trigger();
+    QVERIFY(!asked_.empty());
+    QVERIFY2(asked_.back().find("\n\nKernPairs: 2\nChanges in PFM: 5") != std::string::npos, asked_.back().c_str());
   }
 
   // The "&Metrics" entries: sorting by kerning, junk pairs and all pairs.
