@@ -33,3 +33,26 @@ if(TARGET vorn)
   add_custom_target(vorn_editor_docs ALL DEPENDS ${VORN_DOCS_DIR}/vorn.1)
   install(FILES ${VORN_DOCS_DIR}/vorn.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
+
+# The desktop: the entry, the AppStream metainfo, the icon and the MIME
+# types the system lacks (PFM and dot matrix files).
+install(FILES ${VORN_DATA}/vorn.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VORN_DATA}/org.vorn.Vorn.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${VORN_DATA}/icons/vorn.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${VORN_DATA}/vorn-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME vorn.xml)
+# A direct install (no DESTDIR: packages leave this to their triggers)
+# brings the prefix's MIME and desktop databases up to date, so that the
+# new types are known at once.
+install(CODE "set(VORN_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
+install(CODE [[
+  if("$ENV{DESTDIR}" STREQUAL "")
+    find_program(VORN_UPDATE_MIME update-mime-database)
+    find_program(VORN_UPDATE_DESKTOP update-desktop-database)
+    if(VORN_UPDATE_MIME)
+      execute_process(COMMAND ${VORN_UPDATE_MIME} "${CMAKE_INSTALL_PREFIX}/${VORN_DATADIR}/mime")
+    endif()
+    if(VORN_UPDATE_DESKTOP)
+      execute_process(COMMAND ${VORN_UPDATE_DESKTOP} -q "${CMAKE_INSTALL_PREFIX}/${VORN_DATADIR}/applications")
+    endif()
+  endif()
+]])

@@ -6,6 +6,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev libgl
           t1utils lcdf-typetools ghostscript fonts-urw-base35 xvfb xauth hyperfine
           clang libclang-rt-dev llvm
           strace desktop-file-utils appstream shared-mime-info xdg-utils bash-completion
+          libfile-mimeinfo-perl libxml2-utils libglib2.0-bin
           pcf2bdf xfonts-base openbox xdotool x11-apps)
 missing=()
 for p in "${packages[@]}"; do

@@ -16,13 +16,16 @@ mv "$work/first" "$work/p"
 p=$work/p
 
 for f in bin/vorn-cli lib/vorn/libvorndll.so share/vorn/VORNSMPE.PS share/vorn/SORT.CSL share/vorn/ADDKP.KPL \
-         share/vorn/SAMPLE.DMF share/vorn/help/index.html share/vorn/sample/VornTM-TestFont.pfb; do
+         share/vorn/SAMPLE.DMF share/vorn/help/index.html share/vorn/sample/VornTM-TestFont.pfb \
+         share/applications/vorn.desktop share/metainfo/org.vorn.Vorn.metainfo.xml \
+         share/icons/hicolor/scalable/apps/vorn.svg share/mime/packages/vorn.xml share/man/man1/vorn-cli.1 \
+         share/bash-completion/completions/vorn-cli; do
   [ -f "$p/$f" ] || fail "$f not installed"
 done
 gui=0
 [ -f "$build/bin/vorn" ] && gui=1
 if [ $gui = 1 ]; then
-  for f in bin/vorn bin/dlgprx32; do [ -x "$p/$f" ] || fail "$f not installed"; done
+  for f in bin/vorn bin/dlgprx32 share/man/man1/vorn.1; do [ -e "$p/$f" ] || fail "$f not installed"; done
 fi
 [ -e "$p/bin/libvorndll.so" ] && fail "the library belongs in lib/vorn, not bin"
 
