@@ -81,30 +81,34 @@ std::optional<KernPairNames> ParseKernPairText(std::string_view text) {
 
 std::string DrawKernPair(GlyphView& view, const FontModel& font, const GlyphViewOptions& options,
                          CharStringDisplay& display, std::string_view itemText) {
-  view.BeginTrace(options);
   const auto names = ParseKernPairText(itemText);
   if (!names) {
-    view.EndTrace();
+    view.ShowGuides(&font, options);
     return {};
   }
   const int first = CharStringIndex(font, names->First);
   const int second = CharStringIndex(font, names->Second);
   std::string status = std::to_string(names->Amount);
-  display.SetOptions(options.Display());
-  double advance = 0;
-  if (first >= 0) {
-    advance = display.ShowCharstring(first, false, view).AdvanceWidth;
-  } else {
+  if (first < 0)
     status = names->First + " not found";
-  }
-  if (second >= 0) {
-    const int amount = std::abs(names->Amount) > KernDrawLimit ? 0 : names->Amount;
-    ShiftedSink shifted(view, advance + amount);
-    display.ShowCharstring(second, false, shifted);
-  } else if (first >= 0) {
+  else if (second < 0)
     status = names->Second + " not found";
+  display.SetOptions(options.Display());
+  // A width box that does not fit widens the view and clears it: when the
+  // second glyph's did, the pair is drawn once more in the wider view.
+  for (int pass = 0; pass < 2; ++pass) {
+    view.BeginTrace(options);
+    double advance = 0;
+    if (first >= 0) advance = display.ShowCharstring(first, false, view).AdvanceWidth;
+    const double widthAfterFirst = view.Transform().ViewWidth;
+    if (second >= 0) {
+      const int amount = std::abs(names->Amount) > KernDrawLimit ? 0 : names->Amount;
+      ShiftedSink shifted(view, advance + amount);
+      display.ShowCharstring(second, false, shifted);
+    }
+    view.EndTrace();
+    if (view.Transform().ViewWidth == widthAfterFirst) break;
   }
-  view.EndTrace();
   return status;
 }
 

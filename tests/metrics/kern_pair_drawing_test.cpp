@@ -58,9 +58,13 @@ class KernPairDrawingTest : public ::testing::Test {
     canvas.Reset();
     return DrawKernPair(view, font, options, *display, text);
   }
-  // Whether a path line runs from (x1, y1) to (x2, y2).
+  // Whether a path line runs from (x1, y1) to (x2, y2) on what is shown:
+  // after the last clearing of the view.
   bool HasLine(double x1, double y1, double x2, double y2) const {
-    return std::any_of(canvas.Ops.begin(), canvas.Ops.end(), [&](const CanvasOp& op) {
+    auto from = canvas.Ops.begin();
+    for (auto it = canvas.Ops.begin(); it != canvas.Ops.end(); ++it)
+      if (it->kind == CanvasOp::Kind::Clear) from = it;
+    return std::any_of(from, canvas.Ops.end(), [&](const CanvasOp& op) {
       return op.kind == CanvasOp::Kind::Line && op.X1 == x1 && op.Y1 == y1 && op.X2 == x2 && op.Y2 == y2;
     });
   }
@@ -98,6 +102,17 @@ TEST_F(KernPairDrawingTest, AmountsBeyondFourThousandAreDrawnAsZero) {
     EXPECT_TRUE(HasLine(500, 0, 550, 0)) << text;
   }
   Draw("/A /V 4000");
+  EXPECT_TRUE(HasLine(4500, 0, 4550, 0));
+}
+
+TEST_F(KernPairDrawingTest, AWidthBoxThatWidensTheViewKeepsBothGlyphs) {
+  options.CharacterWidth = true;
+  // Zoomed in so far that the second width box lies beyond what can be drawn.
+  view.ZoomToRectangle(0, 50, 50, 0);
+  const double width = view.Transform().ViewWidth;
+  Draw("/A /V 4000");
+  EXPECT_GT(view.Transform().ViewWidth, width);
+  EXPECT_TRUE(HasLine(100, 100, 300, 100));
   EXPECT_TRUE(HasLine(4500, 0, 4550, 0));
 }
 
