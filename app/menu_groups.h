@@ -27,11 +27,17 @@ class MenuGroups {
 
   void Disable(int mask) { enabled_ &= ~mask; }
   void Enable(int mask) { enabled_ |= mask & menu_group::All; }
-  bool IsEnabled(int bit) const { return (enabled_ & bit) == bit; }
-  int EnabledMask() const { return enabled_; }
+  bool IsEnabled(int bit) const { return (EnabledMask() & bit) == bit; }
+  int EnabledMask() const { return enabled_ & ~held_; }
+
+  // Keeps the entries of mask disabled whatever enables them meanwhile (a
+  // focus change while a font is packed) until they are released.
+  void Hold(int mask) { held_ |= mask & menu_group::All; }
+  void Release(int mask) { held_ &= ~mask; }
 
  private:
   int enabled_;
+  int held_ = 0;
 };
 
 }  // namespace vorn

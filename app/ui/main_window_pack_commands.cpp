@@ -29,10 +29,14 @@ void PackWindowSide::PlaceList() {
 void PackWindowSide::PackingChanged(bool on) {
   if (on) {
     window_.CodeTimer()->stop();
+    // The focus may move while the window processes its events (the menu
+    // closing gives it back to the listing): the group stays held.
+    window_.Session().Groups().Hold(menu_group::Packing);
     window_.DisableGroup(menu_group::Packing);
     window_.CodeBoxWidget()->setEnabled(false);
   } else {
     window_.CodeBoxWidget()->setEnabled(true);
+    window_.Session().Groups().Release(menu_group::Packing);
     window_.EnableGroup(menu_group::Packing);
     // However the core ended, the list is not left on the screen.
     observer_.HideRanking();

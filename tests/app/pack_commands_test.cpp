@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_groups.h"
 #include "app/pack_commands.h"
 #include "app/temp_files.h"
 #include "pack/pack_notification.h"
@@ -153,6 +154,27 @@ TEST(PackCoreSettingsFrom, TakesTheThreeSettings) {
   EXPECT_EQ(core.ShortestMatch, 16);
   EXPECT_EQ(core.SubrStart, 1);
   EXPECT_TRUE(core.Keep);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// While a font is packed, a focus change that enables the listing's group
+// must not bring back the entries the pack holds disabled.
+TEST(MenuGroupsHold, HeldEntriesStayDisabledUntilReleased) {
+  MenuGroups groups;
+  groups.Hold(menu_group::Packing);
+  groups.Disable(menu_group::Packing);
+  groups.Enable(menu_group::ListingFocus);
+  EXPECT_FALSE(groups.IsEnabled(menu_group::Cut));
+  EXPECT_FALSE(groups.IsEnabled(menu_group::Popup));
+  EXPECT_TRUE(groups.IsEnabled(menu_group::Copy));
+  EXPECT_EQ(groups.EnabledMask(), menu_group::Copy | menu_group::ImportKerning | menu_group::CopyUnbound);
+  groups.Release(menu_group::Packing);
+  EXPECT_EQ(groups.EnabledMask(), menu_group::All);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ int RunWindowFocusTest(int argc, char** argv);
 int RunCodeCommandsTest(int argc, char** argv);
 int RunFontCheckCommandsTest(int argc, char** argv);
 int RunKernEditorTest(int argc, char** argv);
+int RunPackCommandTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   failed += RunCodeCommandsTest(argc, argv);
   failed += RunFontCheckCommandsTest(argc, argv);
   failed += RunKernEditorTest(argc, argv);
+  failed += RunPackCommandTest(argc, argv);
   return failed;
 }
