@@ -207,7 +207,10 @@ void ExpectDotsAsDrawn(const std::string& dmfText, const std::string& font, cons
     for (int c = 1; c <= own.WidestRow; ++c)
       for (int r = 0; r < height; ++r) {
         if (rows[static_cast<std::size_t>(height - r)][static_cast<std::size_t>(c - 1)] == ' ') continue;
-        const double x0 = lu + (c - 1) * p.PixelGridWidth, y0 = (r - p.Baseline) * p.PixelGridHeight;
+        // An unslanted dot moves right by the slant offset per row (a
+        // slanted dot's edges are not axis-parallel).
+        const double x0 = lu + (c - 1) * p.PixelGridWidth + r * p.SlantUnitsPerPixel,
+                     y0 = (r - p.Baseline) * p.PixelGridHeight;
         for (int py = static_cast<int>(std::floor(y0 / unitsPerPixel)); (py + 0.5) * unitsPerPixel < y0 + p.DotHeight; ++py)
           for (int px = static_cast<int>(std::floor(x0 / unitsPerPixel)); (px + 0.5) * unitsPerPixel < x0 + p.DotWidth;
                ++px)
@@ -251,6 +254,40 @@ TEST(DmfGeneratedFont, OtherGridsSidebearingsAndBaselines) {
   ASSERT_EQ(p.DotHeight, 100);
   const std::string font = GenerateFont(dir, "G.DMF", host);
   ExpectDotsAsDrawn(dmf, font, p, 50);  // 20 units a pixel: cells of 10 x 6 pixels
+}
+
+TEST(DmfGeneratedFont, RowsShiftByTheSlantOffsetAndBaselinesMayBeFractions) {
+  test::TempDir dir;
+  test::ScriptedHost host;
+  const std::string dmf =
+      "[Settings]\r\nDMFSlantUnitsPerPixel = -40\r\nDMFSlantDot = 0\r\nDMFBaseline = 2.2\r\n\r\n"
+      "\"/A,2\"\r\n\"@@@\"\r\n\" @\"\r\n\"@ @\"\r\n\"  @\"\r\n\"@\"\r\n";
+  dir.Write("S.DMF", dmf);
+  const DmfParameters p = ReadDmfSettings(dir.File("S.DMF"));
+  ASSERT_EQ(p.SlantUnitsPerPixel, -40);
+  const std::string font = GenerateFont(dir, "S.DMF", host);
+  ExpectDotsAsDrawn(dmf, font, p, 50);  // 20 units a pixel: the slant is 2 pixels a row, the baseline 0.2 of a row
+}
+
+TEST(DmfGeneratedFont, TheSamplePrintsInGhostscript) {
+  if (std::system("command -v gs >/dev/null 2>&1 && command -v t1ascii >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "gs or t1ascii not installed";
+  test::TempDir dir;
+  test::ScriptedHost host;
+  dir.Write("SAMPLE.DMF", test::ReadFileBytes(VORN_SOURCE_DATA_DIR "/SAMPLE.DMF"));
+  const std::string font = GenerateFont(dir, "SAMPLE.DMF", host);
+  ASSERT_EQ(std::system(("t1ascii '" + font + "' '" + dir.File("font.pfa") + "'").c_str()), 0);
+  // "Hello" set at 10 points: its advance is the sum of the generated widths.
+  dir.Write("show.ps", "(" + dir.File("font.pfa") +
+                           ") run\n/NoName findfont 10 scalefont setfont 0 0 moveto (Hello) show\n"
+                           "currentpoint pop 1000 mul round cvi = \n");
+  const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER --permit-file-read='" + dir.path() +
+                              "/' -sDEVICE=nullpage '" + dir.File("show.ps") + "' > '" + dir.File("gs.txt") + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << dir.Read("gs.txt");
+  FreeTypeFace face(font);
+  int sum = 0;
+  for (const char* name : {"H", "e", "l", "l", "o"}) sum += face.Render(name, 10)->advance;
+  EXPECT_EQ(dir.Read("gs.txt"), std::to_string(sum * 10) + "\n");
 }
 
 TEST(DmfGeneratedFont, EllipsesAndLemonsStayInsideTheirCells) {
