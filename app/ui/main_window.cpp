@@ -36,6 +36,7 @@
 #include "app/key_table.h"
 #include "app/ui/about_window.h"
 #include "app/ui/code_box.h"
+#include "app/ui/file_drop.h"
 #include "app/ui/key_map.h"
 #include "app/ui/listing_model.h"
 #include "app/ui/main_window_pack.h"

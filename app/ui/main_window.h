@@ -44,6 +44,7 @@ namespace vorn::ui {
 
 class AboutWindow;
 class CodeBox;
+class FileDropOpener;
 class ListingModel;
 class PackWindowSide;
 class ProgressWindow;
@@ -118,6 +119,9 @@ class MainWindow : public QMainWindow {
   // Opens a font file (or reads the current one again) and does the
   // window's part of reading: the font editor, the listing, the entries.
   ReadOutcome OpenFontFile(const std::string& path);
+  // A file dropped on the window: the save question, then the read, as
+  // "&Open..." does with the file chosen in its dialog.
+  void OpenDroppedFile(const std::string& path);
   ReadOutcome ReopenFontFile();
   // Enables the entries that need a font / metric data.
   void EnableFontCommands(bool on);
@@ -313,6 +317,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<QtFileDialogs> fileDialogs_;
   std::unique_ptr<FileCommands> fileCommands_;
+  std::unique_ptr<FileDropOpener> fileDrop_;  // a file dropped on the window
   // The editing commands' state and the window as they see it.
   EditState editState_;
   std::unique_ptr<QtClipboard> clipboard_;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "app/menu_groups.h"
+#include "app/ui/file_drop.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_host.h"
 #include "core/paths.h"
@@ -43,6 +44,8 @@ void MainWindow::RegisterFileCommands() {
   RegisterCommand("file.save", [this] { fileCommands_->Save(); });
   RegisterCommand("file.saveAs", [this] { fileCommands_->SaveAs(); });
   RegisterCommand("file.reopen", [this] { fileCommands_->Reopen(); });
+  fileDrop_ = std::make_unique<FileDropOpener>(
+      *this, [this](const std::string& path) { OpenDroppedFile(path); }, [this] { return host_->Busy(); });
   saveActions_.ShowSaveWindow = [this](int mode) { return fileCommands_->ShowSaveWindow(mode); };
   // A PFM that exists is written in place; created metric data asks for a name.
   saveActions_.SaveMetricFile = [this] { fileCommands_->SaveMetricFile(); };
@@ -51,6 +54,11 @@ void MainWindow::RegisterFileCommands() {
     const FontModel& font = session_.Font();
     fileCommands_->WriteFontTo(JoinPath(font.FontFolder.empty() ? "." : font.FontFolder, font.FontFileName));
   };
+}
+
+void MainWindow::OpenDroppedFile(const std::string& path) {
+  if (SaveCheck() == answer::Cancel) return;
+  OpenFontFile(path);
 }
 
 }  // namespace vorn::ui
