@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/profile_file.h"
+#include "core/atomic_file.h"
 #include "core/host.h"
 #include "core/paths.h"
 #include "dotmatrix/dmf_file.h"
@@ -57,17 +59,33 @@ long long FileSize(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
+// O_NONBLOCK: a FIFO at the name must not hang the program. A file that
+// could not be written whole is removed again.
 bool WriteFileNoFollow(const std::string& path, std::string_view bytes) {
-  FileDescriptor fd = OpenNoFollow(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  FileDescriptor fd = OpenNoFollow(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
   if (!fd) return false;
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  return ::fsync(fd.Get()) == 0;
+  if (done == bytes.size() && ::fsync(fd.Get()) == 0) return true;
+  ::unlink(path.c_str());
+  return false;
+}
+
+// The file a link at path leads to, so that the temporary file lies beside
+// it and the rename replaces it, not the link; path itself otherwise.
+std::string LinkedFile(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  std::vector<char> buffer(PATH_MAX + 1, '\0');
+  if (::realpath(path.c_str(), buffer.data()) == nullptr) return path;
+  return std::string(buffer.data());
 }
 
 }  // namespace
@@ -149,18 +167,19 @@ bool WriteDmfValue(std::string_view section, std::string_view key, std::string_v
     }
   }
 
-  std::string temp = path;
+  const std::string file = LinkedFile(path);
+  std::string temp = file;
   temp.back() = 'T';
-  if (temp == path || !WriteFileNoFollow(temp, out)) {
+  if (temp == file || !WriteFileNoFollow(temp, out)) {
     host.MessageBox(std::string(dmf_messages::CannotWrite) + path, mb::IconExclamation);
     return false;
   }
-  const long long oldSize = FileSize(path), newSize = FileSize(temp);
+  const long long oldSize = FileSize(file), newSize = FileSize(temp);
   if (oldSize < 0 || newSize < 0 || std::fabs(static_cast<double>(newSize - oldSize)) >= expected + 5.5) {
     host.MessageBox(std::string(dmf_messages::Suspicious) + std::string(key));
     return false;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
     host.MessageBox(std::string(dmf_messages::CannotWrite) + path, mb::IconExclamation);
     return false;
   }
@@ -169,6 +188,12 @@ bool WriteDmfValue(std::string_view section, std::string_view key, std::string_v
 
 bool WriteDmfSettings(const DmfParameters& p, const std::string& path, bool force, Host& host) {
   if (!force && ::access(path.c_str(), R_OK) != 0) return false;
+  // A folder, a FIFO or a link that leads to nothing is no file to write
+  // (the open below would create a file where such a link points).
+  if (!ReplaceableTarget(path)) {
+    host.MessageBox(std::string(dmf_messages::CannotWrite) + path, mb::IconExclamation);
+    return false;
+  }
   {
     // The file must take appending (it is created when missing).
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);

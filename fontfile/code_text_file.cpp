@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/app_title.h"
+#include "core/atomic_file.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
 #include "core/host.h"
@@ -125,19 +126,18 @@ std::string ExportCodeText(const FontModel& font, std::string_view asPath, Host&
 
 bool WriteCodeTextFile(const FontModel& font, const std::string& path, Host& host) {
   const std::string text = ExportCodeText(font, path, host);
-  FileDescriptor fd = OpenNoFollow(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (!fd) {
+  // Only a plain file (or nothing) at the name is replaced: a link is not
+  // followed, and a FIFO would block the open.
+  struct stat info {};
+  const bool exists = ::lstat(path.c_str(), &info) == 0;
+  AtomicFile file;
+  if ((exists && !S_ISREG(info.st_mode)) || !file.Create(path)) {
     host.MessageBox(std::string(msg::ErrorOpeningFile) + path + std::string(msg::ForWriting), mb::IconExclamation);
     return false;
   }
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd.Get(), text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  if (!fd.Close() || written != text.size()) {
+  // Written beside the old file and renamed over it, so that a full disk
+  // keeps the old one.
+  if (!file.Write(text) || !file.Commit(exists ? (info.st_mode & 07777) : 0600)) {
     host.MessageBox(std::string(msg::ErrorAttemptingToWrite) + path + "'", mb::IconExclamation);
     return false;
   }
