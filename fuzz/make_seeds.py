@@ -316,6 +316,34 @@ def code_text_seeds():
     write("code_text", "lf-only", "\x03" + (subrs + chars).replace("\r\n", "\n"))
 
 
+def to_pfa(text, digits=64, eol=b"\n"):
+    """The font as PFA: the encrypted part of to_pfb in hexadecimal."""
+    pfb = to_pfb(text)
+    parts, at = [], 0
+    while pfb[at + 1] != 3:
+        n = struct.unpack("<I", pfb[at + 2:at + 6])[0]
+        parts.append((pfb[at + 1], pfb[at + 6:at + 6 + n]))
+        at += 6 + n
+    out = b""
+    for kind, data in parts:
+        if kind == 1:
+            out += data
+        else:
+            hexed = data.hex().encode()
+            out += b"".join(hexed[i:i + digits] + eol for i in range(0, len(hexed), digits))
+    return out
+
+
+def pfa_seeds():
+    write("pfa_reader", "built-small", b"\x04\xff" + font_text())
+    write("pfa_reader", "built-upper-crlf", b"\x0d\x55" + font_text(eol="\r\n"))
+    write("pfa_reader", "built-cr-lines-t1", b"\x05\x00" + font_text(eol="\r"))
+    write("pfa_reader", "raw-small", b"\x01\x00" + to_pfa(font_text()))
+    write("pfa_reader", "raw-short-lines", b"\x02\xaa" + to_pfa(font_text(eol="\r\n"), 30, b"\r\n"))
+    write("pfa_reader", "raw-no-trailer", b"\x01\x00" + to_pfa(font_text(trailer=False)))
+    write("pfa_reader", "raw-odd-digits", b"\x00\x00" + to_pfa(font_text())[:1200] + b"a\n")
+
+
 def settings_seeds():
     ini = ("[View]\r\nGrid=1\r\nSubroutines=0\r\n[Settings]\r\nGridFrequencyX=50\r\nFlatness=200\r\n"
            "TextBoxFontSize=9\r\nTextBoxFontName=  Courier  \r\nFixAnswer=7\r\nCreatePSFile=/tmp/x/VORNSAMP.PS\r\n"
@@ -381,6 +409,7 @@ def vorndll_seeds():
 
 if __name__ == "__main__":
     pfb_seeds()
+    pfa_seeds()
     encoding_seeds()
     csl_seeds()
     codec_seeds()
