@@ -99,6 +99,32 @@ std::optional<ListingKey> FindListingKey(int keyCombination) {
   return *it;
 }
 
+const std::vector<ListingKey>& KernListKeyTable() {
+  static const std::vector<ListingKey> table = {
+      {Key(Alt, vk::Left), kern_command::Nudge, -1},
+      {Key(Alt, vk::Right), kern_command::Nudge, 1},
+      {Key(Alt | Shift, vk::Left), kern_command::Nudge, -LargeStepFactor},
+      {Key(Alt | Shift, vk::Right), kern_command::Nudge, LargeStepFactor},
+      {Key(0, vk::Return), kern_command::Edit},
+      {Key(0, vk::Escape), lc::Escape},
+      {Key(Ctrl, vk::Space), "view.CharStrFilled"},
+      {Key(Shift, vk::Insert), "edit.paste"},
+      {Key(Shift, vk::Delete), "edit.cut"},
+      {Key(Ctrl, vk::Insert), "edit.copy"},
+      {Key(Ctrl | Shift, vk::Insert), lc::CopyAppend},
+      {Key(Ctrl, vk::Delete), "edit.delete"},
+  };
+  return table;
+}
+
+std::optional<ListingKey> FindKernListKey(int keyCombination) {
+  const auto& table = KernListKeyTable();
+  const auto it =
+      std::find_if(table.begin(), table.end(), [&](const ListingKey& k) { return k.Value == keyCombination; });
+  if (it == table.end()) return std::nullopt;
+  return *it;
+}
+
 std::optional<std::string_view> CodeBoxCommand(int keyCombination) {
   static constexpr std::pair<int, std::string_view> keys[] = {
       {Key(Alt, Letter('J')), listing_command::JumpToSubr},

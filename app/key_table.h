@@ -62,6 +62,17 @@ const std::vector<ListingKey>& ListingKeyTable();
 // the list itself (arrows up and down, page keys, ...).
 std::optional<ListingKey> FindListingKey(int keyCombination);
 
+// The kern pair list's keys in the metrics editor: Alt+Left / Alt+Right nudge
+// the selected amount (Argument: steps of NudgeDistance, ten with Shift),
+// Enter edits the pair, Esc returns to the font editor, Ctrl+Space toggles
+// the fill; the clipboard keys are the listing's.
+namespace kern_command {
+inline constexpr std::string_view Nudge = "kern.nudge";
+inline constexpr std::string_view Edit = "metrics.editKernPair";
+}  // namespace kern_command
+const std::vector<ListingKey>& KernListKeyTable();
+std::optional<ListingKey> FindKernListKey(int keyCombination);
+
 // A typed character that selects the charstring the encoding assigns to its
 // code: 33 and above; blanks and control characters are ignored.
 constexpr bool SelectsByCharacter(int code) { return code >= 33 && code <= 255; }

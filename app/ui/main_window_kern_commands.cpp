@@ -20,26 +20,9 @@
 
 namespace vorn::ui {
 
-namespace {
-
-// The kern pair list's own keys (KeyCombination values).
-constexpr int kAltLeft = 1061;
-constexpr int kAltRight = 1063;
-constexpr int kShiftAltLeft = 1317;
-constexpr int kShiftAltRight = 1319;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kCtrlSpace = 544;
-// The clipboard keys the listing shares with it.
-constexpr std::pair<int, const char*> kClipboardKeys[] = {
-    {301, "edit.paste"}, {302, "edit.cut"}, {557, "edit.copy"}, {813, "edit.copyAppend"}, {558, "edit.delete"},
-};
-
-}  // namespace
-
 void MainWindow::RegisterKernCommands() {
   MetricsEditor& kerning = kernView_->Editor();
-  RegisterCommand("metrics.editKernPair", [this] { EditKernPairCommand(); });
+  RegisterCommand(std::string(kern_command::Edit), [this] { EditKernPairCommand(); });
   RegisterCommand("metrics.trackKerning", [this] { EditTrackKerningCommand(); });
   RegisterCommand("metrics.sortFirst", [&kerning] { kerning.Sort(kern_sort::FirstChar); });
   RegisterCommand("metrics.sortSecond", [&kerning] { kerning.Sort(kern_sort::SecondChar); });
@@ -61,56 +44,21 @@ void MainWindow::RegisterKernCommands() {
 MetricsEditor& MainWindow::Kerning() { return kernView_->Editor(); }
 
 bool MainWindow::KernListKey(int keyCombination) {
-  if (host_->Busy()) return false;
-  MetricsEditor& kerning = kernView_->Editor();
-  switch (keyCombination) {
-    case kAltLeft:
-      kerning.Nudge(-1);
-      return true;
-    case kAltRight:
-      kerning.Nudge(1);
-      return true;
-    case kShiftAltLeft:
-      kerning.Nudge(-LargeStepFactor);
-      return true;
-    case kShiftAltRight:
-      kerning.Nudge(LargeStepFactor);
-      return true;
-    case kEnter:
-      EditKernPairCommand();
-      return true;
-    case kEscape:
-      EscapePressed();
-      return true;
-    case kCtrlSpace:
-      RunCommand("view.CharStrFilled");
-      return true;
-    default:
-      break;
-  }
-  for (const auto& [value, command] : kClipboardKeys) {
-    if (value != keyCombination) continue;
-    RunCommand(command);
+  const auto key = FindKernListKey(keyCombination);
+  if (!key) return false;
+  if (key->Command == listing_command::Escape) {
+    EscapePressed();
     return true;
   }
-  return false;
+  if (host_->Busy()) return true;
+  if (key->Command == kern_command::Nudge)
+    kernView_->Editor().Nudge(key->Argument);
+  else
+    RunCommand(key->Command);
+  return true;
 }
 
-bool MainWindow::IsKernListKey(int keyCombination) {
-  switch (keyCombination) {
-    case kAltLeft:
-    case kAltRight:
-    case kShiftAltLeft:
-    case kShiftAltRight:
-    case kCtrlSpace:
-      return true;
-    default:
-      break;
-  }
-  for (const auto& [value, command] : kClipboardKeys)
-    if (value == keyCombination) return true;
-  return false;
-}
+bool MainWindow::IsKernListKey(int keyCombination) { return FindKernListKey(keyCombination).has_value(); }
 
 void MainWindow::ShowSelectedKernPair() {
   if (!session_.InMetricsEditor()) return;

@@ -106,6 +106,30 @@ TEST(ListingKeyTable, LeavesTheListsOwnKeysAlone) {
     EXPECT_FALSE(FindListingKey(value).has_value()) << value;
 }
 
+TEST(KernListKeyTable, NudgesEditsAndTheListingsClipboardKeys) {
+  const struct {
+    int value;
+    std::string_view command;
+    int argument;
+  } cases[] = {
+      {1061, kern_command::Nudge, -1},  {1063, kern_command::Nudge, 1},   {1317, kern_command::Nudge, -10},
+      {1319, kern_command::Nudge, 10},  {13, "metrics.editKernPair", 0}, {27, listing_command::Escape, 0},
+      {544, "view.CharStrFilled", 0},   {301, "edit.paste", 0},          {302, "edit.cut", 0},
+      {557, "edit.copy", 0},            {813, "edit.copyAppend", 0},     {558, "edit.delete", 0},
+  };
+  for (const auto& c : cases) {
+    const auto key = FindKernListKey(c.value);
+    ASSERT_TRUE(key) << c.value;
+    EXPECT_EQ(key->Command, c.command) << c.value;
+    EXPECT_EQ(key->Argument, c.argument) << c.value;
+  }
+  EXPECT_EQ(KernListKeyTable().size(), std::size(cases));
+  // The clipboard keys do what they do in the listing.
+  for (int value : {301, 302, 557, 813, 558}) EXPECT_EQ(FindKernListKey(value)->Command, FindListingKey(value)->Command);
+  // The list's own keys stay the list's.
+  for (int value : {38, 40, 33, 34, 36, 35, 65, 32, 37, 39}) EXPECT_FALSE(FindKernListKey(value)) << value;
+}
+
 TEST(ListingKeyTable, CharactersFrom33SelectByEncoding) {
   EXPECT_FALSE(SelectsByCharacter(32));
   EXPECT_FALSE(SelectsByCharacter(9));
