@@ -164,6 +164,8 @@ void MainWindow::BuildControls() {
   kernView_ = std::make_unique<WindowKernView>(*this, *kernList);
   // A click (or any move of the selection) shows the pair; a double click edits it.
   connect(kernPairList_, &QListWidget::currentRowChanged, this, [this](int) { ShowSelectedKernPair(); });
+  // A click on the pair already selected shows it again too.
+  connect(kernPairList_, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { ShowSelectedKernPair(); });
   connect(kernPairList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { EditKernPairCommand(); });
 
   codeBox_ = new CodeBox(client_);
