@@ -477,7 +477,7 @@ class MenusKeysTest : public QObject {
     const char* later[] = {
         "edit.undo",          "edit.pfmInfo",
         "file.importKerning",
-        "tools.packFont",     "tools.generateFromDotMatrix",
+        "tools.packFont",
     };
     for (const char* id : later) QVERIFY2(!w->Action(id)->isEnabled(), id);
     const char* now[] = {
@@ -489,6 +489,7 @@ class MenusKeysTest : public QObject {
         "view.Grid",          "view.Hinting",      "help.help",      "help.about",
         "tools.manualExport", "tools.manualImport", "tools.fontInfo", "tools.checkBoundingBox", "tools.removeJunkSubrs",
         "edit.copyUnbound",   "edit.expoundSubrs", "edit.subroutinize", "edit.decompose",
+        "tools.generateFromDotMatrix",
     };
     for (const char* id : now) QVERIFY2(w->Action(id)->isEnabled(), id);
     // An entry with its command follows its menu group.
