@@ -717,7 +717,9 @@ void MainWindow::EnterMetricsEditor() {
   listing_->hide();
   codeBox_->hide();
   changeButton_->hide();
-  if (kernPairList_->count() == 0) FillKernPairList();
+  // The list shows the metric data's pairs (filled from the image when the
+  // data's list is empty), never what the widget kept from before.
+  FillKernPairList();
 
   session_.EnterMetricsEditor();
   for (const char* id : kFontOnlyEntries) Action(id)->setVisible(false);

@@ -130,6 +130,22 @@ class KernEditorTest : public QObject {
     QCOMPARE(w->Session().Metrics().MetricsChanged, 0);
   }
 
+  // A list emptied behind the editor's back (a new character set) is filled
+  // again from the image on entering, whatever the widget showed before.
+  void enteringShowsTheMetricDataNotTheOldRows() {
+    auto w = Start({{'A', 'V', -80}, {'T', 'o', -60}});
+    if (!w) QSKIP("fonts-urw-base35 is not installed");
+    QVERIFY(w->SwitchMode());
+    Key(*w, Qt::Key_Delete, Qt::ControlModifier);
+    QTRY_VERIFY(!w->Host().BusyEndedRecently());
+    Key(*w, Qt::Key_Escape);
+    QVERIFY(!w->Session().InMetricsEditor());
+    w->Session().Metrics().KernPairList.clear();
+    QVERIFY(w->SwitchMode());
+    QCOMPARE(Rows(*w), (QStringList{"/T /o -60"}));
+    QCOMPARE(w->Session().Metrics().KernPairList.size(), std::size_t{1});
+  }
+
   // -K with a font starts in the metrics editor.
   void commandLineK() {
     auto w = Start({{'A', 'V', -80}}, "-K ");
