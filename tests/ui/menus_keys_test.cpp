@@ -475,12 +475,12 @@ class MenusKeysTest : public QObject {
     Activate(*w);
     w->Listing()->setFocus();
     const char* later[] = {
-        "edit.undo",          "edit.pfmInfo",
+        "edit.undo",
         "file.importKerning",
-        "tools.packFont",
     };
     for (const char* id : later) QVERIFY2(!w->Action(id)->isEnabled(), id);
     const char* now[] = {
+        "edit.pfmInfo",       "edit.metricsEditor", "tools.packFont",
         "file.open",          "file.save",        "file.saveAs",     "file.reopen",        "file.createPsFile",
         "file.importEncoding", "file.exportEncoding", "file.exportCharStrings", "file.exit", "edit.savingOptions",
         "edit.settings",      "edit.saveSettings", "view.zoomIn",    "view.zoomOut",       "view.resetView",
