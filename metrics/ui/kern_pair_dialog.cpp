@@ -43,7 +43,6 @@ KernPairDialog::KernPairDialog(MetricData& data, Host& host, int nudgeDistance, 
   pair_->setMaximumWidth(60);
   amount_ = new QLineEdit(this);
   amount_->setMaximumWidth(90);
-  amount_->installEventFilter(this);
 
   auto* fields = new QGridLayout;
   const auto label = [this](const char* text, QWidget* buddy) {
