@@ -420,7 +420,9 @@ void FastCore::SelfSearch(int a) {
   const int windows = windows_.WindowCount(a);
   nextSame_.assign(static_cast<std::size_t>(windows), -1);
   for (int pos = windows - 1; pos >= 0; --pos) {
-    const std::size_t c = static_cast<std::size_t>(windows_.ClassAt(a, pos));
+    const std::int32_t cls = windows_.ClassAt(a, pos);
+    if (cls == WindowClasses::NoClass) continue;
+    const std::size_t c = static_cast<std::size_t>(cls);
     if (stamp_[c] == -a) nextSame_[static_cast<std::size_t>(pos)] = firstPos_[c];
     stamp_[c] = -a;
     firstPos_[c] = pos;
@@ -447,7 +449,7 @@ void FastCore::CrossSearches(int a) {
   distinct_.clear();
   for (int pos = 0; pos < windows; ++pos) {
     const std::int32_t c = windows_.ClassAt(a, pos);
-    if (stamp_[static_cast<std::size_t>(c)] == a) continue;
+    if (c == WindowClasses::NoClass || stamp_[static_cast<std::size_t>(c)] == a) continue;
     stamp_[static_cast<std::size_t>(c)] = a;
     firstPos_[static_cast<std::size_t>(c)] = pos;
     distinct_.push_back(c);

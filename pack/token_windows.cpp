@@ -6,26 +6,14 @@ namespace vorn {
 
 namespace {
 
-constexpr std::uint64_t Modulus = (std::uint64_t{1} << 61) - 1;
-constexpr std::uint64_t Base = 0x1F3D5B79A2C4E687ull % Modulus;
+// Arithmetic modulo 2^64: cheap, and every user compares tokens where it
+// must be exact, so that a collision costs a comparison, never a wrong answer.
+constexpr std::uint64_t Base = 0x9E3779B97F4A7C15ull;
 
-std::uint64_t MulMod(std::uint64_t a, std::uint64_t b) {
-  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-  std::uint64_t r = static_cast<std::uint64_t>(product & Modulus) + static_cast<std::uint64_t>(product >> 61);
-  if (r >= Modulus) r -= Modulus;
-  return r;
-}
-
-std::uint64_t AddMod(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t r = a + b;
-  if (r >= Modulus) r -= Modulus;
-  return r;
-}
-
-// Base to the powers 0, 1, ..., grown on demand; shared by every hash.
+// Base to the powers 0, 1, ..., grown on demand.
 const std::vector<std::uint64_t>& Powers(std::size_t upTo) {
   thread_local std::vector<std::uint64_t> powers{1};
-  while (powers.size() <= upTo) powers.push_back(MulMod(powers.back(), Base));
+  while (powers.size() <= upTo) powers.push_back(powers.back() * Base);
   return powers;
 }
 
@@ -38,18 +26,17 @@ std::uint64_t Digit(char16_t c) { return static_cast<std::uint64_t>(c) + 1; }
 void TokenHashes::Reset(TokenView s) {
   prefix_.resize(s.size() + 1);
   prefix_[0] = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) prefix_[i + 1] = AddMod(MulMod(prefix_[i], Base), Digit(s[i]));
-  Powers(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) prefix_[i + 1] = prefix_[i] * Base + Digit(s[i]);
+  powers_ = Powers(s.size()).data();
 }
 
 std::uint64_t TokenHashes::Run(std::size_t begin, std::size_t length) const {
-  const std::uint64_t high = MulMod(prefix_[begin], Powers(length)[length]);
-  return AddMod(prefix_[begin + length], Modulus - high);
+  return prefix_[begin + length] - prefix_[begin] * powers_[length];
 }
 
 std::uint64_t TokenHashes::Of(TokenView run) {
   std::uint64_t h = 0;
-  for (char16_t c : run) h = AddMod(MulMod(h, Base), Digit(c));
+  for (char16_t c : run) h = h * Base + Digit(c);
   return h;
 }
 
@@ -63,50 +50,69 @@ void WindowClasses::Build(const std::vector<TokenString>& items, int width) {
     if (items[i].size() >= w) total += items[i].size() - w + 1;
   }
   start_[items.size()] = total;
-  classes_.assign(total, 0);
 
-  // Hash -> the newest class of that hash; classes of one hash are chained.
-  std::unordered_map<std::uint64_t, std::int32_t> heads;
-  heads.reserve(total);
-  std::vector<std::int32_t> chain;
-  std::vector<WindowOccurrence> representative;
-  std::vector<std::size_t> counts;
+  // Every window's hash. Most windows occur once: a count per hash bucket
+  // tells them apart cheaply, and only windows whose bucket holds two or
+  // more are sorted into classes.
+  hashOf_.resize(total);
   TokenHashes hashes;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const TokenString& s = items[i];
     if (s.size() < w) continue;
     hashes.Reset(s);
     const std::size_t windows = s.size() - w + 1;
-    for (std::size_t pos = 0; pos < windows; ++pos) {
-      const auto [head, inserted] = heads.try_emplace(hashes.Run(pos, w), -1);
-      std::int32_t c = head->second;
-      while (c >= 0) {
-        const WindowOccurrence& r = representative[static_cast<std::size_t>(c)];
-        if (std::equal(s.begin() + static_cast<std::ptrdiff_t>(pos), s.begin() + static_cast<std::ptrdiff_t>(pos + w),
-                       items[static_cast<std::size_t>(r.Item - 1)].begin() + r.Pos))
-          break;
-        c = chain[static_cast<std::size_t>(c)];
-      }
-      if (c < 0) {
-        c = static_cast<std::int32_t>(representative.size());
-        representative.push_back({static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(pos)});
-        chain.push_back(head->second);
-        counts.push_back(0);
-        head->second = c;
-      }
-      classes_[start_[i] + pos] = c;
-      ++counts[static_cast<std::size_t>(c)];
-    }
+    for (std::size_t pos = 0; pos < windows; ++pos) hashOf_[start_[i] + pos] = hashes.Run(pos, w);
   }
-
-  classFirst_.assign(counts.size() + 1, 0);
-  for (std::size_t c = 0; c < counts.size(); ++c) classFirst_[c + 1] = classFirst_[c] + counts[c];
-  occurrences_.resize(total);
-  std::vector<std::size_t> next(classFirst_.begin(), classFirst_.end() - 1);
+  bucketCounts_.assign(BucketCount, 0);
+  auto bucket = [](std::uint64_t h) { return static_cast<std::size_t>(h >> (64 - BucketBits)); };
+  for (const std::uint64_t h : hashOf_) {
+    std::uint8_t& count = bucketCounts_[bucket(h)];
+    if (count < 2) ++count;
+  }
+  keyed_.clear();
+  where_.resize(total);
   for (std::size_t i = 0; i < items.size(); ++i)
-    for (std::size_t k = start_[i]; k < start_[i + 1]; ++k)
-      occurrences_[next[static_cast<std::size_t>(classes_[k])]++] = {static_cast<std::int32_t>(i + 1),
-                                                                      static_cast<std::int32_t>(k - start_[i])};
+    for (std::size_t k = start_[i]; k < start_[i + 1]; ++k) {
+      where_[k] = {static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(k - start_[i])};
+      if (bucketCounts_[bucket(hashOf_[k])] > 1) keyed_.push_back({hashOf_[k], static_cast<std::uint32_t>(k)});
+    }
+  std::sort(keyed_.begin(), keyed_.end());
+
+  // Classes: a run of equal hashes is one class unless the tokens differ.
+  classes_.assign(total, NoClass);
+  const std::size_t keyedCount = keyed_.size();
+  classFirst_.assign(1, 0);
+  occurrences_.resize(keyedCount);
+  auto tokensOf = [&](std::uint32_t k) {
+    const WindowOccurrence& o = where_[k];
+    return items[static_cast<std::size_t>(o.Item - 1)].data() + o.Pos;
+  };
+  std::size_t filled = 0;
+  std::vector<std::uint32_t> others;  // windows of a run not yet placed
+  for (std::size_t run = 0; run < keyedCount;) {
+    std::size_t end = run + 1;
+    while (end < keyedCount && keyed_[end].first == keyed_[run].first) ++end;
+    // Windows in order of position; each class takes those equal to its first.
+    others.clear();
+    for (std::size_t k = run; k < end; ++k) others.push_back(keyed_[k].second);
+    while (!others.empty()) {
+      const std::int32_t c = static_cast<std::int32_t>(classFirst_.size() - 1);
+      const std::uint32_t lead = others.front();
+      const char16_t* first = tokensOf(lead);
+      std::size_t kept = 0;
+      for (const std::uint32_t k : others) {
+        if (k == lead || std::equal(first, first + w, tokensOf(k))) {
+          classes_[k] = c;
+          occurrences_[filled++] = where_[k];
+        } else {
+          others[kept++] = k;
+        }
+      }
+      others.resize(kept);
+      classFirst_.push_back(filled);
+    }
+    run = end;
+  }
 }
 
 int WindowClasses::WindowCount(int item) const {

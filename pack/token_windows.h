@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -16,8 +17,8 @@
 
 namespace vorn {
 
-// Hashes of token runs: modulo 2^61 - 1, so that runs of different content
-// rarely meet; every user still compares the tokens where it must be exact.
+// Hashes of token runs (polynomial, modulo 2^64); runs of different content
+// may share a hash, so every user compares the tokens where it must be exact.
 class TokenHashes {
  public:
   // The prefix hashes of s, for Run.
@@ -29,6 +30,7 @@ class TokenHashes {
 
  private:
   std::vector<std::uint64_t> prefix_;
+  const std::uint64_t* powers_ = nullptr;
 };
 
 struct WindowOccurrence {
@@ -46,7 +48,9 @@ class WindowClasses {
   // Windows of an item (0 for one shorter than the width, or one added
   // after Build).
   int WindowCount(int item) const;
-  // The class of the window at token index pos of item.
+  // The class of the window at token index pos of item; NoClass for a
+  // window that occurs nowhere else.
+  static constexpr std::int32_t NoClass = -1;
   std::int32_t ClassAt(int item, int pos) const { return classes_[start_[static_cast<std::size_t>(item - 1)] + static_cast<std::size_t>(pos)]; }
   std::size_t ClassCount() const { return classFirst_.size() - 1; }
   std::span<const WindowOccurrence> Occurrences(std::int32_t cls) const;
@@ -57,6 +61,13 @@ class WindowClasses {
   std::vector<std::int32_t> classes_;    // per window, items in order
   std::vector<std::size_t> classFirst_;  // per class: its first occurrence
   std::vector<WindowOccurrence> occurrences_;
+  // Kept from round to round so that their storage is reused.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed_;
+  std::vector<WindowOccurrence> where_;
+  std::vector<std::uint64_t> hashOf_;
+  static constexpr int BucketBits = 20;
+  static constexpr std::size_t BucketCount = std::size_t{1} << BucketBits;
+  std::vector<std::uint8_t> bucketCounts_;
 };
 
 // Hash -> the items that hold a run of that hash, once per occurrence, in

@@ -5,6 +5,7 @@
 // ranking list) on records made for them; Esc at every kind of step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -302,6 +303,284 @@ TEST_P(RealFontSubsets, FastCoreWritesTheReferenceRecords) {
 INSTANTIATE_TEST_SUITE_P(Modes, RealFontSubsets,
                          ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Values(4, 8, 16, 32, 64),
                                             ::testing::Bool(), ::testing::Values(0, 1, 2)));
+
+// ---------------------------------------------------------------------------
+// The limits, on records made for them.
+
+// Sequence j: four tokens that occur nowhere else.
+TokenString Sequence(int j) { return Tokens({1000 + j, 7, 8, token::RLineTo}); }
+
+// Two charstrings holding sequences 0 .. count - 1 between separators of
+// their own, so that each sequence is one match of four tokens.
+std::vector<TokenString> TwoWithSequences(int count) {
+  TokenString c0, c1;
+  for (int j = 0; j < count; ++j) {
+    c0 += Tokens({5000 + j}) + Sequence(j);
+    c1 += Tokens({6000 + j}) + Sequence(j);
+  }
+  c0 += Tokens({token::EndChar});
+  c1 += Tokens({token::EndChar});
+  return {c0, c1};
+}
+
+std::vector<TokenString> BareSubrs(int count) { return std::vector<TokenString>(static_cast<std::size_t>(count), Tokens({token::Return})); }
+
+int Count(const std::string& text, const std::string& word) {
+  int n = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+TEST(PackCoreLimits, NoSubroutineBeyondTheLimitAndTheSearchEndsAsFinished) {
+  const int kept = lim::MaxSubrs - 10;
+  const MadeRecords made = Made(BareSubrs(kept), TwoWithSequences(20), PackCoreSettings{4, 3, true});
+  PackCoreInput input = made.Input;
+  input.Records = made.Records;
+  const CoreRun reference = RunCore(RunPackCoreReference, input);
+  const CoreRun fast = RunCore(RunPackCore, input);
+  EXPECT_EQ(Differences(fast, reference), "");
+  EXPECT_EQ(fast.Result.SubrCount, lim::MaxSubrs);
+  EXPECT_TRUE(fast.Result.Finished);
+  EXPECT_EQ(fast.LastStatus.rfind("Time elapsed: ", 0), 0u) << fast.LastStatus;
+  const std::vector<std::string> texts = RecordTexts(fast.Result.Records);
+  ASSERT_EQ(texts.size(), static_cast<std::size_t>(lim::MaxSubrs + 2));
+  // Ten sequences became calls, ten are still inline.
+  EXPECT_EQ(Count(texts[lim::MaxSubrs], " callsubr"), 10);
+  EXPECT_EQ(Count(texts[lim::MaxSubrs], " rlineto"), 10);
+}
+
+TEST(PackCoreLimits, AHintBlockBeyondTheLimitStaysAsItIs) {
+  const TokenString c0 = Tokens({0, 500, token::Hsbw, token::NewHints, 10, 20, token::HStem, token::EndHints, 1, 2,
+                                 token::RMoveTo, token::NewHints, 30, 40, token::HStem, token::EndHints, token::EndChar});
+  for (const bool fast : {false, true}) {
+    const MadeRecords made = Made(BareSubrs(lim::MaxSubrs - 1), {c0}, PackCoreSettings{4, 2, true});
+    PackCoreInput input = made.Input;
+    input.Records = made.Records;
+    const CoreRun run = RunCore(fast ? RunPackCore : RunPackCoreReference, input);
+    ASSERT_TRUE(run.Result.Written) << fast;
+    EXPECT_EQ(run.Result.SubrCount, lim::MaxSubrs) << fast;
+    const std::vector<std::string> texts = RecordTexts(run.Result.Records);
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(lim::MaxSubrs + 1));
+    EXPECT_EQ(texts[lim::MaxSubrs - 1], "10 20 hstem return ");
+    EXPECT_EQ(texts[lim::MaxSubrs], "0 500 hsbw " + std::to_string(lim::MaxSubrs - 1) +
+                                        " 4 callsubr 1 2 rmoveto newhints 30 40 hstem endhints endchar ")
+        << fast;
+    // The table being full, the search does not start.
+    EXPECT_FALSE(run.Result.Finished);
+    EXPECT_EQ(run.Result.Rounds, 0);
+    EXPECT_FALSE(run.AbortLeft);
+  }
+}
+
+// count charstrings, each the eight tokens X, then (its number mod kinds)
+// tokens 77, then a number of its own: two of them share X and as many 77s
+// as the one with fewer holds.
+std::vector<TokenString> SharedPrefixes(int count, int kinds) {
+  std::vector<TokenString> chars;
+  for (int c = 0; c < count; ++c) {
+    TokenString s = Tokens({1, 2, 3, 4, 5, 6, 7, token::RLineTo});
+    s.append(static_cast<std::size_t>(c % kinds), TokenChar(77));
+    s += Tokens({10000 + c, token::EndChar});
+    chars.push_back(s);
+  }
+  return chars;
+}
+
+// The lengths of the cross matches of the first round that finds them, in
+// the order the round records them.
+std::vector<int> PairLengths(int count, int kinds) {
+  std::vector<int> lengths;
+  for (int a = 0; a < count; ++a)
+    for (int b = a + 1; b < count; ++b) lengths.push_back(2 * (8 + std::min(a % kinds, b % kinds)));
+  return lengths;
+}
+
+TEST(PackCoreLimits, ShorterMatchesAreRefusedOnceTheTableHoldsMoreThanItsSoftLimit) {
+  const int count = 250, kinds = 2;
+  // Recorded unless the table holds more than the limit and the match is
+  // shorter than the last one recorded.
+  int expected = 0, last = 0;
+  for (const int n : PairLengths(count, kinds)) {
+    if (expected > lim::MatchTableSoftLimit && n < last) continue;
+    ++expected;
+    last = n;
+  }
+  ASSERT_GT(static_cast<int>(PairLengths(count, kinds).size()), expected);
+  const MadeRecords made = Made(StandardTokens(), SharedPrefixes(count, kinds), PackCoreSettings{4, 3, false});
+  PackCoreInput input = made.Input;
+  input.Records = made.Records;
+  const CoreRun reference = RunCore(RunPackCoreReference, input);
+  const CoreRun fast = RunCore(RunPackCore, input);
+  EXPECT_EQ(Differences(fast, reference), "");
+  EXPECT_EQ(fast.Observer.mostMatches, expected);
+  EXPECT_TRUE(fast.Result.Finished);
+}
+
+TEST(PackCoreLimits, TheRankingListKeepsTheLongestCandidates) {
+  const int count = 150, kinds = 3;
+  // An entry is ranked when it is longer than the one recorded before it;
+  // a full list gives up its shortest.
+  std::vector<int> ranking;
+  int last = 0;
+  for (const int n : PairLengths(count, kinds)) {
+    if (n > last) {
+      if (static_cast<int>(ranking.size()) >= lim::RankingListSize) ranking.erase(ranking.begin());
+      ranking.insert(std::upper_bound(ranking.begin(), ranking.end(), n), n);
+    }
+    last = n;
+  }
+  ASSERT_EQ(static_cast<int>(ranking.size()), lim::RankingListSize);
+  std::vector<std::string> expected;
+  for (const int n : ranking) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%05d", n);
+    expected.push_back(text);
+  }
+  const MadeRecords made = Made(StandardTokens(), SharedPrefixes(count, kinds), PackCoreSettings{4, 3, false});
+  PackCoreInput input = made.Input;
+  input.Records = made.Records;
+  const CoreRun reference = RunCore(RunPackCoreReference, input);
+  const CoreRun fast = RunCore(RunPackCore, input);
+  EXPECT_EQ(Differences(fast, reference), "");
+  // The list as the first round's search left it: the last one sent before
+  // it was emptied.
+  const std::vector<std::vector<std::string>>& sent = fast.Observer.rankings;
+  std::size_t end = 0;
+  while (end < sent.size() && !sent[end].empty()) ++end;
+  ASSERT_GT(end, 0u);
+  EXPECT_EQ(sent[end - 1], expected);
+  for (const auto& texts : sent) {
+    EXPECT_LE(static_cast<int>(texts.size()), lim::RankingListSize);
+    EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
+  }
+}
+
+TEST(PackCoreReplacement, CodeThatAReplacementMakesAgainIsReplacedAgain) {
+  // The repeat 11 12 13 5 becomes subroutine 5; in /c2 its replacement
+  // ends in 11 12 13 5 callsubr, which holds it again.
+  const std::vector<TokenString> chars = {Tokens({901, 11, 12, 13, 5, 902, token::EndChar}),
+                                          Tokens({903, 11, 12, 13, 5, 904, token::EndChar}),
+                                          Tokens({905, 11, 12, 13, 11, 12, 13, 5, 906, token::EndChar})};
+  const MadeRecords made = Made(StandardTokens(), chars, PackCoreSettings{4, 3, false});
+  PackCoreInput input = made.Input;
+  input.Records = made.Records;
+  const CoreRun reference = RunCore(RunPackCoreReference, input);
+  const CoreRun fast = RunCore(RunPackCore, input);
+  EXPECT_EQ(Differences(fast, reference), "");
+  const std::vector<std::string> texts = RecordTexts(fast.Result.Records);
+  ASSERT_EQ(texts.size(), 9u);
+  EXPECT_EQ(texts[5], "11 12 13 5 return ");
+  EXPECT_EQ(texts[8], "905 5 callsubr callsubr 906 endchar ");
+}
+
+// ---------------------------------------------------------------------------
+// The observer.
+
+TEST(PackCoreObserver, TheRankingListIsShownFirstAndHiddenLastAndSentOnlyWhenItChanged) {
+  for (const auto& settings : {PackCoreSettings{4, 3, false}, PackCoreSettings{5, 0, true}}) {
+    FontInput in = InputOf(RepeatingFont(), settings);
+    in.Input.Records = in.Records;
+    const CoreRun run = RunCore(RunPackCore, in.Input);
+    const std::vector<std::string>& calls = run.Observer.calls;
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), "show");
+    EXPECT_EQ(calls.back(), "hide");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "show"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "hide"), 1);
+    // Stages in the core's order; never two rankings without a poll between.
+    const std::vector<std::string> stages = {"progress existing subroutines", "progress hint replacements",
+                                             "progress searching"};
+    std::size_t stage = 0;
+    bool rankingSincePoll = false;
+    for (const std::string& call : calls) {
+      if (call.rfind("ranking", 0) == 0) {
+        EXPECT_FALSE(rankingSincePoll);
+        rankingSincePoll = true;
+      }
+      if (call.rfind("progress", 0) != 0) continue;
+      rankingSincePoll = false;
+      while (stage < stages.size() && call.rfind(stages[stage], 0) != 0) ++stage;
+      ASSERT_LT(stage, stages.size()) << call;
+    }
+    EXPECT_EQ(stage, 2u);
+    const auto& rankings = run.Observer.rankings;
+    ASSERT_FALSE(rankings.empty());
+    for (std::size_t k = 0; k < rankings.size(); ++k) {
+      EXPECT_TRUE(std::is_sorted(rankings[k].begin(), rankings[k].end()));
+      if (k > 0) {
+        EXPECT_NE(rankings[k], rankings[k - 1]);
+      }
+    }
+    EXPECT_TRUE(rankings.back().empty());  // emptied before it is hidden
+  }
+}
+
+TEST(PackCoreObserver, AnAbandonedCoreHidesTheListItShowed) {
+  std::string records;
+  for (int k = 0; k < 5; ++k) AppendPackRecord(records, SubrRecordName(k), Tokens({token::Return}));
+  AppendPackRecord(records, CharStringRecordName16("/A"), TokenString());
+  EndPackRecords(records);
+  PackCoreInput input;
+  input.Records = records;
+  input.CharStringTexts = {"/A"};
+  for (const Core core : {RunPackCore, RunPackCoreReference}) {
+    const CoreRun run = RunCore(core, input);
+    EXPECT_FALSE(run.Result.Written);
+    EXPECT_EQ(run.Messages, std::vector<std::string>{"Empty charstring found: /A"});
+    EXPECT_EQ(run.Observer.calls, (std::vector<std::string>{"show", "hide"}));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Esc: the step it reaches ends, what was done is written back, and both
+// cores agree on what that is.
+
+void ExpectEscAgreesAt(const PackCoreInput& input, const std::vector<std::string>& triggers) {
+  for (const std::string& trigger : triggers) {
+    const CoreRun reference = RunCore(RunPackCoreReference, input, trigger);
+    const CoreRun fast = RunCore(RunPackCore, input, trigger);
+    EXPECT_TRUE(fast.Fired) << trigger;
+    EXPECT_EQ(Differences(fast, reference), "") << trigger;
+    EXPECT_TRUE(fast.Result.Written) << trigger;
+    EXPECT_FALSE(fast.Result.Finished) << trigger;
+  }
+}
+
+// Statuses a poll of the indexed core saw, spread over the whole run: the
+// first of every kind and every step-th of the rest.
+std::vector<std::string> Triggers(const PackCoreInput& input, std::size_t step) {
+  const CoreRun run = RunCore(RunPackCore, input);
+  std::vector<std::string> distinct;
+  for (const std::string& s : run.Polled)
+    if (std::find(distinct.begin(), distinct.end(), s) == distinct.end()) distinct.push_back(s);
+  std::vector<std::string> triggers;
+  std::set<std::string> kinds;
+  for (std::size_t k = 0; k < distinct.size(); ++k) {
+    const std::string kind = distinct[k].substr(0, 20);
+    if (kinds.insert(kind).second || k % step == 0) triggers.push_back(distinct[k]);
+  }
+  return triggers;
+}
+
+TEST(PackCoreEsc, EndsTheStepItReachesAsTheReferenceDoes) {
+  FontInput in = InputOf(RepeatingFont(), PackCoreSettings{4, 3, true});
+  in.Input.Records = in.Records;
+  const std::vector<std::string> triggers = Triggers(in.Input, 3);
+  ASSERT_GT(triggers.size(), 8u);
+  for (const std::string start : {"Subroutinizing existing", "Subroutinizing hint", "Searching for matches...   Shortest",
+                                  "Replacing code"})
+    EXPECT_TRUE(std::any_of(triggers.begin(), triggers.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; }))
+        << start;
+  ExpectEscAgreesAt(in.Input, triggers);
+}
+
+TEST(PackCoreEsc, OnARealFontSubset) {
+  FontModel font;
+  if (!ReadSubset(Subsets()[2], font)) GTEST_SKIP() << Subsets()[2].File << " not there";
+  FontInput in = InputOf(font, PackCoreSettings{8, 2, false});
+  in.Input.Records = in.Records;
+  ExpectEscAgreesAt(in.Input, Triggers(in.Input, 25));
+}
 
 }  // namespace
 }  // namespace vorn
