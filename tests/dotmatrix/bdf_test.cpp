@@ -315,16 +315,21 @@ TEST(BdfGeneratedFont, DrawsEveryPixelOfTheBdfFontAtItsPlace) {
   ExpectBdfPixels(bdf, font, 5);
 }
 
-// The real BDF fonts: PCF fonts of the X11 misc folder converted by pcf2bdf.
+// The real BDF fonts: PCF fonts of the X11 font folders converted by pcf2bdf.
 std::vector<std::string> RealBdfFonts(const test::TempDir& dir) {
   std::vector<std::string> texts;
   if (std::system("command -v pcf2bdf >/dev/null 2>&1") != 0) return texts;
-  const char* names[] = {"6x13-ISO8859-1.pcf.gz", "10x20-ISO8859-1.pcf.gz", "cursor.pcf.gz", "5x8.pcf.gz",
-                         "9x15B-ISO8859-1.pcf.gz"};
+  // Fixed cells, a cursor font far off its origins, a large Unicode set;
+  // proportional and italic faces with negative offsets (xfonts-75dpi).
+  const char* names[] = {"misc/6x13-ISO8859-1.pcf.gz", "misc/10x20-ISO8859-1.pcf.gz", "misc/cursor.pcf.gz",
+                         "misc/5x8.pcf.gz",            "misc/9x15B-ISO8859-1.pcf.gz", "75dpi/helvR12.pcf.gz",
+                         "75dpi/timI24.pcf.gz",        "75dpi/courBO18.pcf.gz",       "75dpi/symb14.pcf.gz"};
   for (const char* name : names) {
-    const std::string pcf = std::string("/usr/share/fonts/X11/misc/") + name;
+    const std::string pcf = std::string("/usr/share/fonts/X11/") + name;
     if (test::ReadFileBytes(pcf).empty()) continue;
-    const std::string bdf = dir.File(std::string(name) + ".bdf");
+    std::string file = name;
+    file = file.substr(file.find('/') + 1);
+    const std::string bdf = dir.File(file + ".bdf");
     if (std::system(("pcf2bdf -o '" + bdf + "' '" + pcf + "' 2>/dev/null").c_str()) != 0) continue;
     texts.push_back(test::ReadFileBytes(bdf));
   }
