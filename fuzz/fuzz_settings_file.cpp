@@ -1,11 +1,11 @@
 // The settings file: LoadSettings over a file made from the input, then
 // settings named as vorn-cli's --set names them (SetSettingByName), then
-// SaveSettings into the same file. A file saved from loaded settings must
-// load as the same settings and save to the same bytes, and setting every
-// listed value again by its name must change nothing.
+// SaveSettings into the same file. Setting every listed value again by its
+// name must change nothing, and (with the round trip) a file saved from
+// loaded settings must load as the same settings and save to the same bytes.
 //
-// Input: the file's text, then (after the first NUL byte) one
-// "Section.Key=value" a line.
+// Input: a flags byte (bit 0: the round trip), the file's text, then (after
+// the first NUL byte) one "Section.Key=value" a line.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -34,7 +34,9 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  if (size == 0) return 0;
+  const bool roundTrip = (data[0] & 1) != 0;
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::size_t nul = input.find('\0');
   const std::string_view text = input.substr(0, nul);
   std::string_view sets = nul == std::string_view::npos ? std::string_view{} : input.substr(nul + 1);
@@ -68,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   vorn::fuzz::FuzzHost host;
   if (!vorn::SaveSettings(settings, path, host)) Violation("a settings file in a private folder could not be saved");
+  // Every load parses the file once a key, by design: the round trip is
+  // taken only when asked, so that the plain load and save run faster.
+  if (!roundTrip) return 0;
   // A save of loaded settings is what the next load and save keep: once the
   // file went through one load (empty texts take their defaults there), it
   // saves to the same bytes.

@@ -349,13 +349,13 @@ def settings_seeds():
            "TextBoxFontSize=9\r\nTextBoxFontName=  Courier  \r\nFixAnswer=7\r\nCreatePSFile=/tmp/x/VORNSAMP.PS\r\n"
            "hungarumlaut=1\r\n[PackFont]\r\nShortestMatch=3\r\nNotificationSound=ab\r\n"
            "[GenDMF]\r\nDMFFile=/home/u/dots/SAMPLE.DMF\r\n[Paths]\r\nPFBOpenPath=/home/u/fonts\r\n")
-    write("settings_file", "full", ini)
-    write("settings_file", "lf-and-sets", ini.replace("\r\n", "\n") +
+    write("settings_file", "full", "\x01" + ini)
+    write("settings_file", "lf-and-sets", "\x01" + ini.replace("\r\n", "\n") +
           "\0View.Grid=0\nsettings.flatness= 12 \nPackFont.NotificationSound=/usr/share/sounds/done.wav\n"
           "GenDMF.DMFFile=NAME.DMF\nSettings.TextBoxFontSize=48.6\nNo.Such=1\nSettings.Guideline=-99999\n")
-    write("settings_file", "empty-values", "[View]\nGrid=\n[Settings]\nGuideline=&H10\nNudgeDistance=0x7\n"
+    write("settings_file", "empty-values", "\x01[View]\nGrid=\n[Settings]\nGuideline=&H10\nNudgeDistance=0x7\n"
           "TextBoxFontBold=yes\nCreatePSFile=\nExecuteRIP=gs -q\n\0Settings.ExecuteRIP=\nSettings.CreatePSFile=\n")
-    write("settings_file", "odd-lines", "Grid=1\n[View\nGrid\n[]\n=1\n[View]\r[Settings]\rFlatness=3\r")
+    write("settings_file", "odd-lines", "\x00Grid=1\n[View\nGrid\n[]\n=1\n[View]\r[Settings]\rFlatness=3\r")
 
 
 def clipboard_seeds():

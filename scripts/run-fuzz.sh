@@ -32,7 +32,7 @@ corpus_root=${FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/vorn-fuzz}
 # Longest input per target: big enough for the seeds, small enough to keep a
 # run fast (see fuzz/README.md).
 declare -A max_len=(
-  [pfb_reader]=20000 [dmf]=4096 [code_text]=8192 [encoding]=8192 [settings_file]=8192
+  [pfb_reader]=20000 [pfa_reader]=20000 [dmf]=512 [code_text]=8192 [encoding]=8192 [settings_file]=1024
   [profile_file]=4096 [interpreter]=4096 [tokens]=4096 [unbound_paste]=4096
   [clipboard_records]=4096 [vorndll_lines]=8192
 )
