@@ -12,11 +12,14 @@
 //     the whole font (a font twice as large should take about twice as
 //     long, not four times).
 //
-//   pack_bench [--reference FONT.pfb]... [--reference-all] [--no-reference] [FONT.pfb | FOLDER]...
+//   pack_bench [--reference FONT.pfb]... [--reference-all] [--no-reference]
+//              [--shortest N] [--subr-start K] [--keep] [--core-only RUNS] [FONT.pfb | FOLDER]...
 //
 // Without fonts named, the 35 fonts of fonts-urw-base35 in
 // /usr/share/fonts/X11/Type1 ($VORN_TEST_SYSTEM_TYPE1). --reference-all
-// runs the reference on every font (minutes a font).
+// runs the reference on every font (seconds to minutes a font); --shortest,
+// --subr-start and --keep change the settings of every pack; --core-only
+// times the indexed core alone, the best of RUNS (for profiling).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,8 +47,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The default settings of the PackFont section.
-const vorn::PackCoreSettings Defaults{32, 2, false};
+// The settings of every pack: the PackFont section's defaults unless the
+// command line says otherwise.
+vorn::PackCoreSettings Packing{32, 2, false};
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -111,23 +115,26 @@ CoreTimed TimeCore(bool reference, const CoreInput& in) {
   return timed;
 }
 
+// The indexed core's best of a few runs: one run takes milliseconds.
+double BestCoreSeconds(const CoreInput& in) {
+  double best = TimeCore(false, in).Seconds;
+  for (int run = 1; run < 5; ++run) best = std::min(best, TimeCore(false, in).Seconds);
+  return best;
+}
+
 // Part 1; false when the records differ.
 bool AgainstReference(const fs::path& path) {
   vorn::FontModel font;
   if (!Read(path, font)) {
-    std::printf("%-28s cannot be read\n", path.filename().c_str());
+    std::printf("%-34s cannot be read\n", path.filename().c_str());
     return true;
   }
-  const CoreInput in = Convert(font, Defaults);
+  const CoreInput in = Convert(font, Packing);
   const CoreTimed reference = TimeCore(true, in);
-  // The indexed core's best of a few runs: one run is a few milliseconds.
   CoreTimed fast = TimeCore(false, in);
-  for (int run = 1; run < 5; ++run) {
-    const CoreTimed again = TimeCore(false, in);
-    if (again.Seconds < fast.Seconds) fast.Seconds = again.Seconds;
-  }
+  fast.Seconds = std::min(fast.Seconds, BestCoreSeconds(in));
   const bool same = fast.Result.Records == reference.Result.Records && fast.Result.SubrCount == reference.Result.SubrCount;
-  std::printf("%-28s %5d charstrings  reference %9.2f s  indexed %7.3f s  %7.0fx  %d subroutines  records %s\n",
+  std::printf("%-34s %5d charstrings  reference %9.2f s  indexed %7.3f s  %7.0fx  %d subroutines  records %s\n",
               path.filename().c_str(), font.CharStringCount, reference.Seconds, fast.Seconds,
               fast.Seconds > 0 ? reference.Seconds / fast.Seconds : 0.0, fast.Result.SubrCount,
               same ? "identical" : "DIFFER");
@@ -156,14 +163,14 @@ PackLine PackOne(const fs::path& path) {
   {
     vorn::FontModel half = font;
     KeepFirstHalf(half);
-    line.HalfCoreSeconds = TimeCore(false, Convert(half, Defaults)).Seconds;
-    line.WholeCoreSeconds = TimeCore(false, Convert(font, Defaults)).Seconds;
+    line.HalfCoreSeconds = BestCoreSeconds(Convert(half, Packing));
+    line.WholeCoreSeconds = BestCoreSeconds(Convert(font, Packing));
   }
   char folder[] = "/tmp/pack_bench_XXXXXX";
   if (!mkdtemp(folder)) return line;
   vorn::QuietHost host;
   const auto started = std::chrono::steady_clock::now();
-  const vorn::PackFontOutcome outcome = vorn::PackFont(font, host, Defaults, folder, "VORNTM1.TXT");
+  const vorn::PackFontOutcome outcome = vorn::PackFont(font, host, Packing, folder, "VORNTM1.TXT");
   line.PackSeconds = Seconds(started);
   line.Imported = outcome.Imported ? 1 : 0;
   line.After = AllBodyBytes(font);
@@ -200,11 +207,11 @@ void PackInChild(const fs::path& path, Totals& totals) {
   rusage usage{};
   wait4(child, &wstatus, 0, &usage);
   if (got != static_cast<ssize_t>(sizeof line) || line.CharStrings == 0) {
-    std::printf("%-28s failed\n", path.filename().c_str());
+    std::printf("%-34s failed\n", path.filename().c_str());
     return;
   }
   const double ratio = line.HalfCoreSeconds > 0 ? line.WholeCoreSeconds / line.HalfCoreSeconds : 0;
-  std::printf("%-28s %5d %10lld %10lld %6.1f%% %5d %8.2f %8.3f %8.3f %6.2f %8ld%s\n", path.filename().c_str(),
+  std::printf("%-34s %5d %10lld %10lld %6.1f%% %5d %8.2f %8.3f %8.3f %6.2f %8ld%s\n", path.filename().c_str(),
               line.CharStrings, line.Before, line.After, 100.0 * static_cast<double>(line.After) / static_cast<double>(line.Before),
               line.Subrs, line.PackSeconds, line.HalfCoreSeconds, line.WholeCoreSeconds, ratio, usage.ru_maxrss,
               line.Imported ? "" : "  (not imported)");
@@ -251,10 +258,17 @@ int main(int argc, char** argv) {
     } else if (arg == "--core-only" && i + 1 < argc) {
       // For profiling: the indexed core alone, this many times a font.
       coreRuns = std::atoi(argv[++i]);
+    } else if (arg == "--shortest" && i + 1 < argc) {
+      Packing.ShortestMatch = std::atoi(argv[++i]);
+    } else if (arg == "--subr-start" && i + 1 < argc) {
+      Packing.SubrStart = std::atoi(argv[++i]);
+    } else if (arg == "--keep") {
+      Packing.Keep = true;
     } else if (arg == "--no-reference") {
       noReference = true;
     } else if (arg == "--help" || arg == "-h") {
-      std::printf("pack_bench [--reference FONT.pfb]... [--reference-all] [--no-reference] [FONT.pfb | FOLDER]...\n");
+      std::printf("pack_bench [--reference FONT.pfb]... [--reference-all] [--no-reference] [--shortest N]\n"
+                  "           [--subr-start K] [--keep] [--core-only RUNS] [FONT.pfb | FOLDER]...\n");
       return 0;
     } else {
       vorn::bench::AddPfbFonts(arg, fonts);
@@ -269,7 +283,7 @@ int main(int argc, char** argv) {
     for (const fs::path& f : fonts) {
       vorn::FontModel font;
       if (!Read(f, font)) continue;
-      const CoreInput in = Convert(font, Defaults);
+      const CoreInput in = Convert(font, Packing);
       double best = 1e9;
       int rounds = 0;
       for (int run = 0; run < coreRuns; ++run) {
@@ -277,7 +291,7 @@ int main(int argc, char** argv) {
         best = std::min(best, timed.Seconds);
         rounds = timed.Result.Rounds;
       }
-      std::printf("%-28s %8.4f s  %d rounds\n", f.filename().c_str(), best, rounds);
+      std::printf("%-34s %8.4f s  %d rounds\n", f.filename().c_str(), best, rounds);
     }
     return 0;
   }
@@ -289,18 +303,20 @@ int main(int argc, char** argv) {
 
   bool identical = true;
   if (!references.empty()) {
-    std::printf("Indexed core against the reference core, default settings (ShortestMatch 32, SubrStart 2):\n");
+    std::printf("Indexed core against the reference core, ShortestMatch %d, SubrStart %d, subroutines %s:\n",
+                Packing.ShortestMatch, Packing.SubrStart, Packing.Keep ? "kept" : "expanded");
     for (const fs::path& f : references) identical = AgainstReference(f) && identical;
     std::printf("\n");
   }
 
-  std::printf("Pack font with the default settings, one process a font (bodies: every subroutine and charstring):\n");
-  std::printf("%-28s %5s %10s %10s %7s %5s %8s %8s %8s %6s %8s\n", "font", "chars", "before", "after", "after",
+  std::printf("Pack font, ShortestMatch %d, SubrStart %d, one process a font (bodies: every subroutine and charstring):\n",
+              Packing.ShortestMatch, Packing.SubrStart);
+  std::printf("%-34s %5s %10s %10s %7s %5s %8s %8s %8s %6s %8s\n", "font", "chars", "before", "after", "after",
               "subrs", "pack s", "half s", "whole s", "ratio", "peak KB");
   Totals totals;
   for (const fs::path& f : fonts) PackInChild(f, totals);
   if (totals.Fonts > 0)
-    std::printf("%-28s %5s %10lld %10lld %6.1f%% %5s %8.2f %8s %8s %6s %8ld\n", "all", "", totals.Before, totals.After,
+    std::printf("%-34s %5s %10lld %10lld %6.1f%% %5s %8.2f %8s %8s %6s %8ld\n", "all", "", totals.Before, totals.After,
                 100.0 * static_cast<double>(totals.After) / static_cast<double>(totals.Before), "", totals.Seconds, "",
                 "", "", totals.PeakKb);
   std::printf("(half s, whole s: the core alone on the first half of the charstrings and on all of them;\n"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Reading real fonts, one process a font: "vorn-cli dump FONT" against
 # "t1disasm FONT" on the same files, in the same run; start-up on a tiny
-# font; system calls of one run; reading in-process against FreeType. See
-# README.md.
+# font; system calls of one run; reading in-process against FreeType;
+# packing, against the packer's reference core. See README.md.
 #
 #   bench/run.sh [FONT.pfb ...]
 #   BUILD=build-x bench/run.sh       # another build folder (default: build)
@@ -132,6 +132,14 @@ if [[ -x $build/bin/reader_bench ]]; then
   echo "In-process (reader_bench: ReadFont against FT_New_Face, all fonts per iteration):"
   "$build/bin/reader_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "${fonts[@]}" 2>/dev/null |
     grep -E '^(Benchmark|-+$|[A-Za-z]+All_median)'
+fi
+
+# Packing: the indexed core against the reference core on the same
+# records, then every font packed with the default settings (body bytes
+# before and after, seconds, peak memory, first half against whole).
+if [[ -x $build/bin/pack_bench ]]; then
+  echo
+  "$build/bin/pack_bench" "${fonts[@]}"
 fi
 
 # Outlining every glyph, against FreeType.
