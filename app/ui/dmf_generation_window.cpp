@@ -244,7 +244,7 @@ void DmfGenerationWindow::ChooseFileCommand() {
     chosen = hooks_.ChooseFile(title, DmfPath());
   } else {
     QFileDialog dialog(this, Q(title), QString::fromStdString(settings_.DMFFolder));
-    dialog.setNameFilters({QStringLiteral("Dot Matrix File (*.DMF *.dmf)"), QStringLiteral("All Files (*)")});
+    dialog.setNameFilters({QStringLiteral("Dot Matrix File (*.DMF)"), QStringLiteral("All Files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("DMF"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -35,7 +35,7 @@ void MainWindow::GenerateFromDotMatrixCommand() {
     hooks.ChooseFile = [this](const std::string& title, const std::string& current) {
       FileDialogRequest request;
       request.Title = title;
-      request.Filter = "Dot Matrix File (*.DMF *.dmf);;All Files (*)";
+      request.Filter = "Dot Matrix File (*.DMF);;All Files (*)";
       request.DefaultSuffix = "DMF";
       std::string name;
       SplitPath(current, request.Folder, name);
