@@ -309,16 +309,18 @@ TEST_F(SaveFaultsTest, AFaultKeepsTheOldFileShowsTheMessageLeavesNothingBehindAn
       const std::string& holder = fault.fault == Fault::LinkToFile ? real : target;
       if (kind == fs::file_type::regular || fault.fault == Fault::LinkToFile) {
         const std::string now = ReadFileBytes(holder);
-        if (outcome.saved)
+        if (outcome.saved) {
           EXPECT_EQ(now, newBytes);
-        else
+        } else {
           EXPECT_EQ(now, writer.oldBytes);
+        }
       }
       if (!outcome.saved) {
         EXPECT_FALSE(outcome.messages.empty()) << "a failed save said nothing";
-        if (!outcome.messages.empty())
+        if (!outcome.messages.empty()) {
           EXPECT_NE(outcome.messages.back().find(target), std::string::npos)
               << "the message does not name the file: " << outcome.messages.back();
+        }
       }
       switch (fault.fault) {
         case Fault::FullDisk:
@@ -329,12 +331,16 @@ TEST_F(SaveFaultsTest, AFaultKeepsTheOldFileShowsTheMessageLeavesNothingBehindAn
           break;
         case Fault::LinkToFile:
           // The link stays and leads to the same file.
-          if (fs::is_symlink(path)) EXPECT_EQ(fs::read_symlink(path), "real");
+          if (fs::is_symlink(path)) {
+            EXPECT_EQ(fs::read_symlink(path), "real");
+          }
           break;
         default:
           break;
       }
-      if (fault.fault == Fault::Folder) EXPECT_TRUE(fs::is_empty(path));
+      if (fault.fault == Fault::Folder) {
+        EXPECT_TRUE(fs::is_empty(path));
+      }
       if (fault.fault == Fault::ReadOnlyFolder) ::chmod(folder.c_str(), 0755);
     }
   }
