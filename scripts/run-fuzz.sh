@@ -78,30 +78,37 @@ found=0
 for name in "${targets[@]}"; do
   dir="$corpus_root/$name"
   mkdir -p "$dir/corpus" "$dir/artifacts"
-  options=(-fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
-           -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  # Parallel workers on one shared corpus (each picks up what the others
+  # add); libFuzzer's fork mode restarts its jobs too often to keep up.
+  options=(-jobs="$jobs" -workers="$jobs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$dir/artifacts/" -max_len="${max_len[$name]:-4096}")
   [ "$seconds" -gt 0 ] && options+=(-max_total_time="$seconds")
-  [ "$runs" -gt 0 ] && options+=(-runs="$runs")
+  [ "$runs" -gt 0 ] && options+=(-runs=$(((runs + jobs - 1) / jobs)))
   [ -f "$here/fuzz/dict/$name.dict" ] && options+=(-dict="$here/fuzz/dict/$name.dict")
   seeds=()
   [ -d "$here/fuzz/corpus/$name" ] && seeds=("$here/fuzz/corpus/$name")
   before=$(find "$dir/artifacts" -type f | sort)
   log="$dir/last-run.log"
+  work="$scratch/$name"
+  mkdir -p "$work"
   echo "== fuzz_$name: ${seconds}s on $jobs jobs, log in $log"
-  # Run from the scratch folder: the fork mode's job files land there.
-  (cd "$scratch" && TMPDIR="$scratch" "$build/bin/fuzz_$name" "${options[@]}" "$dir/corpus" "${seeds[@]}") \
+  started=$(date +%s)
+  # Each worker writes its log (fuzz-N.log) and its input files in the scratch folder.
+  (cd "$work" && TMPDIR="$work" "$build/bin/fuzz_$name" "${options[@]}" "$dir/corpus" "${seeds[@]}") \
     >"$log" 2>&1 || true
+  elapsed=$(($(date +%s) - started))
+  total=0
+  for worker in "$work"/fuzz-*.log; do
+    [ -f "$worker" ] || continue
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$worker" | tail -1)
+    [ -n "$n" ] || n=$(grep -oE '^#[0-9]+' "$worker" | tail -1 | tr -d '#')
+    total=$((total + ${n:-0}))
+    { echo "--- $(basename "$worker")"; tail -n 30 "$worker"; } >>"$log"
+  done
   new=$(comm -13 <(echo "$before") <(find "$dir/artifacts" -type f | sort) | sed '/^$/d')
   count=$(sed '/^$/d' <<<"$new" | wc -l)
-  last=$(grep -E '^#[0-9]+: cov: ' "$log" | tail -1 || true)
-  total=$(sed -n 's/^#\([0-9]*\):.*/\1/p' <<<"$last")
-  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
-  ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
-  # exec/s over the whole run and all jobs (the fork mode's own figure is the last job's).
-  elapsed=$(sed -n 's/.* time: \([0-9]*\)s.*/\1/p' <<<"$last")
-  rate=
-  [ -n "$total" ] && [ "${elapsed:-0}" -gt 0 ] && rate=$((total / elapsed))
+  cov= ft= rate=
+  [ "$elapsed" -gt 0 ] && rate=$((total / elapsed))
   # The final coverage: one pass over the whole working corpus.
   inited=$(cd "$scratch" && TMPDIR="$scratch" "$build/bin/fuzz_$name" -runs=0 -max_len="${max_len[$name]:-4096}" \
            "$dir/corpus" 2>&1 | grep -E '^#[0-9]+[[:space:]]+INITED' | tail -1 || true)
