@@ -10,13 +10,6 @@ namespace {
 // must be exact, so that a collision costs a comparison, never a wrong answer.
 constexpr std::uint64_t Base = 0x9E3779B97F4A7C15ull;
 
-// Base to the powers 0, 1, ..., grown on demand.
-const std::vector<std::uint64_t>& Powers(std::size_t upTo) {
-  thread_local std::vector<std::uint64_t> powers{1};
-  while (powers.size() <= upTo) powers.push_back(powers.back() * Base);
-  return powers;
-}
-
 // A token's value in the hash: never 0, so that runs of different lengths
 // differ.
 std::uint64_t Digit(char16_t c) { return static_cast<std::uint64_t>(c) + 1; }
@@ -25,9 +18,13 @@ std::uint64_t Digit(char16_t c) { return static_cast<std::uint64_t>(c) + 1; }
 
 void TokenHashes::Reset(TokenView s) {
   prefix_.resize(s.size() + 1);
+  powers_.resize(s.size() + 1);
   prefix_[0] = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) prefix_[i + 1] = prefix_[i] * Base + Digit(s[i]);
-  powers_ = Powers(s.size()).data();
+  powers_[0] = 1;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    prefix_[i + 1] = prefix_[i] * Base + Digit(s[i]);
+    powers_[i + 1] = powers_[i] * Base;
+  }
 }
 
 std::uint64_t TokenHashes::Run(std::size_t begin, std::size_t length) const {

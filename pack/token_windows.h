@@ -30,7 +30,7 @@ class TokenHashes {
 
  private:
   std::vector<std::uint64_t> prefix_;
-  const std::uint64_t* powers_ = nullptr;
+  std::vector<std::uint64_t> powers_;
 };
 
 struct WindowOccurrence {
@@ -48,8 +48,8 @@ class WindowClasses {
   // Windows of an item (0 for one shorter than the width, or one added
   // after Build).
   int WindowCount(int item) const;
-  // The class of the window at token index pos of item; NoClass for a
-  // window that occurs nowhere else.
+  // The class of the window at token index pos of item. A window that
+  // occurs nowhere else may have NoClass (most do) or a class of its own.
   static constexpr std::int32_t NoClass = -1;
   std::int32_t ClassAt(int item, int pos) const { return classes_[start_[static_cast<std::size_t>(item - 1)] + static_cast<std::size_t>(pos)]; }
   std::size_t ClassCount() const { return classFirst_.size() - 1; }
