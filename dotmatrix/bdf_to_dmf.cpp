@@ -164,7 +164,7 @@ std::optional<DmfDocument> BdfToDmf(const BdfFont& font, Host& host) {
         if (!g.Dot(column, row)) continue;
         const long long k = layout.Ascent - PixelY(g, row);  // 1 is the top row
         const long long c = PixelX(g, column) - p.Left;      // 0 is the first column
-        rows[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = '@';
+        rows.at(static_cast<std::size_t>(k)).at(static_cast<std::size_t>(c)) = '@';  // inside by the layout
       }
     InsertBlock(document, RebuildBlock(rows, static_cast<double>(p.Left), static_cast<double>(p.Width)),
                 static_cast<int>(document.Chars.size()));
