@@ -43,7 +43,10 @@ std::optional<int> Coordinate(std::string_view word) {
 
 class Reader {
  public:
-  Reader(std::string_view content, Host& host) : content_(content), host_(host) {}
+  Reader(std::string_view content, Host& host) : content_(content), host_(host) {
+    // Editors of other systems may put a byte order mark in front.
+    if (content_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  }
 
   std::optional<BdfFont> Read() {
     BdfFont font;
@@ -175,6 +178,7 @@ class Reader {
     std::string_view line;
     while (NextLine(line)) {
       line = text::Trim(line, Blanks);
+      if (line.empty()) continue;
       if (line == "ENDCHAR") {
         if (row != glyph.Height) return FailFalse(msg::BdfRowCount);
         return true;

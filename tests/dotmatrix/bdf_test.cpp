@@ -96,11 +96,11 @@ TEST(BdfFile, ReadsEveryGlyphWithItsMetricsAndBitmap) {
   EXPECT_TRUE(host.messages.empty());
 }
 
-TEST(BdfFile, AcceptsCrLfCommentsPaddedRowsAndFontWideMetrics) {
+TEST(BdfFile, AcceptsAByteOrderMarkCrLfCommentsBlankAndPaddedRowsAndFontWideMetrics) {
   test::ScriptedHost host;
   const std::string text =
-      "COMMENT made by hand\r\nSTARTFONT 2.2\r\nFONTBOUNDINGBOX 4 2 0 0\r\nDWIDTH 5 0\r\nCHARS 1\r\n"
-      "STARTCHAR a b\r\nENCODING -1 97\r\nBITMAP\r\n90000000\r\n  6f  \r\nENDCHAR\r\nENDFONT\r\n";
+      "\xEF\xBB\xBF\r\nCOMMENT made by hand\r\nSTARTFONT 2.2\r\nFONTBOUNDINGBOX 4 2 0 0\r\nDWIDTH 5 0\r\nCHARS 1\r\n"
+      "STARTCHAR a b\r\nENCODING -1 97\r\nBITMAP\r\n90000000\r\n\r\n  6f  \r\nENDCHAR\r\nENDFONT\r\n";
   const std::optional<BdfFont> font = Read(text, host);
   ASSERT_TRUE(font) << ::testing::PrintToString(host.MessageTexts());
   const BdfGlyph& g = font->Glyphs.at(0);
