@@ -100,7 +100,7 @@ class FastCore {
   void Round();
   void SelfSearch(int a);
   void CrossSearches(int a);
-  void CrossSearch(int a, int b, std::span<const std::uint64_t> positions);
+  void CrossSearch(int a, int b);
   void RecordMatch(int a, int b, int& q, int& p, int& n);
   bool AddSubr(const TokenString& body);
   void ReplaceFound(TokenView pattern, TokenView call, int last, int processing, const PackMatch& entry);
@@ -131,7 +131,8 @@ class FastCore {
   std::vector<int> firstPos_;                // per class: its first window in that item
   std::vector<std::int32_t> distinct_;
   std::vector<int> nextSame_;
-  std::vector<std::uint64_t> candidates_;
+  std::vector<int> itemMark_;  // per item: the item a whose partners it was last counted among
+  std::vector<int> partners_;
   // Items changed since the round's windows were built, and their windows.
   std::vector<char> changed_;
   ItemsByKey changedWindows_;
@@ -348,6 +349,7 @@ void FastCore::Round() {
   entriesOf_.assign(static_cast<std::size_t>(last) + 1, {});
   windows_.Build(items_, width);
   stamp_.assign(windows_.ClassCount(), 0);
+  itemMark_.assign(static_cast<std::size_t>(last) + 1, 0);
   firstPos_.assign(windows_.ClassCount(), 0);
 
   for (int a = 1; a <= last && Running(); ++a) {
@@ -454,40 +456,39 @@ void FastCore::CrossSearches(int a) {
     firstPos_[static_cast<std::size_t>(c)] = pos;
     distinct_.push_back(c);
   }
-  // Every window of a later item that a also holds, by item and position;
-  // items that share no window with a are never looked at.
-  candidates_.clear();
+  // The later items that hold one of a's windows; items that share no
+  // window with a are never looked at.
+  partners_.clear();
   for (const std::int32_t c : distinct_) {
     const auto occurrences = windows_.Occurrences(c);
     auto it = std::upper_bound(occurrences.begin(), occurrences.end(), a,
                                [](int item, const WindowOccurrence& o) { return item < o.Item; });
-    for (; it != occurrences.end(); ++it)
-      candidates_.push_back(static_cast<std::uint64_t>(it->Item) << 32 | static_cast<std::uint32_t>(it->Pos));
+    for (; it != occurrences.end(); ++it) {
+      int& mark = itemMark_[static_cast<std::size_t>(it->Item)];
+      if (mark == a) continue;
+      mark = a;
+      partners_.push_back(it->Item);
+    }
   }
-  std::sort(candidates_.begin(), candidates_.end());
-  for (std::size_t k = 0; k < candidates_.size();) {
-    const int b = static_cast<int>(candidates_[k] >> 32);
-    std::size_t end = k;
-    while (end < candidates_.size() && static_cast<int>(candidates_[end] >> 32) == b) ++end;
-    CrossSearch(a, b, std::span<const std::uint64_t>(candidates_).subspan(k, end - k));
-    k = end;
-  }
+  std::sort(partners_.begin(), partners_.end());
+  for (const int b : partners_) CrossSearch(a, b);
 }
 
-void FastCore::CrossSearch(int a, int b, std::span<const std::uint64_t> positions) {
+void FastCore::CrossSearch(int a, int b) {
   const int l = shortestLength_;
   const TokenString& s = Item(a);
   const TokenString& t = Item(b);
   const int lengthS = Bytes(s);
   const int lengthT = Bytes(t);
-  int p = 1;
-  for (const std::uint64_t key : positions) {
-    const int pos = static_cast<int>(key & 0xFFFFFFFFu);
-    const int at = static_cast<int>(BytePositionOfTokenIndex(static_cast<std::size_t>(pos)));
-    if (at < p) continue;
-    p = at;
-    const std::size_t c = static_cast<std::size_t>(windows_.ClassAt(b, pos));
-    int q = static_cast<int>(BytePositionOfTokenIndex(static_cast<std::size_t>(firstPos_[c])));
+  for (int p = 1; p <= lengthT - (l - 1);) {
+    // The first occurrence in a of the window at p: the first position of
+    // its class, when a holds that class.
+    const std::int32_t c = windows_.ClassAt(b, static_cast<int>(TokenIndex(p)));
+    if (c == WindowClasses::NoClass || stamp_[static_cast<std::size_t>(c)] != a) {
+      p += 2;
+      continue;
+    }
+    int q = static_cast<int>(BytePositionOfTokenIndex(static_cast<std::size_t>(firstPos_[static_cast<std::size_t>(c)])));
     int n = l + 1;
     const int limit = std::min(lengthS - q, lengthT);
     while (n <= limit && p - 1 + n <= lengthT && s[TokenIndex(q - 1 + n)] == t[TokenIndex(p - 1 + n)]) n += 2;
