@@ -19,7 +19,8 @@
 // /usr/share/fonts/X11/Type1 ($VORN_TEST_SYSTEM_TYPE1). --reference-all
 // runs the reference on every font (seconds to minutes a font); --shortest,
 // --subr-start and --keep change the settings of every pack; --core-only
-// times the indexed core alone, the best of RUNS (for profiling).
+// times the indexed core alone, the best of RUNS (for profiling). Questions
+// are answered OK.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_fonts.h"
@@ -50,6 +52,15 @@ namespace fs = std::filesystem;
 // The settings of every pack: the PackFont section's defaults unless the
 // command line says otherwise.
 vorn::PackCoreSettings Packing{32, 2, false};
+
+// Questions ("Pack font anyway?") answered OK, as vorn-cli pack --yes does.
+class OkHost : public vorn::QuietHost {
+ public:
+  int MessageBox(std::string_view text, int style, std::string_view title) override {
+    if ((style & vorn::mb::ButtonMask) == vorn::mb::OkCancel) return vorn::answer::Ok;
+    return QuietHost::MessageBox(text, style, title);
+  }
+};
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -85,7 +96,7 @@ struct CoreInput {
 
 CoreInput Convert(const vorn::FontModel& font, const vorn::PackCoreSettings& settings) {
   CoreInput in;
-  vorn::QuietHost host;
+  OkHost host;
   vorn::PackStatusFlag status(host);
   const vorn::PackConversion conversion = vorn::ConvertForPacking(font, host, status, settings.Keep);
   in.Converted = status.Running();
@@ -168,7 +179,7 @@ PackLine PackOne(const fs::path& path) {
   }
   char folder[] = "/tmp/pack_bench_XXXXXX";
   if (!mkdtemp(folder)) return line;
-  vorn::QuietHost host;
+  OkHost host;
   const auto started = std::chrono::steady_clock::now();
   const vorn::PackFontOutcome outcome = vorn::PackFont(font, host, Packing, folder, "VORNTM1.TXT");
   line.PackSeconds = Seconds(started);
