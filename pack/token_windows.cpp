@@ -60,8 +60,12 @@ void WindowClasses::Build(const std::vector<TokenString>& items, int width) {
     const std::size_t windows = s.size() - w + 1;
     for (std::size_t pos = 0; pos < windows; ++pos) hashOf_[start_[i] + pos] = hashes.Run(pos, w);
   }
-  bucketCounts_.assign(BucketCount, 0);
-  auto bucket = [](std::uint64_t h) { return static_cast<std::size_t>(h >> (64 - BucketBits)); };
+  // Some sixteen buckets a window (a byte each), so that few windows met
+  // once share one.
+  int bits = 16;
+  while (bits < 24 && (std::size_t{1} << bits) < 16 * total) ++bits;
+  bucketCounts_.assign(std::size_t{1} << bits, 0);
+  auto bucket = [bits](std::uint64_t h) { return static_cast<std::size_t>(h >> (64 - bits)); };
   for (const std::uint64_t h : hashOf_) {
     std::uint8_t& count = bucketCounts_[bucket(h)];
     if (count < 2) ++count;

@@ -65,9 +65,7 @@ class WindowClasses {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed_;
   std::vector<WindowOccurrence> where_;
   std::vector<std::uint64_t> hashOf_;
-  static constexpr int BucketBits = 20;
-  static constexpr std::size_t BucketCount = std::size_t{1} << BucketBits;
-  std::vector<std::uint8_t> bucketCounts_;
+  std::vector<std::uint8_t> bucketCounts_;  // windows a hash bucket holds: 0, 1, or 2 for more
 };
 
 // Hash -> the items that hold a run of that hash, once per occurrence, in
