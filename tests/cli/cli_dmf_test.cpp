@@ -46,6 +46,21 @@ TEST_F(CliDmf, TheSampleGeneratesAFontThatPassesT1lint) {
   EXPECT_EQ(std::system(("t1lint '" + dir.File("SAMPLE.PFB") + "' >/dev/null 2>&1").c_str()), 0);
 }
 
+TEST_F(CliDmf, GenerationReplacesTheCodeOfAGivenFontAndKeepsTheRest) {
+  const std::string font = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
+  if (ReadFileBytes(font).empty()) GTEST_SKIP() << font << " is not installed";
+  if (std::system("command -v t1disasm >/dev/null 2>&1") != 0) GTEST_SKIP() << "t1disasm not installed";
+  const CliRun r = Run({"dmf-generate", Sample, "--font", font, "-o", dir.File("NS.PFB")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(std::system(("t1disasm '" + dir.File("NS.PFB") + "' '" + dir.File("NS.txt") + "'").c_str()), 0);
+  const std::string text = dir.Read("NS.txt");
+  EXPECT_NE(text.find("/FontName /NimbusSans-Regular def"), std::string::npos);
+  EXPECT_NE(text.find("/CharStrings 98 dict dup begin"), std::string::npos);
+  EXPECT_NE(text.find("/Subrs 1 array"), std::string::npos);
+  EXPECT_EQ(text.find("/Aring {"), std::string::npos);  // the font's own charstrings are gone
+  EXPECT_NE(text.find("/asciitilde {"), std::string::npos);
+}
+
 TEST_F(CliDmf, ABdfFontConvertsAndGenerates) {
   dir.Write("T.bdf", Bdf);
   const CliRun c = Run({"dmf-from-bdf", dir.File("T.bdf"), "-o", dir.File("T.DMF")});
