@@ -126,6 +126,16 @@ std::string Differences(const CoreRun& fast, const CoreRun& reference) {
            (k < fast.Observer.calls.size() ? fast.Observer.calls[k] : "(none)") + " | " +
            (k < reference.Observer.calls.size() ? reference.Observer.calls[k] : "(none)");
   }
+  // The indexed core shows a match's text only when the window is let
+  // process its events; the reference shows each at once and also polls
+  // inside its cross searches. What each poll of the indexed core showed,
+  // a poll of the reference showed too, in the same order.
+  std::size_t seen = 0;
+  for (const std::string& status : fast.Polled) {
+    while (seen < reference.Polled.size() && reference.Polled[seen] != status) ++seen;
+    if (seen == reference.Polled.size()) return "status at a poll: " + status;
+    ++seen;
+  }
   if (fast.Fired != reference.Fired) return "Esc fired in one only";
   if (fast.AbortLeft || reference.AbortLeft) return "abort request left set";
   return {};
