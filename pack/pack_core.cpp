@@ -127,7 +127,7 @@ class FastCore {
   std::vector<RankingEntry> ranking_;
   WindowClasses windows_;
   std::vector<std::vector<int>> entriesOf_;  // per item: table positions naming it
-  std::vector<int> stamp_;                   // per class: the item that last marked it
+  std::vector<int> stamp_;                   // per class: a in a's cross searches, -a in its self search
   std::vector<int> firstPos_;                // per class: its first window in that item
   std::vector<std::int32_t> distinct_;
   std::vector<int> nextSame_;
