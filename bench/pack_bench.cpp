@@ -198,17 +198,24 @@ struct Totals {
   int Fonts = 0;
 };
 
-// Part 2 and 3 for one font, in a child process; its peak memory is the
-// child's own.
+// Part 2 and 3 for one font, in a process of its own started afresh (so
+// that its peak memory is the font's, not what this process holds): the
+// program again with --one-font, which writes its PackLine to descriptor 3.
 void PackInChild(const fs::path& path, Totals& totals) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return;
+  const std::string shortest = std::to_string(Packing.ShortestMatch);
+  const std::string subrStart = std::to_string(Packing.SubrStart);
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    const PackLine line = PackOne(path);
-    const ssize_t wrote = write(pipeEnds[1], &line, sizeof line);
-    _exit(wrote == static_cast<ssize_t>(sizeof line) ? 0 : 1);
+    if (dup2(pipeEnds[1], 3) < 0) _exit(1);
+    std::vector<const char*> args = {"pack_bench", "--one-font", path.c_str(), "--shortest", shortest.c_str(),
+                                     "--subr-start", subrStart.c_str()};
+    if (Packing.Keep) args.push_back("--keep");
+    args.push_back(nullptr);
+    execv("/proc/self/exe", const_cast<char* const*>(args.data()));
+    _exit(1);
   }
   close(pipeEnds[1]);
   PackLine line;
@@ -260,6 +267,7 @@ int main(int argc, char** argv) {
   std::vector<fs::path> fonts, references;
   bool referenceAll = false, noReference = false;
   int coreRuns = 0;
+  std::string oneFont;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--reference" && i + 1 < argc) {
@@ -275,6 +283,8 @@ int main(int argc, char** argv) {
       Packing.SubrStart = std::atoi(argv[++i]);
     } else if (arg == "--keep") {
       Packing.Keep = true;
+    } else if (arg == "--one-font" && i + 1 < argc) {
+      oneFont = argv[++i];
     } else if (arg == "--no-reference") {
       noReference = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -284,6 +294,10 @@ int main(int argc, char** argv) {
     } else {
       vorn::bench::AddPfbFonts(arg, fonts);
     }
+  }
+  if (!oneFont.empty()) {
+    const PackLine line = PackOne(oneFont);
+    return write(3, &line, sizeof line) == static_cast<ssize_t>(sizeof line) ? 0 : 1;
   }
   if (fonts.empty()) fonts = UrwFonts();
   if (fonts.empty()) {
