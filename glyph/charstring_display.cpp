@@ -25,71 +25,73 @@ void CharStringDisplay::SetOptions(const DisplayOptions& options) {
 
 // --- the machine's reports, in the program's words ----------------------------
 
-void CharStringDisplay::Fault(const MachineFault& fault) {
+void CharStringDisplay::Fault(const MachineFault& fault) { ReportMachineFault(host_, fault); }
+
+void ReportMachineFault(Host& host, const MachineFault& fault) {
   const long long n = fault.Number;
   switch (fault.Kind) {
     case FaultKind::StackOverflow:
-      host_.SetStatus(msg::StackOverflow);
+      host.SetStatus(msg::StackOverflow);
       break;
     case FaultKind::StackUnderflow:
-      host_.SetStatus(msg::StackUnderflow);
+      host.SetStatus(msg::StackUnderflow);
       break;
     case FaultKind::OtherStackOverflow:
-      host_.SetStatus(msg::PSStackOverflow);
+      host.SetStatus(msg::PSStackOverflow);
       break;
     case FaultKind::OtherStackUnderflow:
-      host_.SetStatus(msg::PSStackUnderflow);
+      host.SetStatus(msg::PSStackUnderflow);
       break;
     case FaultKind::TempStackOverflow:
-      host_.MessageBox(msg::TStackOverflow);
+      host.MessageBox(msg::TStackOverflow);
       break;
     case FaultKind::TempStackUnderflow:
-      host_.MessageBox(msg::TStackUnderflow);
+      host.MessageBox(msg::TStackUnderflow);
       break;
     case FaultKind::UnknownCommand:
-      host_.MessageBox(msg::UnknownToken(static_cast<int>(n)));
+      host.MessageBox(msg::UnknownToken(static_cast<int>(n)));
       break;
     case FaultKind::UnknownEscape:
-      host_.MessageBox(msg::UnknownEscapeToken(static_cast<int>(n)));
+      host.MessageBox(msg::UnknownEscapeToken(static_cast<int>(n)));
       break;
     case FaultKind::SubroutineRange:
       // Worded by the kind of run.
       switch (fault.Run) {
         case RunKind::Outline:
-          host_.MessageBox(msg::OutlineRangeCheck(n), mb::IconExclamation, msg::ErrorTitle);
+          host.MessageBox(msg::OutlineRangeCheck(n), mb::IconExclamation, msg::ErrorTitle);
           break;
         case RunKind::Fill:
-          host_.MessageBox(msg::FillRangeCheck(n), mb::IconExclamation, msg::ErrorTitle);
+          host.MessageBox(msg::FillRangeCheck(n), mb::IconExclamation, msg::ErrorTitle);
           break;
         case RunKind::Analysis:
-          host_.MessageBox(msg::AnalysisRangeCheck(n));
+          host.MessageBox(msg::AnalysisRangeCheck(n));
           break;
       }
       break;
     case FaultKind::EmptySubroutine:
       // Only the drawing says so; the fill and the measurements pass over it.
-      if (fault.Run == RunKind::Outline) host_.SetStatus(msg::EmptySubroutine(n));
+      if (fault.Run == RunKind::Outline) host.SetStatus(msg::EmptySubroutine(n));
       break;
     case FaultKind::NestingLimit:
-      host_.SetStatus(msg::NestingLimit(static_cast<int>(n)));
+      host.SetStatus(msg::NestingLimit(static_cast<int>(n)));
       break;
     case FaultKind::TooManyCalls:
-      host_.SetStatus(msg::TooManyCalls(static_cast<int>(n)));
+      host.SetStatus(msg::TooManyCalls(static_cast<int>(n)));
       break;
     case FaultKind::DivisionByZero:
-      host_.SetStatus(msg::DivisionByZero);
+      host.SetStatus(msg::DivisionByZero);
       break;
     case FaultKind::UnknownOtherSubr:
-      host_.MessageBox(msg::UnknownOtherSubr(n));
+      host.MessageBox(msg::UnknownOtherSubr(n));
       break;
     case FaultKind::FlexError:
-      host_.SetStatus(msg::FlexError);
+      host.SetStatus(msg::FlexError);
       break;
     case FaultKind::SeacBaseCode:
-      host_.SetStatus(msg::SeacBaseCode(n));
+      host.SetStatus(msg::SeacBaseCode(n));
       break;
     case FaultKind::SeacAccentCode:
-      host_.SetStatus(msg::SeacAccentCode(n));
+      host.SetStatus(msg::SeacAccentCode(n));
       break;
   }
 }

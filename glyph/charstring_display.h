@@ -28,6 +28,10 @@ struct DisplayOptions {
   MachineOptions Machine() const { return {Flatness, Subroutines}; }
 };
 
+// A fault of the machine in the program's words: the status line or a
+// message box, as a show reports it.
+void ReportMachineFault(Host& host, const MachineFault& fault);
+
 class CharStringDisplay final : private MachineListener {
  public:
   // The bounding box warns about nesting deeper than this.

@@ -17,13 +17,6 @@ namespace msg = glyph_messages;
 
 namespace {
 
-// Computed values stay within the magnitude of the 32-bit numbers a
-// charstring holds, so that repeated products and quotients never reach
-// infinity (and from there a coordinate that is not a number).
-constexpr double ValueLimit = 2147483648.0;
-double Bounded(double v) { return std::isnan(v) ? 0 : std::clamp(v, -ValueLimit, ValueLimit); }
-
-
 // The analysis run feeds its bounding box and, for the cursor report, the
 // view as well.
 class TeeSink : public GlyphSink {
@@ -52,12 +45,6 @@ class TeeSink : public GlyphSink {
 
 }  // namespace
 
-void ValueStack::Compact() {
-  std::copy(values_.begin() + base_, values_.begin() + top_, values_.begin());
-  top_ -= base_;
-  base_ = 0;
-}
-
 Interpreter::Interpreter(const FontModel& font, MachineOptions options)
     : font_(font), options_(options), curves_(options.Flatness) {}
 
@@ -78,44 +65,9 @@ void Interpreter::Fault(FaultKind kind, long long number) {
   if (listener_) listener_->Fault(fault);
 }
 
-inline void Interpreter::Push(Value value) {
-  if (!state_.Operands.Push(value)) [[unlikely]]
-    Fault(FaultKind::StackOverflow);
-}
-
-inline Interpreter::Value Interpreter::ShiftOperand() {
-  Value v = 0;
-  if (!state_.Operands.Shift(v)) [[unlikely]]
-    Fault(FaultKind::StackUnderflow);
-  return v;
-}
-
-inline Interpreter::Value Interpreter::PopOperand() {
-  Value v = 0;
-  if (!state_.Operands.Pop(v)) [[unlikely]]
-    Fault(FaultKind::StackUnderflow);
-  return v;
-}
-
-void Interpreter::PushOther(Value value) {
-  if (!state_.Other.Push(value)) Fault(FaultKind::OtherStackOverflow);
-}
-
-Interpreter::Value Interpreter::PopOther() {
-  Value v = 0;
-  if (!state_.Other.Pop(v)) Fault(FaultKind::OtherStackUnderflow);
-  return v;
-}
-
-void Interpreter::PushTemp(Value value) {
-  if (!state_.Temp.Push(value)) Fault(FaultKind::TempStackOverflow);
-}
-
-Interpreter::Value Interpreter::PopTemp() {
-  Value v = 0;
-  if (!state_.Temp.Pop(v)) Fault(FaultKind::TempStackUnderflow);
-  return v;
-}
+inline void Interpreter::Push(Value value) { stacks_.Push(value); }
+inline Interpreter::Value Interpreter::ShiftOperand() { return stacks_.Shift(); }
+inline Interpreter::Value Interpreter::PopOperand() { return stacks_.Pop(); }
 
 // --- runs --------------------------------------------------------------------
 
@@ -361,20 +313,18 @@ void Interpreter::EscapeCommand(int code, const Frame& frame) {
         Push(1);
         Fault(FaultKind::DivisionByZero);
       } else {
-        Push(Bounded(a / b));
+        Push(BoundedValue(a / b));
       }
       break;
     }
     case cmd::CallOtherSubr.Code: {
       const int32_t k = WholeUnits(PopOperand()), n = WholeUnits(PopOperand());
-      // More than both stacks hold changes nothing further but the time spent.
-      const int moves = std::clamp<int32_t>(n, 0, 2 * ValueStack::Capacity);
-      for (int i = 0; i < moves; ++i) PushOther(PopOperand());
+      stacks_.MoveArguments(n);
       OtherSubr(k);
       break;
     }
     case cmd::Pop.Code:
-      Push(PopOther());
+      stacks_.PopToOperands();
       break;
     case cmd::SetCurrentPoint.Code: {
       const Value x = ShiftOperand(), y = ShiftOperand();
@@ -600,9 +550,12 @@ void Interpreter::RunComponent(int index, Component component, int colour, const
 // --- other-subroutines -----------------------------------------------------------
 
 void Interpreter::OtherSubr(int32_t k) {
+  if (!stacks_.OtherSubr(k, font_)) {
+    Fault(FaultKind::UnknownOtherSubr, k);
+    return;
+  }
   switch (k) {
-    case 0:  // flex end; the end point stays for the two pops
-      PopOther();
+    case 0:  // flex end
       state_.FlexCount = 0;
       break;
     case 1:  // flex start
@@ -612,70 +565,10 @@ void Interpreter::OtherSubr(int32_t k) {
     case 2:
       FlexPoint();
       break;
-    case 3:  // hint replacement; the subroutine number stays for the pop
+    case 3:  // hint replacement
       if (markers_) sink_->Marker(MarkerKind::HintReplacement, state_.CurrentPoint);
       break;
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-      Blend(k - 13);
-      break;
-    case 18:
-      Blend(6);
-      break;
-    case 19:
-      PopOther();
-      break;
-    case 20: {
-      const Value a = PopOther(), b = PopOther();
-      PushOther(Bounded(a + b));
-      break;
-    }
-    case 21: {  // arg1 - arg2; the first argument is on top
-      PushTemp(PopOther());
-      const Value b = PopOther(), a = PopTemp();
-      PushOther(Bounded(a - b));
-      break;
-    }
-    case 22: {
-      const Value a = PopOther(), b = PopOther();
-      PushOther(Bounded(a * b));
-      break;
-    }
-    case 23: {  // arg1 / arg2
-      PushTemp(PopOther());
-      const Value b = PopOther(), a = PopTemp();
-      if (b == 0) {
-        // As div does: a division by zero must not end the program.
-        PushOther(1);
-        Fault(FaultKind::DivisionByZero);
-      } else {
-        PushOther(Bounded(a / b));
-      }
-      break;
-    }
-    case 24:
-      PopOther();
-      PopOther();
-      break;
-    case 25:
-      break;
-    case 27: {  // ifelse: s1 on top, then s2, v1, v2
-      PushTemp(PopOther());
-      PushTemp(PopOther());
-      const Value v1 = PopOther(), v2 = PopOther();
-      const Value s2 = PopTemp(), s1 = PopTemp();
-      PushOther(v1 <= v2 ? s1 : s2);
-      break;
-    }
-    case 28:
-      // A "random" number in [0, 1): always 0, so that a glyph looks the
-      // same every time it is shown.
-      PushOther(0);
-      break;
-    default:
-      Fault(FaultKind::UnknownOtherSubr, k);
+    default:  // the blends and the arithmetic act on the stacks alone
       break;
   }
 }
@@ -701,32 +594,6 @@ void Interpreter::FlexPoint() {
     default:
       Fault(FaultKind::FlexError);
       break;
-  }
-}
-
-// Multiple-master blend of m values: the m master-1 values come first on
-// OtherStack, then each value's deltas for masters 2 .. MasterCount.
-void Interpreter::Blend(int values) {
-  for (int i = 0; i < values; ++i) Push(PopOther());
-  const auto weightedDeltas = [&] {
-    const auto& weights = font_.WeightVector;
-    double sum = 0;
-    for (int m = 1; m < font_.MasterCount; ++m) {
-      const double w = static_cast<std::size_t>(m) < weights.size() ? weights[static_cast<std::size_t>(m)] : 0.0;
-      sum += PopOther() * w;
-    }
-    return sum;
-  };
-  if (values == 1) {
-    const Value v1 = PopOperand();
-    PushOther(Bounded(v1 + weightedDeltas()));
-    return;
-  }
-  // Several values keep their weighted deltas on TempStack.
-  for (int i = 0; i < values; ++i) PushTemp(Bounded(weightedDeltas()));
-  for (int i = 0; i < values; ++i) {
-    const Value v = PopOperand();
-    PushOther(Bounded(v + PopTemp()));
   }
 }
 

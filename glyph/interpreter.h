@@ -20,57 +20,11 @@
 #include "glyph/bounding_box.h"
 #include "glyph/curve_tables.h"
 #include "glyph/glyph_sink.h"
+#include "glyph/machine_stacks.h"
 
 namespace vorn {
 
 class FontModel;
-
-// A stack of 24 numbers. Charstrings push 32-bit integers, but div (and the
-// other-subroutines that compute) yield reals, which are kept as such, as
-// Type 1 defines them. Commands take operands from the bottom (Shift);
-// callsubr, div and callothersubr from the top (Pop).
-class ValueStack {
- public:
-  static constexpr int Capacity = 24;
-  using Value = double;
-
-  int Depth() const { return top_ - base_; }
-  bool Empty() const { return top_ == base_; }
-  bool Full() const { return Depth() == Capacity; }
-  void Clear() { base_ = top_ = 0; }
-
-  // False (and nothing changes) when the stack is full / empty.
-  bool Push(Value value) {
-    if (Full()) return false;
-    if (top_ == Capacity) Compact();
-    values_[static_cast<std::size_t>(top_++)] = value;
-    return true;
-  }
-  bool Pop(Value& value) {
-    if (Empty()) return false;
-    value = values_[static_cast<std::size_t>(--top_)];
-    if (top_ == base_) base_ = top_ = 0;
-    return true;
-  }
-  bool Shift(Value& value) {
-    if (Empty()) return false;
-    value = values_[static_cast<std::size_t>(base_++)];
-    if (top_ == base_) base_ = top_ = 0;
-    return true;
-  }
-  // The i-th value from the bottom, 0 <= i < Depth().
-  Value At(int i) const { return values_[static_cast<std::size_t>(base_ + i)]; }
-  Value Top() const { return values_[static_cast<std::size_t>(top_ - 1)]; }
-
- private:
-  // Shifting moves the bottom up instead of moving every value down; the
-  // values are moved back only when the top reaches the end.
-  void Compact();
-
-  std::array<Value, Capacity> values_{};
-  int base_ = 0;
-  int top_ = 0;
-};
 
 enum class RunKind { Outline, Fill, Analysis };
 
@@ -101,26 +55,6 @@ struct MachineOptions {
   // Subroutines shown as such: a called subroutine draws in its own colour
   // and its text stays out of the command text; off, it is written inline.
   bool Subroutines = true;
-};
-
-enum class FaultKind : uint8_t {
-  StackOverflow,
-  StackUnderflow,
-  OtherStackOverflow,   // the PostScript stack of the other-subroutines
-  OtherStackUnderflow,
-  TempStackOverflow,    // the blend's and the arithmetic's temporary stack
-  TempStackUnderflow,
-  UnknownCommand,       // Number: the code
-  UnknownEscape,        // Number: the escape code
-  SubroutineRange,      // Number: the subroutine number called
-  EmptySubroutine,      // Number: the subroutine number called
-  NestingLimit,         // Number: the depth limit; the run stops
-  TooManyCalls,         // Number: the limit of calls in one run; the run stops
-  DivisionByZero,       // div or other-subroutine 23; the result is 1
-  UnknownOtherSubr,     // Number: the other-subroutine
-  FlexError,            // a flex point beyond the seventh
-  SeacBaseCode,         // Number: the base code outside 0..255
-  SeacAccentCode,       // Number: the accent code outside 0..255
 };
 
 struct MachineFault {
@@ -172,10 +106,9 @@ struct RunResult {
 };
 
 // The registers the runs share; a top-level run starts from Reset.
-struct MachineState {
-  ValueStack Operands;
-  ValueStack Other;  // OtherStack: the other-subroutines' arguments
-  ValueStack Temp;   // TempStack
+// The stacks are ValueStacks' Operands, Other (OtherStack, the
+// other-subroutines' arguments) and Temp (TempStack).
+struct MachineState : ValueStacks {
   GlyphPoint CurrentPoint;
   bool NewSubpath = true;
   GlyphPoint SubpathStart;
@@ -192,7 +125,7 @@ struct MachineState {
   int Nesting = 0;  // the subroutine level being run
 };
 
-class Interpreter {
+class Interpreter : private StackFaultListener {
  public:
   // Calls (subroutines and seac components) nest at most this deep; a
   // subroutine that reaches itself stops the run.
@@ -261,14 +194,11 @@ class Interpreter {
   // Faults are the rare way; out of line, the common way inlines into the
   // decoding loop.
   [[gnu::cold, gnu::noinline]] void Fault(FaultKind kind, long long number = 0);
+  void StackFault(FaultKind kind) override { Fault(kind); }
   using Value = ValueStack::Value;
   void Push(Value value);
   Value ShiftOperand();
   Value PopOperand();
-  void PushOther(Value value);
-  Value PopOther();
-  void PushTemp(Value value);
-  Value PopTemp();
 
   void MoveBy(double dx, double dy);
   // Starts a subpath when none is open; returns where the drawing
@@ -285,7 +215,6 @@ class Interpreter {
   void RunComponent(int index, Component component, int colour, const Frame& frame);
   void OtherSubr(int32_t k);
   void FlexPoint();
-  void Blend(int values);
   bool EnterCall();
   void LeaveCall() { --callDepth_; }
 
@@ -294,6 +223,7 @@ class Interpreter {
   MachineListener* listener_ = nullptr;
   CurveTables curves_;
   MachineState state_;
+  MachineStacks stacks_{state_, *this};
 
   // The run in progress.
   RunKind kind_ = RunKind::Outline;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/charstring_reader.h"
 #include "core/font_model.h"
 #include "core/host.h"
-#include "glyph/glyph_messages.h"
+#include "glyph/charstring_display.h"
 #include "pack/pack_messages.h"
 
 namespace vorn {
@@ -25,13 +26,12 @@ namespace {
 
 using Value = ValueStack::Value;
 
-// Values the blends and the arithmetic other-subroutines may reach; a
-// malformed body must not overflow into undefined conversions.
-constexpr double ValueLimit = 1e9;
-double Bounded(double v) { return std::isnan(v) ? 0 : std::clamp(v, -ValueLimit, ValueLimit); }
-int32_t Whole(double v) { return static_cast<int32_t>(std::nearbyint(Bounded(v))); }
-
-bool ValidOtherSubr(int32_t k) { return (k >= 0 && k <= 3) || (k >= 14 && k <= 25) || k == 27 || k == 28; }
+// A number taken from the stack: the nearest whole number, an exact half
+// to the even neighbour, held to 32 bits.
+int32_t Whole(double v) {
+  return static_cast<int32_t>(std::clamp<double>(std::nearbyint(BoundedValue(v)), std::numeric_limits<int32_t>::min(),
+                                                 std::numeric_limits<int32_t>::max()));
+}
 
 // The operands each command takes from the bottom of the stack.
 int ShiftedOperands(PackToken t) {
@@ -63,9 +63,9 @@ int ShiftedOperands(PackToken t) {
   }
 }
 
-class Converter {
+class Converter final : private StackFaultListener {
  public:
-  explicit Converter(TokenConversion& c) : c_(c), buffer_(c.Buffer), stacks_(c.Stacks), host_(c.HostRef) {}
+  explicit Converter(TokenConversion& c) : c_(c), buffer_(c.Buffer), stacks_(c.Stacks, *this), host_(c.HostRef) {}
 
   bool Run(std::string_view body, bool keepSubrs, bool keepReturns, int depth);
 
@@ -78,45 +78,18 @@ class Converter {
   }
   bool Write(PackToken t) { return buffer_.Append(t) || Fail(ConversionError::BufferFull); }
 
-  // The interpreter's stack faults, in its words; the conversion goes on.
-  void Push(Value v) {
-    if (!stacks_.Operands.Push(v)) host_.SetStatus(glyph_messages::StackOverflow);
-  }
-  Value Shift() {
-    Value v = 0;
-    if (!stacks_.Operands.Shift(v)) host_.SetStatus(glyph_messages::StackUnderflow);
-    return v;
-  }
-  Value Pop() {
-    Value v = 0;
-    if (!stacks_.Operands.Pop(v)) host_.SetStatus(glyph_messages::StackUnderflow);
-    return v;
-  }
-  void PushOther(Value v) {
-    if (!stacks_.Other.Push(v)) host_.SetStatus(glyph_messages::PSStackOverflow);
-  }
-  Value PopOther() {
-    Value v = 0;
-    if (!stacks_.Other.Pop(v)) host_.SetStatus(glyph_messages::PSStackUnderflow);
-    return v;
-  }
-  void PushTemp(Value v) {
-    if (!stacks_.Temp.Push(v)) host_.MessageBox(glyph_messages::TStackOverflow);
-  }
-  Value PopTemp() {
-    Value v = 0;
-    if (!stacks_.Temp.Pop(v)) host_.MessageBox(glyph_messages::TStackUnderflow);
-    return v;
+  // The stack faults in the interpreter's words; the conversion goes on.
+  // Other-subroutine 23's division by zero is the drawing's to tell.
+  void StackFault(FaultKind kind) override {
+    if (kind != FaultKind::DivisionByZero) ReportMachineFault(host_, MachineFault{kind});
   }
 
-  void OtherSubrEffect(int32_t k);
-  void Blend(int values);
   bool CallSubr(bool keepReturns, int depth);
   bool Expand(int32_t n, bool keepReturns, int depth);
 
   TokenConversion& c_;
   ConversionBuffer& buffer_;
-  ConversionStacks& stacks_;
+  MachineStacks stacks_;
   Host& host_;
   int calls_ = 0;
 };
@@ -134,7 +107,7 @@ bool Converter::Run(std::string_view body, bool keepSubrs, bool keepReturns, int
       case CharStringItem::Kind::Number:
         if (item.value < NumberFloor || item.value > 32767) return Fail(ConversionError::NumberRange);
         if (!Write(static_cast<PackToken>(item.value))) return false;
-        if (expand) Push(item.value);
+        if (expand) stacks_.Push(item.value);
         break;
       case CharStringItem::Kind::Command:
       case CharStringItem::Kind::Escape: {
@@ -154,24 +127,22 @@ bool Converter::Run(std::string_view body, bool keepSubrs, bool keepReturns, int
         if (!expand) break;
         switch (*t) {
           case token::Div: {
-            const Value b = Pop(), a = Pop();
-            Push(b == 0 ? 0 : std::nearbyint(Bounded(a / b)));
+            // The quotient as a whole number, 0 for a zero divisor.
+            const Value b = stacks_.Pop(), a = stacks_.Pop();
+            stacks_.Push(b == 0 ? 0 : std::nearbyint(BoundedValue(a / b)));
             break;
           }
           case token::CallOtherSubr: {
-            const int32_t k = Whole(Pop()), n = Whole(Pop());
-            // More than both stacks hold changes nothing further.
-            const int moves = std::clamp<int32_t>(n, 0, 2 * ValueStack::Capacity);
-            for (int i = 0; i < moves; ++i) PushOther(Pop());
-            if (!ValidOtherSubr(k)) return Fail(ConversionError::OtherSubr);
-            OtherSubrEffect(k);
+            const int32_t k = Whole(stacks_.Pop()), n = Whole(stacks_.Pop());
+            stacks_.MoveArguments(n);
+            if (!stacks_.OtherSubr(k, c_.Font)) return Fail(ConversionError::OtherSubr);
             break;
           }
           case token::Pop:
-            Push(PopOther());
+            stacks_.PopToOperands();
             break;
           default:
-            for (int i = ShiftedOperands(*t); i > 0; --i) Shift();
+            for (int i = ShiftedOperands(*t); i > 0; --i) stacks_.Shift();
             break;
         }
         break;
@@ -182,8 +153,7 @@ bool Converter::Run(std::string_view body, bool keepSubrs, bool keepReturns, int
 }
 
 bool Converter::CallSubr(bool keepReturns, int depth) {
-  const Value popped = Pop();
-  const double n = std::nearbyint(Bounded(popped));
+  const double n = std::nearbyint(BoundedValue(stacks_.Pop()));
   const FontModel& font = c_.Font;
   const double count = std::min<double>(font.SubrCount, static_cast<double>(font.SubrBodies.size()));
   if (n < 0 || n >= count) return Fail(ConversionError::SubrRange);
@@ -218,88 +188,6 @@ bool Converter::Expand(int32_t n, bool keepReturns, int depth) {
     return Fail(ConversionError::ExpansionDepth);
   if (!Run(c_.Font.SubrBodies[static_cast<std::size_t>(n)], false, keepReturns, depth + 1)) return false;
   return c_.Status.Running();
-}
-
-void Converter::OtherSubrEffect(int32_t k) {
-  switch (k) {
-    case 0:  // flex end: the height goes, the end point stays for two pops
-      PopOther();
-      break;
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-      Blend(k - 13);
-      break;
-    case 18:
-      Blend(6);
-      break;
-    case 19:
-      PopOther();
-      break;
-    case 20: {
-      const Value a = PopOther(), b = PopOther();
-      PushOther(Bounded(a + b));
-      break;
-    }
-    case 21: {
-      PushTemp(PopOther());
-      const Value b = PopOther(), a = PopTemp();
-      PushOther(Bounded(a - b));
-      break;
-    }
-    case 22: {
-      const Value a = PopOther(), b = PopOther();
-      PushOther(Bounded(a * b));
-      break;
-    }
-    case 23: {
-      PushTemp(PopOther());
-      const Value b = PopOther(), a = PopTemp();
-      PushOther(b == 0 ? 1 : Bounded(a / b));
-      break;
-    }
-    case 24:
-      PopOther();
-      PopOther();
-      break;
-    case 27: {
-      PushTemp(PopOther());
-      PushTemp(PopOther());
-      const Value v1 = PopOther(), v2 = PopOther();
-      const Value s2 = PopTemp(), s1 = PopTemp();
-      PushOther(v1 <= v2 ? s1 : s2);
-      break;
-    }
-    case 28:
-      PushOther(0);
-      break;
-    default:  // 1, 2, 3 (the hint replacement's number stays), 25
-      break;
-  }
-}
-
-void Converter::Blend(int values) {
-  const FontModel& font = c_.Font;
-  for (int i = 0; i < values; ++i) Push(PopOther());
-  const auto weightedDeltas = [&] {
-    double sum = 0;
-    for (int m = 1; m < font.MasterCount; ++m) {
-      const auto at = static_cast<std::size_t>(m);
-      sum += PopOther() * (at < font.WeightVector.size() ? font.WeightVector[at] : 0.0);
-    }
-    return sum;
-  };
-  if (values == 1) {
-    const Value v1 = Pop();
-    PushOther(Bounded(v1 + weightedDeltas()));
-    return;
-  }
-  for (int i = 0; i < values; ++i) PushTemp(Bounded(weightedDeltas()));
-  for (int i = 0; i < values; ++i) {
-    const Value v = Pop();
-    PushOther(Bounded(v + PopTemp()));
-  }
 }
 
 }  // namespace

@@ -69,16 +69,7 @@ class ConversionBuffer {
 
 // The stacks expand mode keeps in step: the operand stack, the
 // other-subroutines' stack and the scratch stack of the blends.
-struct ConversionStacks {
-  ValueStack Operands;
-  ValueStack Other;
-  ValueStack Temp;
-  void Clear() {
-    Operands.Clear();
-    Other.Clear();
-    Temp.Clear();
-  }
-};
+using ConversionStacks = ValueStacks;
 
 // What the conversions of one command share. The pack command clears the
 // stacks once, before its first conversion; the caller sets WritePosition to

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/charstring_codec.h"
+#include "glyph/interpreter.h"
 #include "pack/pack_messages.h"
 #include "pack/token_conversion.h"
 #include "tests/pack/conversion_fixture.h"
@@ -249,6 +250,61 @@ TEST_F(ConversionTest, BlendUsesTheMasters) {
   Expand("10 20 4 8 4 15 callothersubr pop pop");
   // Each value with its weighted delta, the first value first.
   EXPECT_EQ(Operands(), (std::vector<double>{12, 24}));
+}
+
+std::vector<double> Values(const ValueStack& stack) {
+  std::vector<double> v;
+  for (int i = 0; i < stack.Depth(); ++i) v.push_back(stack.At(i));
+  return v;
+}
+
+// Without div, whose quotient the conversion keeps whole, expand mode leaves
+// the stacks as the interpreter does: the value a call takes is the one the
+// drawing takes.
+TEST_F(ConversionTest, TheStacksHoldWhatTheInterpretersHold) {
+  font.MasterCount = 4;
+  font.WeightVector = {0.25, 0.5, 0.125, 0.125};
+  const char* const bodies[] = {
+      "3 4 2 20 callothersubr",
+      "10 4 2 21 callothersubr pop",
+      "3 4 2 22 callothersubr",
+      "7 2 2 23 callothersubr pop",
+      "7 0 2 23 callothersubr pop",  // a zero divisor yields 1
+      "5 6 1 1 4 27 callothersubr pop 5 6 2 1 4 27 callothersubr pop",
+      "1 2 3 3 19 callothersubr 1 2 2 24 callothersubr 25 callothersubr 0 28 callothersubr pop",
+      "10 1 2 3 4 14 callothersubr pop",
+      "10 20 1 2 3 4 5 6 8 15 callothersubr pop pop",
+      "1 2 3 1 2 3 1 2 3 1 2 3 12 16 callothersubr pop pop pop",
+      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 16 17 callothersubr",
+      "9 8 7 3 0 callothersubr pop pop 12 1 3 callothersubr 0 1 callothersubr 0 2 callothersubr",
+      // Products beyond a billion are still compared and added as they are.
+      "30000 30000 2 22 callothersubr pop 2 2 22 callothersubr pop 30000 30000 2 22 callothersubr pop 2 2 22 "
+      "callothersubr pop 1 -1 4 27 callothersubr pop",
+      "30000 30000 2 22 callothersubr pop 3 2 22 callothersubr pop 30000 30000 2 22 callothersubr pop 2 2 22 "
+      "callothersubr pop 2 21 callothersubr pop",
+      // Stack faults leave both with the same values.
+      "pop 1 2 20 callothersubr pop",
+  };
+  for (const char* text : bodies) {
+    SCOPED_TRACE(text);
+    conversion->Stacks.Clear();
+    Expand(text);
+    ASSERT_TRUE(ok);
+    Interpreter machine(font);
+    machine.Reset();
+    machine.RunAnalysis(Body(text), analysis_mode::BoundingBox);
+    EXPECT_EQ(Operands(), Values(machine.State().Operands));
+    EXPECT_EQ(Values(conversion->Stacks.Other), Values(machine.State().Other));
+    EXPECT_EQ(Values(conversion->Stacks.Temp), Values(machine.State().Temp));
+  }
+}
+
+TEST_F(ConversionTest, OtherSubrDivisionByZeroIsNotReported) {
+  Expand("7 0 2 23 callothersubr pop");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Operands(), (std::vector<double>{1}));
+  EXPECT_TRUE(host.statusHistory.empty());
+  EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(ConversionTest, StackFaultsAreReportedAndTheConversionGoesOn) {
