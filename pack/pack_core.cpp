@@ -126,6 +126,8 @@ class FastCore {
   std::vector<PackMatch> table_;
   std::vector<RankingEntry> ranking_;
   WindowClasses windows_;
+  std::vector<std::vector<std::uint64_t>> windowHashes_;  // per item, of the width below
+  int hashedWidth_ = 0;
   std::vector<std::vector<int>> entriesOf_;  // per item: table positions naming it
   std::vector<int> stamp_;                   // per class: a in a's cross searches, -a in its self search
   std::vector<int> firstPos_;                // per class: its first window in that item
@@ -347,7 +349,14 @@ void FastCore::Round() {
   table_.clear();
   const int last = LastItem();
   entriesOf_.assign(static_cast<std::size_t>(last) + 1, {});
-  windows_.Build(items_, width);
+  // Window hashes are kept from round to round while the width stays; the
+  // replacements keep those of the items they change up to date.
+  windowHashes_.resize(items_.size());
+  if (width != hashedWidth_) {
+    for (std::size_t i = 0; i < items_.size(); ++i) WindowHashes(items_[i], width, windowHashes_[i]);
+    hashedWidth_ = width;
+  }
+  windows_.Build(items_, width, windowHashes_);
   stamp_.assign(windows_.ClassCount(), 0);
   itemMark_.assign(static_cast<std::size_t>(last) + 1, 0);
   firstPos_.assign(windows_.ClassCount(), 0);
@@ -397,7 +406,9 @@ void FastCore::Round() {
     Poll(pack_stage::Searching, last, last);
     // The new subroutine is searched by the later replacements of this round.
     changed_.push_back(1);
-    changedWindows_.AddWindows(Item(LastItem()), width, LastItem());
+    windowHashes_.resize(items_.size());
+    WindowHashes(Item(LastItem()), width, windowHashes_.back());
+    changedWindows_.AddKeys(windowHashes_.back(), LastItem());
     const char16_t call[] = {TokenChar(static_cast<PackToken>(nS_ - 1)), TokenChar(token::CallSubr)};
     ReplaceFound(TokenView(body).substr(0, body.size() - 1), TokenView(call, 2), LastItem() - 1, m, entry);
     if (!Running()) {
@@ -587,10 +598,12 @@ void FastCore::ReplaceFound(TokenView pattern, TokenView call, int last, int pro
     if (item > last) break;
     TokenString& s = Item(item);
     if (s.find(pattern) == TokenString::npos) continue;
-    if (changed_[static_cast<std::size_t>(item)]) changedWindows_.RemoveWindows(s, width, item);
+    std::vector<std::uint64_t>& hashes = windowHashes_[static_cast<std::size_t>(item - 1)];
+    if (changed_[static_cast<std::size_t>(item)]) changedWindows_.RemoveKeys(hashes, item);
     ReplaceIn(s, pattern, call);
     changed_[static_cast<std::size_t>(item)] = 1;
-    changedWindows_.AddWindows(s, width, item);
+    WindowHashes(s, width, hashes);
+    changedWindows_.AddKeys(hashes, item);
     Invalidate(item, processing);
   }
 }

@@ -37,7 +37,24 @@ std::uint64_t TokenHashes::Of(TokenView run) {
   return h;
 }
 
+void WindowHashes(TokenView s, int width, std::vector<std::uint64_t>& out) {
+  const std::size_t w = static_cast<std::size_t>(width);
+  out.clear();
+  if (s.size() < w) return;
+  TokenHashes hashes;
+  hashes.Reset(s);
+  out.resize(s.size() - w + 1);
+  for (std::size_t pos = 0; pos < out.size(); ++pos) out[pos] = hashes.Run(pos, w);
+}
+
 void WindowClasses::Build(const std::vector<TokenString>& items, int width) {
+  std::vector<std::vector<std::uint64_t>> hashes(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) WindowHashes(items[i], width, hashes[i]);
+  Build(items, width, hashes);
+}
+
+void WindowClasses::Build(const std::vector<TokenString>& items, int width,
+                          const std::vector<std::vector<std::uint64_t>>& hashes) {
   width_ = width;
   const std::size_t w = static_cast<std::size_t>(width);
   start_.assign(items.size() + 1, 0);
@@ -52,14 +69,8 @@ void WindowClasses::Build(const std::vector<TokenString>& items, int width) {
   // tells them apart cheaply, and only windows whose bucket holds two or
   // more are sorted into classes.
   hashOf_.resize(total);
-  TokenHashes hashes;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const TokenString& s = items[i];
-    if (s.size() < w) continue;
-    hashes.Reset(s);
-    const std::size_t windows = s.size() - w + 1;
-    for (std::size_t pos = 0; pos < windows; ++pos) hashOf_[start_[i] + pos] = hashes.Run(pos, w);
-  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    std::copy(hashes[i].begin(), hashes[i].end(), hashOf_.begin() + static_cast<std::ptrdiff_t>(start_[i]));
   // Some sixteen buckets a window (a byte each), so that few windows met
   // once share one.
   int bits = 16;
@@ -139,6 +150,14 @@ void ItemsByKey::Remove(std::uint64_t key, std::int32_t item) {
   const auto at = std::lower_bound(items.begin(), items.end(), item);
   if (at != items.end() && *at == item) items.erase(at);
   if (items.empty()) map_.erase(found);
+}
+
+void ItemsByKey::AddKeys(std::span<const std::uint64_t> keys, std::int32_t item) {
+  for (const std::uint64_t key : keys) Add(key, item);
+}
+
+void ItemsByKey::RemoveKeys(std::span<const std::uint64_t> keys, std::int32_t item) {
+  for (const std::uint64_t key : keys) Remove(key, item);
 }
 
 void ItemsByKey::AddWindows(TokenView s, int width, std::int32_t item) {

@@ -33,6 +33,10 @@ class TokenHashes {
   std::vector<std::uint64_t> powers_;
 };
 
+// The hashes of every window of width tokens of s, in order (none when s
+// is shorter).
+void WindowHashes(TokenView s, int width, std::vector<std::uint64_t>& out);
+
 struct WindowOccurrence {
   std::int32_t Item = 0;  // item number, from 1
   std::int32_t Pos = 0;   // token index of the window in the item
@@ -44,6 +48,9 @@ class WindowClasses {
  public:
   // items[0] is item 1. An item shorter than width holds no window.
   void Build(const std::vector<TokenString>& items, int width);
+  // The same with the windows' hashes given, hashes[i] as WindowHashes
+  // gives them for items[i] (kept by a caller from round to round).
+  void Build(const std::vector<TokenString>& items, int width, const std::vector<std::vector<std::uint64_t>>& hashes);
   int Width() const { return width_; }
   // Windows of an item (0 for one shorter than the width, or one added
   // after Build).
@@ -76,6 +83,8 @@ class ItemsByKey {
   void Clear() { map_.clear(); }
   void Add(std::uint64_t key, std::int32_t item);
   void Remove(std::uint64_t key, std::int32_t item);
+  void AddKeys(std::span<const std::uint64_t> keys, std::int32_t item);
+  void RemoveKeys(std::span<const std::uint64_t> keys, std::int32_t item);
   // Every window of width tokens of s, for item.
   void AddWindows(TokenView s, int width, std::int32_t item);
   void RemoveWindows(TokenView s, int width, std::int32_t item);
