@@ -14,6 +14,7 @@
 #include "core/limits.h"
 #include "core/text_util.h"
 #include "core/type1_crypt.h"
+#include "fontfile/first_braces.h"
 #include "fontfile/fontfile_limits.h"
 #include "fontfile/fontfile_messages.h"
 #include "fontfile/pfb_source.h"
@@ -72,22 +73,6 @@ std::vector<std::string_view> Words(std::string_view text) {
     if (i > start) words.push_back(text.substr(start, i - start));
   }
   return words;
-}
-
-// "{ string currentfile exch readstring pop }" becomes "{string ... pop}": the
-// blanks inside the line's first braces go, and only there, so that a line
-// tidied once stays as it is when the saved font is read again.
-void TidyFirstBraces(std::string& text) {
-  const std::size_t open = text.find('{');
-  if (open == std::string::npos || open + 1 >= text.size() || text[open + 1] != ' ') return;
-  const std::size_t close = text.find('}', open);
-  if (close == std::string::npos || text[close - 1] != ' ') return;
-  std::size_t inner = open + 1;
-  while (inner < close && text[inner] == ' ') ++inner;
-  std::size_t innerEnd = close;
-  while (innerEnd > inner && text[innerEnd - 1] == ' ') --innerEnd;
-  text.erase(innerEnd, close - innerEnd);
-  text.erase(open + 1, inner - open - 1);
 }
 
 // Where the charstring entries begin on the /CharStrings line: at the first

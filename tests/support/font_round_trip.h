@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
+#include "fontfile/first_braces.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/pfb_writer.h"
 #include "fontfile/vorndll_binding.h"
@@ -43,22 +44,11 @@ inline int EncodingDefinitionEnd(const FontModel& m, int line) {
   return line;
 }
 
-// A line as the reader gives it back: from the FullName line on, the
-// blanks just inside a line's first braces go when there are blanks on both
-// sides ("{ pop }" becomes "{pop}"); later braces stay as they are.
+// A line as the reader gives it back: from the FullName line on, tidied
+// as the reader tidies it.
 inline std::string ReaderForm(const FontModel& m, int line) {
   std::string text = m.LineText(line);
-  if (line < m.FullNameLine) return text;
-  const std::size_t open = text.find('{');
-  if (open == std::string::npos || open + 1 >= text.size() || text[open + 1] != ' ') return text;
-  const std::size_t close = text.find('}', open);
-  if (close == std::string::npos || text[close - 1] != ' ') return text;
-  std::size_t inner = open + 1;
-  while (inner < close && text[inner] == ' ') ++inner;
-  std::size_t innerEnd = close;
-  while (innerEnd > inner && text[innerEnd - 1] == ' ') --innerEnd;
-  text.erase(innerEnd, close - innerEnd);
-  text.erase(open + 1, inner - open - 1);
+  if (line >= m.FullNameLine) TidyFirstBraces(text);
   return text;
 }
 
