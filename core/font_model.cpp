@@ -240,7 +240,9 @@ void FontModel::ParseWeightVector(Host& host) {
   switch (MasterCount) {
     case 2:
       AxisCount = 1;
-      AxisPositions[0] = static_cast<int16_t>(std::floor(WeightVector[1] * 100.0));
+      // A weight far beyond 1 (or one too long to be a number) must not
+      // overflow the 16-bit position.
+      AxisPositions[0] = static_cast<int16_t>(std::clamp(std::floor(WeightVector[1] * 100.0), -32768.0, 32767.0));
       break;
     case 4:
       AxisCount = 2;

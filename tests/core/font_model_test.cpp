@@ -214,6 +214,9 @@ TEST(WeightVector, MasterCounts) {
       {"/WeightVector [0.25 0.25 0.25 0.25] def", 4, 2, 0, false},
       {"/WeightVector [1 0 0 0 0 0 0 0] def", 8, 3, -1, false},
       {"/WeightVector [0.5 0.3 0.2] def", 0, 0, -1, true},
+      // Weights far beyond 1 keep the position within its 16 bits.
+      {"/WeightVector [0 4482] def", 2, 1, 32767, false},
+      {"/WeightVector [0 99999999999999999999999999999999999999999999] def", 2, 1, 32767, false},
   };
   for (const auto& c : cases) {
     FontModel m = SmallFont();
