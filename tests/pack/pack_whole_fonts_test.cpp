@@ -97,7 +97,14 @@ std::set<std::string> Complaints(const std::string& path) {
       glyph = line;
       continue;
     }
-    if (line.rfind("  ", 0) == 0) line = glyph + std::regex_replace(line, numbers, "$1#");
+    // Code that moved into a subroutine is reported "called from" the command
+    // that calls it: the same complaint.
+    if (line.rfind("  ", 0) == 0) {
+      line = std::regex_replace(line, numbers, "$1#");
+      for (auto at = line.find("called from "); at != std::string::npos; at = line.find("called from "))
+        line.erase(at, 12);
+      line = glyph + line;
+    }
     if (!line.empty()) lines.insert(line);
   }
   return lines;
@@ -201,9 +208,9 @@ TEST_P(PackWholeFont, DrawsEveryGlyphAsBeforeLintsAndPrints) {
 std::vector<WholeCase> Cases() {
   const PackCoreSettings standard{32, 2, false};
   std::vector<WholeCase> cases;
-  for (const char* file : {"StandardSymbolsPS.pfb", "D050000L.pfb", "NimbusSans-Regular.pfb",
-                           "NimbusRoman-Italic.pfb", "C059-Bold.pfb", "URWGothic-Book.pfb", "lmr10.pfb",
-                           "lmss10.pfb", "lmtt10.pfb", "lmbx10.pfb"})
+  // Every URW font (skipped where not installed) and a few Latin Modern ones.
+  for (const std::string& file : test::UrwFontNames()) cases.push_back({file, standard, "default"});
+  for (const char* file : {"lmr10.pfb", "lmss10.pfb", "lmtt10.pfb", "lmbx10.pfb"})
     cases.push_back({file, standard, "default"});
   cases.push_back({"NimbusSans-Regular.pfb", {8, 0, false}, "match8_fullop"});
   cases.push_back({"NimbusMonoPS-Regular.pfb", {4, 3, false}, "match4_callsubr", true});
