@@ -70,10 +70,18 @@ void QtHost::Attach(QLabel* statusLine, ProgressWindow* progress) {
 
 QString QtHost::TitleOf(std::string_view title) const { return FromEngine(title.empty() ? taskTitle_ : title); }
 
+QWidget* QtHost::DialogParent() const {
+  // A question asked from inside a modal window (the dot matrix editor, a
+  // dialog) belongs on top of it: parented to the main window, it would
+  // bring the main window up over the window that asked.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return window_;
+}
+
 int QtHost::MessageBox(std::string_view text, int style, std::string_view title) {
   if (messageHandler_) return messageHandler_(text, style, title);
 
-  QMessageBox box(window_);
+  QMessageBox box(DialogParent());
   box.setWindowTitle(TitleOf(title));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromEngine(text));
@@ -99,7 +107,7 @@ std::optional<std::string> QtHost::InputBox(std::string_view prompt, std::string
                                             std::string_view defaultText) {
   if (inputHandler_) return inputHandler_(prompt, title, defaultText);
   bool ok = false;
-  const QString text = QInputDialog::getText(window_, TitleOf(title), FromEngine(prompt), QLineEdit::Normal,
+  const QString text = QInputDialog::getText(DialogParent(), TitleOf(title), FromEngine(prompt), QLineEdit::Normal,
                                              FromLatin1(defaultText), &ok);
   if (!ok) return std::nullopt;
   return ToLatin1(text);

@@ -69,6 +69,7 @@ class QtHost : public Host {
 
  private:
   QString TitleOf(std::string_view title) const;
+  QWidget* DialogParent() const;
   void ShowStatusNow();
   void ShowProgressNow();
   void SchedulePaint();

@@ -179,7 +179,7 @@ void KernPairDialog::AddPair() {
     links_.SelectPair(static_cast<int>(at));
 }
 
-bool KernPairDialog::ApplyPair() {
+KernEditOutcome KernPairDialog::ApplyPair() {
   editor_.First = first_->currentIndex();
   editor_.Second = second_->currentIndex();
   editor_.AmountText = ToLatin1(amount_->text());
@@ -193,7 +193,7 @@ bool KernPairDialog::ApplyPair() {
     if (data_.MetricsChanged != before && links_.ListChanged) links_.ListChanged();
     if (links_.SelectPair) links_.SelectPair(static_cast<int>(at));
   }
-  return outcome == KernEditOutcome::Done;
+  return outcome;
 }
 
 void KernPairDialog::DeletePair() {
@@ -207,7 +207,9 @@ void KernPairDialog::DeletePair() {
 }
 
 void KernPairDialog::OkPressed() {
-  if (ApplyPair()) accept();
+  // An amount out of range has beeped and kept the stored one: OK still
+  // closes. Only a pair that is not in the list keeps the dialog open.
+  if (ApplyPair() != KernEditOutcome::NotFound) accept();
 }
 
 void KernPairDialog::CancelPressed(bool altHeld) {

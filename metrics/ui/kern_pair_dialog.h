@@ -45,7 +45,7 @@ class KernPairDialog : public QDialog {
 
   // The actions of the buttons.
   void AddPair();
-  bool ApplyPair();
+  KernEditOutcome ApplyPair();
   void DeletePair();
   void OkPressed();
   // Cancel closes; with Alt held it reads "&Reset" and reloads the pair.

@@ -48,8 +48,12 @@ KernTrackDialog::KernTrackDialog(MetricData& data, Host& host, QWidget* parent)
   modify_ = new QPushButton(QStringLiteral("&Modify"), this);
   delete_ = new QPushButton(QStringLiteral("&Delete"), this);
   close_ = new QPushButton(QStringLiteral("Close"), this);
-  // Enter in a field leaves it for the check; it closes nothing.
-  for (QPushButton* b : {add_, modify_, delete_, close_}) b->setAutoDefault(false);
+  // Enter in a field leaves it for the check; it closes nothing. No button
+  // is a default, and Enter on a button presses that button (see the filter).
+  for (QPushButton* b : {add_, modify_, delete_, close_}) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+  }
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {add_, modify_, delete_, close_}) buttons->addWidget(b);
 
@@ -161,6 +165,15 @@ void KernTrackDialog::DeleteEntry() {
 }
 
 bool KernTrackDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+      if (button->isEnabled()) button->click();
+      return true;
+    }
+  }
   for (int f = 0; f < track_field::Count; ++f) {
     if (watched != fields_[static_cast<std::size_t>(f)]) continue;
     if (event->type() == QEvent::FocusOut) FieldLeft(f);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -358,6 +359,43 @@ class DmEditorWindowTest : public QObject {
     });
     main.OpenFontFile(dir_.File("FONT.DMF"));
     QCOMPARE(seen, (QStringList{"/A", "/B", "/C", "1"}));
+  }
+
+  // The editor runs modally over the main window and asks through the main
+  // window's host: its save prompt and input boxes must stand over the
+  // editor (parented to it), not over the main window, which would come up
+  // in front of the editor that asked.
+  void questionsOfTheModalEditorStandOverIt() {
+    dir_.Write("FONT.DMF", Font);
+    QWidget main;
+    main.show();
+    ui::QtHost host(&main);
+    DmEditorWindow editor(dir_.File("FONT.DMF"), host, &main);
+    editor.setWindowModality(Qt::ApplicationModal);
+    editor.Open();
+    QStringList seen;
+    const auto answer = [&seen, &editor](const char* button) {
+      QTimer::singleShot(0, [&seen, &editor, button] {
+        QWidget* box = QApplication::activeModalWidget();
+        seen << (box && box != &editor && box->parentWidget() == &editor ? "over the editor" : "elsewhere");
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
+          for (QAbstractButton* b : message->buttons())
+            if (message->standardButton(b) == (button[0] == 'c' ? QMessageBox::Cancel : QMessageBox::No)) b->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(box)) {
+          dialog->reject();
+        }
+      });
+    };
+    answer("input");
+    editor.Action("character.new")->trigger();
+    editor.Action("edit.delete")->trigger();
+    answer("cancel");
+    editor.close();
+    QVERIFY(editor.isVisible());
+    answer("no");
+    editor.close();
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(seen, (QStringList{"over the editor", "over the editor", "over the editor"}));
   }
 
   void reopenReadsTheFileAgainAfterThePrompt() {

@@ -10,9 +10,11 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,76 @@ class KernEditorTest : public QObject {
     vorn::MetricData& data = w->Session().Metrics();
     QCOMPARE(Word(data.PfmImage, vorn::pfm_offset::EtmKernPairs), 2);
     QVERIFY(data.MetricsChanged >= 4);
+  }
+
+  // OK with an amount out of range beeps, keeps the stored amount and
+  // closes; OK on a pair that is not in the list stays open.
+  void okWithAnAmountOutOfRangeKeepsTheAmountAndCloses() {
+    auto w = Start({{'A', 'V', -80}});
+    if (!w) QSKIP("fonts-urw-base35 is not installed");
+    QVERIFY(w->SwitchMode());
+    QList<int> results;
+    w->SetDialogRunner([&](QDialog& dialog) {
+      auto* d = qobject_cast<vorn::KernPairDialog*>(&dialog);
+      if (!d) return 0;
+      d->show();
+      d->AmountField()->setText(QStringLiteral("5000"));
+      d->OkButton()->click();
+      results << d->result() << d->isVisible();
+      d->show();
+      d->setResult(QDialog::Rejected);
+      d->SecondList()->setCurrentIndex('W');
+      d->OkButton()->click();
+      results << d->result() << d->isVisible();
+      d->reject();
+      return 1;
+    });
+    Key(*w, Qt::Key_Return);
+    QCOMPARE(results, (QList<int>{QDialog::Accepted, 0, QDialog::Rejected, 1}));
+    QCOMPARE(Rows(*w), QStringList{"/A /V -80"});
+  }
+
+  // Keyboard only: Enter on a focused button of the track kerning dialog
+  // presses it, Enter in a field only checks the field, and the
+  // "Invalid value" message stands over the dialog.
+  void trackDialogButtonsTakeEnter() {
+    auto w = Start({{'A', 'V', -80}});
+    if (!w) QSKIP("fonts-urw-base35 is not installed");
+    QVERIFY(w->SwitchMode());
+    QStringList boxes;
+    w->SetDialogRunner([&](QDialog& dialog) {
+      auto* d = qobject_cast<vorn::KernTrackDialog*>(&dialog);
+      if (!d) return 0;
+      d->setWindowModality(Qt::ApplicationModal);
+      d->show();
+      if (!QTest::qWaitForWindowExposed(d)) return 0;
+      const char* values[] = {"1", "6", "50", "72", "-150"};
+      for (int f = 0; f < vorn::track_field::Count; ++f) d->Field(f)->setText(QString::fromLatin1(values[f]));
+      QTest::keyClick(d->Field(vorn::track_field::Degree), Qt::Key_Return);
+      boxes << QString::number(d->isVisible());
+      d->AddButton()->setFocus();
+      QTest::keyClick(d->AddButton(), Qt::Key_Return);
+      boxes << QString::number(d->List()->count());
+      d->DeleteButton()->setFocus();
+      QTest::keyClick(d->DeleteButton(), Qt::Key_Enter);
+      boxes << QString::number(d->List()->count());
+      // The real message box this time, closed as soon as it shows.
+      w->Host().SetMessageHandler({});
+      QTimer::singleShot(0, [&boxes, d] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        boxes << (box ? box->text() : QStringLiteral("no box"));
+        boxes << QString::number(box && box->parentWidget() == d);
+        if (box) box->accept();
+      });
+      d->Field(vorn::track_field::MinSize)->setText(QStringLiteral("0"));
+      d->FieldLeft(vorn::track_field::MinSize);
+      d->CloseButton()->setFocus();
+      QTest::keyClick(d->CloseButton(), Qt::Key_Return);
+      boxes << QString::number(d->isVisible());
+      return 1;
+    });
+    w->Action("metrics.trackKerning")->trigger();
+    QCOMPARE(boxes, (QStringList{"1", "1", "0", "Invalid value", "1", "0"}));
   }
 
   // The track kerning dialog: a bad value is refused and emptied, a new
