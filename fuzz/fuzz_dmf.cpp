@@ -20,9 +20,17 @@
 
 namespace {
 
-std::size_t Count(std::string_view text, std::string_view what) {
+// The code lines (they start with a blank; a record's tag line never does,
+// though a character's name may hold " hsbw") that end with what.
+std::size_t CodeLinesEndingWith(std::string_view text, std::string_view what) {
   std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    if (!line.empty() && line.front() == ' ' && line.ends_with(what)) ++n;
+    at = end + 2;
+  }
   return n;
 }
 
@@ -69,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   source.StandardSubrTexts = vorn::StandardSubrTexts;
   const vorn::DmfGenerationText g = vorn::GenerateDmfCodeTextFrom(text, p, source, host);
   if (!g.Complete) Violation("a dot of a suitable size did not generate");
-  if (Count(g.Text, " hsbw\r\n") != static_cast<std::size_t>(g.Characters) ||
-      Count(g.Text, " endchar\r\n") != static_cast<std::size_t>(g.Characters))
+  if (CodeLinesEndingWith(g.Text, " hsbw") != static_cast<std::size_t>(g.Characters) ||
+      CodeLinesEndingWith(g.Text, " endchar") != static_cast<std::size_t>(g.Characters))
     Violation("a character record lacks its hsbw or endchar");
   if (static_cast<std::size_t>(g.Characters) != doc.Chars.size()) Violation("generation and reader disagree on the characters");
 

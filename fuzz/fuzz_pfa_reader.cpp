@@ -1,5 +1,5 @@
 // The reader over a PFA font file made from the input, and the PFA
-// conversions: a PFA's PFB image turned back into PFA reads as the same image.
+// conversions: a PFA's PFB image turned back into PFA reads as the same font.
 //
 // Input: as the PFB target's (fuzz_pfb_reader.cpp): a flags byte, a host
 // byte, then the file, raw or (flags bit 2) a font program in plain text that
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fontfile/pfa_format.h"
 #include "fuzz/fuzz_support.h"
@@ -18,17 +19,47 @@
 
 namespace {
 
-// Whether the image's last binary segment ends with a zero byte.
-bool EndsInZeros(const std::string& image) {
-  bool zero = false;
+struct Segment {
+  int type;
+  std::string_view data;
+};
+
+// The segments of a PFB image, up to its end marker.
+std::vector<Segment> Segments(std::string_view image) {
+  std::vector<Segment> segments;
   std::size_t at = 0;
   while (at + 6 <= image.size() && static_cast<unsigned char>(image[at]) == 128 && image[at + 1] != 3) {
     std::size_t n = 0;
     for (int i = 0; i < 4; ++i) n |= static_cast<std::size_t>(static_cast<unsigned char>(image[at + 2 + i])) << (8 * i);
-    if (image[at + 1] == 2 && n > 0 && at + 6 + n <= image.size()) zero = image[at + 5 + n] == '\0';
+    if (n > image.size() - at - 6) break;
+    segments.push_back({image[at + 1], image.substr(at + 6, n)});
     at += 6 + n;
   }
-  return zero;
+  return segments;
+}
+
+bool EndsLine(std::string_view text) { return !text.empty() && (text.back() == '\r' || text.back() == '\n'); }
+
+// Whether the image read back from the written PFA is the same font: the
+// same binary bytes, and the same text, where the writer may have ended a
+// text segment's last line that had no line end (the hexadecimal starts on
+// a line of its own). Encrypted bytes that end in zeros can end in a line of
+// zeros, which no reader tells from the trailer's: such an image may come
+// back shorter.
+bool SameFont(const std::string& image, const std::string& again) {
+  const std::vector<Segment> a = Segments(image), b = Segments(again);
+  if (!a.empty() && a.back().type == 2 && !a.back().data.empty() && a.back().data.back() == '\0') return true;
+  for (std::size_t i = 0; i + 1 < a.size(); ++i)
+    if (a[i].type == 2 && !a[i].data.empty() && a[i].data.back() == '\0') return true;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].type != b[i].type) return false;
+    if (a[i].data == b[i].data) continue;
+    if (a[i].type == 2 || EndsLine(a[i].data) || !b[i].data.starts_with(a[i].data)) return false;
+    const std::string_view added = b[i].data.substr(a[i].data.size());
+    if (added != "\n" && added != "\r" && added != "\r\n") return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -47,11 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!vorn::LooksLikePfa(file)) Violation("a file that is no PFA converted");
     const std::optional<std::string> pfa = vorn::PfbToPfa(*image);
     if (!pfa) Violation("the PFB image of a PFA does not convert back");
-    // Encrypted bytes that end in zeros can end in a line of zeros, which
-    // no reader tells from the trailer's: such an image may come back shorter.
     const std::optional<std::string> again = vorn::PfaToPfb(*pfa);
-    if (!again || (*again != *image && !EndsInZeros(*image)))
-      Violation("a PFA written from a PFA's image reads as another image");
+    if (!again || (*again != *image && !SameFont(*image, *again)))
+      Violation("a PFA written from a PFA's image reads as another font");
   }
   vorn::fuzz::ReadFontAndCheck(file, (flags & 1) ? "font.t1" : "font.pfa", flags, answers);
   return 0;
