@@ -83,11 +83,13 @@ DmEditorWindow::DmEditorWindow(std::string path, Host& host, QWidget* parent)
   columnsBar_ = new QScrollBar(Qt::Horizontal, central_);
   columnsBar_->setObjectName(QStringLiteral("dmColumns"));
   columnsBar_->setRange(DmGridMinimum, MatrixColumns);
-  columnsBar_->setFocusPolicy(Qt::NoFocus);
+  // Reachable by Tab from the list, so that the keyboard alone sets the grid.
+  columnsBar_->setFocusPolicy(Qt::TabFocus);
+  columnsBar_->installEventFilter(this);
   rowsBar_ = new QScrollBar(Qt::Vertical, central_);
   rowsBar_->setObjectName(QStringLiteral("dmRows"));
   rowsBar_->setRange(DmGridMinimum, MatrixRows);
-  rowsBar_->setFocusPolicy(Qt::NoFocus);
+  rowsBar_->setFocusPolicy(Qt::TabFocus);
   columnsLabel_ = new QLabel(central_);
   rowsLabel_ = new QLabel(central_);
   connect(columnsBar_, &QScrollBar::valueChanged, this, [this](int value) {
@@ -116,6 +118,13 @@ DmEditorWindow::DmEditorWindow(std::string path, Host& host, QWidget* parent)
   status_->setObjectName(QStringLiteral("dmStatus"));
   statusBar()->addWidget(status_, 1);
   statusBar()->setSizeGripEnabled(true);
+
+  // Tab from the list: the two grid-size controls, "&Change", the grid; Tab
+  // in the grid goes back to the list.
+  setTabOrder(list_, columnsBar_);
+  setTabOrder(columnsBar_, rowsBar_);
+  setTabOrder(rowsBar_, change_);
+  setTabOrder(change_, grid_);
 
   BuildMenus();
   resize(820, 620);
@@ -319,6 +328,15 @@ bool DmEditorWindow::ListKey(QKeyEvent& event) {
 bool DmEditorWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == central_ && event->type() == QEvent::Resize) LayOut();
   if (watched == list_ && event->type() == QEvent::KeyPress && ListKey(*static_cast<QKeyEvent*>(event))) return true;
+  if (watched == columnsBar_ && event->type() == QEvent::KeyPress) {
+    // Right widens the grid and Left narrows it, as the bar's arrows do.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+      columnsBar_->triggerAction(key->key() == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                             : QAbstractSlider::SliderSingleStepSub);
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -132,10 +132,16 @@ void DmGridWidget::keyReleaseEvent(QKeyEvent* event) {
   QWidget::keyReleaseEvent(event);
 }
 
+void DmGridWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();  // the frame shows where the keys go
+}
+
 void DmGridWidget::focusOutEvent(QFocusEvent* event) {
   // A Shift released elsewhere must not carry its stroke over.
   editor_.ShiftReleased();
   QWidget::focusOutEvent(event);
+  update();
 }
 
 void DmGridWidget::PaintTo(QPoint cell) {
@@ -162,7 +168,8 @@ void DmGridWidget::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   lastCell_ = cell;
   editor_.MousePaint(cell.x(), cell.y(), paintButton_ == 1);
-  emit Hovered(cell.x(), cell.y());
+  // The label names cells of the grid only, not the ticks' margin.
+  if (editor_.InsideGrid(cell.x(), cell.y())) emit Hovered(cell.x(), cell.y());
   emit Edited();
 }
 
@@ -199,7 +206,8 @@ void DmGridWidget::paintEvent(QPaintEvent*) {
   p.setPen(GridLine);
   for (int c = 0; c <= columns; ++c) p.drawLine(1 + c * cellWidth_, 1, 1 + c * cellWidth_, grid.height() - 2);
   for (int r = 0; r <= rows; ++r) p.drawLine(1, 1 + r * cellHeight_, grid.width() - 2, 1 + r * cellHeight_);
-  p.setPen(Qt::black);
+  // The outer frame: the highlight colour while the grid has the keyboard.
+  p.setPen(hasFocus() ? palette().color(QPalette::Highlight) : QColor(Qt::black));
   p.drawRect(0, 0, grid.width() - 1, grid.height() - 1);
 
   if (enabled) {

@@ -249,6 +249,39 @@ class DmEditorWindowTest : public QObject {
     QCOMPARE(w.CursorLabel()->text(), QStringLiteral("3,3"));
   }
 
+  // Keyboard only: Tab leads from the list through the two grid-size
+  // controls and "&Change" to the grid, whose Tab goes back to the list; the
+  // arrows on a control change the grid.
+  void tabReachesTheGridSizeControls() {
+    DmEditorWindow& w = OpenFont();
+    if (!QTest::qWaitForWindowActive(&w)) QSKIP("the window does not become active here");
+    w.List()->setFocus();
+    QWidget* expected[] = {w.ColumnsBar(), w.RowsBar(), w.ChangeButton(), w.Grid(), w.List()};
+    for (QWidget* next : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(w.List(), Qt::Key_Tab);
+    QTest::keyClick(w.ColumnsBar(), Qt::Key_Right);
+    QTest::keyClick(w.ColumnsBar(), Qt::Key_Right);
+    QTest::keyClick(w.ColumnsBar(), Qt::Key_Left);
+    QCOMPARE(w.Editor().GridColumns(), 5);
+    QCOMPARE(w.ColumnsLabel()->text(), QStringLiteral("5"));
+    QTest::keyClick(w.ColumnsBar(), Qt::Key_Tab);
+    QTest::keyClick(w.RowsBar(), Qt::Key_Down);
+    QCOMPARE(w.Editor().GridRows(), 17);
+  }
+
+  // A click below the grid, on the ticks' margin, names no cell.
+  void theCursorLabelNamesGridCellsOnly() {
+    DmEditorWindow& w = OpenFont();
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, CellCentre(2, 1));
+    QCOMPARE(w.CursorLabel()->text(), QStringLiteral("2,1"));
+    const QPoint below(CellCentre(1, 0).x(), w.Grid()->height() - 2);
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, below);
+    QCOMPARE(w.CursorLabel()->text(), QStringLiteral("2,1"));
+  }
+
   void listKeysSelectCopyPasteAndDelete() {
     DmEditorWindow& w = OpenFont();
     QTest::keyClicks(w.List(), QStringLiteral("C"));
