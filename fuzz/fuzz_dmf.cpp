@@ -58,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool plainRows = true;
   for (const vorn::DmfChar& ch : doc.Chars)
     if (ch.Block.find("\r\n/") != std::string::npos || ch.Block.find("\r\n[") != std::string::npos) plainRows = false;
+  // The same for the settings section, which is written without quotes: a
+  // line of it that read as "/..." or "[..." only once its quotes were taken
+  // off starts a character or a section when read again.
+  if (doc.SettingsText.find("\r\n/") != std::string::npos || doc.SettingsText.find("\r\n[") != std::string::npos)
+    plainRows = false;
   const vorn::DmfDocument again = vorn::ReadDmfText(saved);
   if (plainRows && again.Chars.size() != doc.Chars.size()) Violation("a saved file reads with another number of characters");
   if (plainRows && vorn::DmfFileText(again) != saved) Violation("a saved file does not save to the same bytes");
