@@ -584,6 +584,19 @@ TEST(PackCoreEsc, EndsTheStepItReachesAsTheReferenceDoes) {
   ExpectEscAgreesAt(in.Input, triggers);
 }
 
+TEST(PackCoreEsc, EndsTheExistingSubroutineStepBetweenSubroutinesAndSkipsTheRestToTheWriteBack) {
+  FontInput in = InputOf(RepeatingFont(), PackCoreSettings{4, 3, true});
+  in.Input.Records = in.Records;
+  for (const Core core : {RunPackCore, RunPackCoreReference}) {
+    const CoreRun run = RunCore(core, in.Input, "Subroutinizing existing subroutines...   2");
+    ASSERT_TRUE(run.Fired);
+    EXPECT_TRUE(run.Result.Written);
+    EXPECT_EQ(run.Result.Rounds, 0);
+    EXPECT_EQ(run.Polled.back(), "Subroutinizing existing subroutines...   2");
+    EXPECT_FALSE(run.AbortLeft);
+  }
+}
+
 TEST(PackCoreEsc, OnARealFontSubset) {
   FontModel font;
   if (!ReadSubset(Subsets()[2], font)) GTEST_SKIP() << Subsets()[2].File << " not there";
