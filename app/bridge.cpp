@@ -12,6 +12,7 @@
 #include "core/atomic_file.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "core/plain_file.h"
 
 namespace vorn {
 
@@ -72,16 +73,7 @@ int Bridge::BridgeCollect() {
     FileDescriptor file = OpenPrivateFile(kAnswerFileName, O_RDONLY, 0600, &error);
     const int openError = errno;
     if (file) {
-      char buffer[512];
-      for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got > 0) {
-          text.append(buffer, static_cast<std::size_t>(got));
-          if (text.size() > kAnswerLimit) break;
-        } else if (got == 0 || errno != EINTR) {
-          break;
-        }
-      }
+      text = ReadPlainFile(file, kAnswerLimit).Bytes;
       break;
     }
     if (HeldByAnother(openError) && tries < bridge_wait::LockedTries) {

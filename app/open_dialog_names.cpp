@@ -1,17 +1,15 @@
 #include "app/open_dialog_names.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/paths.h"
+#include "core/plain_file.h"
 
 namespace vorn::open_dialog {
 
@@ -160,18 +158,10 @@ std::string NameFromHead(std::string_view head, NameKind kind) {
 }
 
 std::string NameOfFile(const std::string& path, NameKind kind) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat info {};
-  if (!file || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::string(NotAvailable);
-  std::string head(HeadBytes, '\0');
-  std::size_t have = 0;
-  while (have < head.size()) {
-    const ssize_t got = ::read(file.Get(), head.data() + have, head.size() - have);
-    if (got <= 0) break;
-    have += static_cast<std::size_t>(got);
-  }
-  head.resize(have);
-  return NameFromHead(head, kind);
+  // The first HeadBytes bytes: the limit is one less.
+  const PlainFileRead head = ReadPlainFile(path, HeadBytes - 1);
+  if (!head.Ok) return std::string(NotAvailable);
+  return NameFromHead(head.Bytes, kind);
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -388,18 +378,8 @@ std::vector<Place> Places(const std::string& home, std::string_view mounts) {
 
 std::string ReadMounts() {
   constexpr std::size_t kLimit = 1 << 20;
-  std::string text;
-  FileDescriptor file(::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC));
-  if (!file) return text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() >= kLimit) break;
-  }
-  return text;
+  PlainFileRead mounts = ReadPlainFile("/proc/self/mounts", kLimit);
+  return mounts.Ok ? std::move(mounts.Bytes) : std::string();
 }
 
 int PlaceOf(const std::vector<Place>& places, const std::string& folder) {

@@ -1,17 +1,14 @@
 #include "app/profile_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/atomic_file.h"
-#include "core/paths.h"
+#include "core/plain_file.h"
 #include "core/text_util.h"
 
 namespace vorn {
@@ -32,25 +29,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  // Non-blocking, so that a FIFO at the name cannot hang the program; it is
-  // then refused as no plain file.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd) return false;
-  struct stat info {};
-  if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-}
 
 // Never leaves a half-written profile behind: the new bytes go to a
 // temporary file beside the target, which then replaces it in one rename
@@ -184,8 +162,10 @@ std::size_t FindKeyLine(const ProfileLines& lines, std::string_view text, std::s
 }  // namespace
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
-  readable_ = ReadWholeFile(path_, text_);
-  if (!readable_) text_.clear();
+  // A FIFO at the name cannot hang the program: it is refused as no plain file.
+  PlainFileRead read = ReadPlainFile(path_, NoSizeLimit);
+  readable_ = read.Ok;
+  if (readable_) text_ = std::move(read.Bytes);
 }
 
 bool ProfileFile::HasSection(std::string_view section) const {

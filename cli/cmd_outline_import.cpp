@@ -1,7 +1,7 @@
 // vorn-cli outline-import: the "UnboundChr " record that the paste makes of
 // a clipboard block in one of the private outline formats.
-#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/outline_import.h"
 #include "cli/cli_command.h"
@@ -9,21 +9,11 @@
 #include "cli/cli_read_font.h"
 #include "core/core_messages.h"
 #include "core/font_model.h"
+#include "core/plain_file.h"
 
 namespace vorn::cli {
 
 namespace {
-
-bool ReadBlockFile(const std::string& path, std::string& block) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) block.append(buffer, got);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
 
 int RunOutlineImport(CliContext& context) {
   std::string font;
@@ -33,11 +23,13 @@ int RunOutlineImport(CliContext& context) {
 
   FontModel model;
   if (!ReadFontForCli(context, font, model)) return ExitStopped;
-  std::string block;
-  if (!ReadBlockFile(blockFile, block)) {
+  // Plain files only, as for every other input: a FIFO is refused at once.
+  PlainFileRead read = ReadPlainFile(blockFile, NoSizeLimit);
+  if (!read.Ok) {
     Err({core_msg::CannotReadFile, blockFile, "\n"});
     return ExitStopped;
   }
+  const std::string block = std::move(read.Bytes);
   // The paste takes nothing from an empty block.
   if (block.empty()) return ExitStopped;
   const ForeignOutline outline = ImportForeignOutline(block, model, context.host, nullptr, {});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/plain_file.h"
 
 namespace vorn {
 
@@ -53,11 +54,8 @@ void IgnoreFileSizeSignal() {
 mode_t NewFileMode() {
   // /proc gives the umask without changing it (umask() itself is
   // process-wide and would race with other threads creating files).
-  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-    std::string text;
-    char chunk[1024];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, status)) > 0;) text.append(chunk, got);
-    std::fclose(status);
+  if (const PlainFileRead status = ReadPlainFile("/proc/self/status", NoSizeLimit); status.Ok) {
+    const std::string& text = status.Bytes;
     for (std::size_t start = 0; start < text.size();) {
       const std::size_t end = std::min(text.find('\n', start), text.size());
       if (text.compare(start, 6, "Umask:") == 0) {

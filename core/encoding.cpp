@@ -9,6 +9,7 @@
 #include "core/core_messages.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "core/plain_file.h"
 #include "core/text_util.h"
 
 namespace vorn {
@@ -340,30 +341,23 @@ bool ExportCharStringsList(const FontModel& model, const std::string& path, Host
 }
 
 std::optional<std::vector<std::string>> ReadCharStringsList(const std::string& path) {
-  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
-  if (!in) return std::nullopt;
+  const PlainFileRead read = ReadPlainFile(path, NoSizeLimit);
+  if (!read.Ok) return std::nullopt;
   std::vector<std::string> names;
-  std::string line;
   auto take = [&names](std::string_view text) {
     text = text::Trim(text, text::BlanksAndTabs);
     if (!text.empty() && text.front() != ';') names.emplace_back(text);
   };
-  bool afterCr = false;
-  for (int got; (got = std::getc(in.get())) != EOF;) {
-    const char c = static_cast<char>(got);
-    if (c == '\n' && afterCr) {  // the LF of a CR LF pair
-      afterCr = false;
-      continue;
-    }
-    afterCr = c == '\r';
-    if (c == '\r' || c == '\n') {
-      take(line);
-      line.clear();
-    } else {
-      line += c;
-    }
+  // Lines end at CR LF, CR or LF.
+  const std::string_view bytes = read.Bytes;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    take(bytes.substr(start, end - start));
+    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
+    start = end + 1;
   }
-  take(line);
   return names;
 }
 

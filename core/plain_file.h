@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 
 namespace vorn {
+
+class FileDescriptor;
 
 struct PlainFileRead {
   bool Ok = false;
@@ -17,8 +20,15 @@ struct PlainFileRead {
   std::string Bytes;
 };
 
-// Opens path (links followed) without blocking and reads at most limit + 1
-// bytes of it.
-PlainFileRead ReadPlainFile(const std::string& path, std::size_t limit);
+// A limit that reads the whole file, however long.
+inline constexpr std::size_t NoSizeLimit = std::numeric_limits<std::size_t>::max() - 1;
+
+// Whether a symbolic link as the name's last component is followed.
+enum class FileLinks { Follow, Refuse };
+
+// Opens path without blocking and reads at most limit + 1 bytes of it.
+PlainFileRead ReadPlainFile(const std::string& path, std::size_t limit, FileLinks links = FileLinks::Follow);
+// The same over a file the caller opened, from its current position.
+PlainFileRead ReadPlainFile(const FileDescriptor& file, std::size_t limit);
 
 }  // namespace vorn

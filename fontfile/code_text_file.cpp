@@ -1,11 +1,10 @@
 #include "fontfile/code_text_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "core/app_title.h"
 #include "core/atomic_file.h"
@@ -13,6 +12,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "core/plain_file.h"
 #include "core/text_util.h"
 #include "fontfile/charstring_order.h"
 #include "fontfile/fontfile_limits.h"
@@ -154,24 +154,13 @@ std::optional<std::string> ReadCodeTextFile(const std::string& path, Host& host)
     host.MessageBox(std::string(msg::CannotReadFile) + path, mb::IconExclamation);
     return std::nullopt;
   };
-  // O_NONBLOCK: a FIFO put in the file's place must not hang the program.
-  FileDescriptor fd = OpenNoFollow(path, O_RDONLY | O_NONBLOCK);
-  if (!fd) return errno == ENOENT ? notFound() : refused();
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return refused();
-  if (info.st_size == 0) return notFound();
-  if (info.st_size > fontfile_limits::MaxCodeTextBytes) return refused();
-  std::string content;
-  content.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t got = 0;
-  while (got < content.size()) {
-    const ssize_t n = ::read(fd.Get(), content.data() + got, content.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return refused();
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  content.resize(got);
+  // A link or a FIFO put in the file's place is refused, without waiting
+  // for a writer.
+  PlainFileRead read =
+      ReadPlainFile(path, static_cast<std::size_t>(fontfile_limits::MaxCodeTextBytes), FileLinks::Refuse);
+  if (!read.Ok) return read.Error == ENOENT ? notFound() : refused();
+  std::string content = std::move(read.Bytes);
+  if (content.size() > static_cast<std::size_t>(fontfile_limits::MaxCodeTextBytes)) return refused();
   if (content.empty()) return notFound();
   return content;
 }

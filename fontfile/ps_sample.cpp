@@ -1,7 +1,7 @@
 #include "fontfile/ps_sample.h"
 
-#include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/atomic_file.h"
@@ -10,6 +10,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "core/plain_file.h"
 #include "core/start_program.h"
 #include "core/text_util.h"
 #include "fontfile/fontfile_limits.h"
@@ -26,12 +27,9 @@ constexpr std::string_view kReadString = "string currentfile exch readstring pop
 
 // The lines of the sample page, whatever their line ends.
 std::optional<std::vector<std::string>> ReadSamplePage(const std::string& path) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return std::nullopt;
-  std::string text;
-  char chunk[4096];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, got);
-  std::fclose(in);
+  const PlainFileRead read = ReadPlainFile(path, NoSizeLimit);
+  if (!read.Ok) return std::nullopt;
+  const std::string& text = read.Bytes;
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {

@@ -1,12 +1,14 @@
 // vorn-cli outline-import from outside: the record of a clipboard outline
 // block generated from an outline, and the messages of damaged ones.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/app_messages.h"
+#include "core/core_messages.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/outline_block_writer.h"
 #include "tests/support/temp_dir.h"
@@ -77,6 +79,20 @@ TEST_F(CliOutlineImport, AMissingBlockFileIsSaid) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("none.bin"), std::string::npos);
   EXPECT_EQ(RunCli(home.path(), {"outline-import", Font}).status, 2);
+}
+
+// Only a plain file is a block: a FIFO is refused at once (no waiting for a
+// writer), a folder with the same message.
+TEST_F(CliOutlineImport, ABlockThatIsNoPlainFileIsSaid) {
+  ASSERT_EQ(::mkfifo(home.File("fifo.bin").c_str(), 0644), 0);
+  ASSERT_EQ(::mkdir(home.File("folder.bin").c_str(), 0755), 0);
+  for (const char* name : {"fifo.bin", "folder.bin"}) {
+    SCOPED_TRACE(name);
+    const CliRun run = RunCli(home.path(), {"outline-import", Font, home.File(name)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(std::string(core_msg::CannotReadFile) + home.File(name)), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

@@ -783,6 +783,12 @@ TEST_F(EncodingFiles, ReadCharStringsListAcceptsEveryLineEndAndSkipsComments) {
   ASSERT_TRUE(names);
   EXPECT_THAT(*names, testing::ElementsAre("/B", "/A", "/C", "/D", "/F"));
   EXPECT_FALSE(ReadCharStringsList(dir.File("absent.csl")));
+  // Only a plain file is a list: a FIFO is refused without waiting for a
+  // writer, a folder is no empty list.
+  ASSERT_EQ(::mkfifo(dir.File("fifo.csl").c_str(), 0644), 0);
+  EXPECT_FALSE(ReadCharStringsList(dir.File("fifo.csl")));
+  ASSERT_EQ(::mkdir(dir.File("folder.csl").c_str(), 0755), 0);
+  EXPECT_FALSE(ReadCharStringsList(dir.File("folder.csl")));
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
-// Reading an input file whole: plain files (also through a link) are read,
-// up to one byte past the limit; a FIFO, a folder or a missing file is
-// refused at once with its errno.
+// Reading an input file whole: plain files (also through a link, unless
+// links are refused) are read, up to one byte past the limit; a FIFO, a
+// folder or a missing file is refused at once with its errno.
 #include "core/plain_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <fcntl.h>
 
+#include <cerrno>
+#include <string>
+
+#include "core/paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorn {
@@ -45,6 +49,41 @@ TEST(PlainFile, OtherFilesAreRefusedWithoutBlocking) {
     EXPECT_EQ(read.Error, error) << name;
     EXPECT_TRUE(read.Bytes.empty()) << name;
   }
+}
+
+TEST(PlainFile, LinksAreRefusedWhenAsked) {
+  test::TempDir dir;
+  dir.Write("a.txt", "abc");
+  ASSERT_EQ(::symlink(dir.File("a.txt").c_str(), dir.File("link").c_str()), 0);
+  EXPECT_EQ(ReadPlainFile(dir.File("a.txt"), 100, FileLinks::Refuse).Bytes, "abc");
+  const PlainFileRead read = ReadPlainFile(dir.File("link"), 100, FileLinks::Refuse);
+  EXPECT_FALSE(read.Ok);
+  EXPECT_EQ(read.Error, ELOOP);
+}
+
+TEST(PlainFile, WholeFilesWithoutALimitAndFilesThatTellNoSize) {
+  test::TempDir dir;
+  std::string big;
+  for (int i = 0; i < 30000; ++i) big += std::to_string(i) + '\n';
+  dir.Write("big.txt", big);
+  EXPECT_EQ(ReadPlainFile(dir.File("big.txt"), NoSizeLimit).Bytes, big);
+  EXPECT_EQ(ReadPlainFile(dir.File("big.txt"), std::string::npos).Bytes, big);
+  // /proc files are plain files of size 0 that hold text.
+  const PlainFileRead status = ReadPlainFile("/proc/self/status", NoSizeLimit);
+  ASSERT_TRUE(status.Ok);
+  EXPECT_NE(status.Bytes.find("Umask:"), std::string::npos);
+  EXPECT_EQ(status.Bytes.back(), '\n');
+}
+
+TEST(PlainFile, AnOpenFileIsReadFromWhereItStands) {
+  test::TempDir dir;
+  dir.Write("a.txt", "0123456789");
+  FileDescriptor file(::open(dir.File("a.txt").c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(file);
+  ASSERT_EQ(::lseek(file.Get(), 3, SEEK_SET), 3);
+  EXPECT_EQ(ReadPlainFile(file, 4).Bytes, "34567");
+  FileDescriptor folder(::open(dir.path().c_str(), O_RDONLY | O_CLOEXEC));
+  EXPECT_EQ(ReadPlainFile(folder, 4).Error, EISDIR);
 }
 
 }  // namespace
