@@ -52,7 +52,8 @@ std::string CurrentFolder() {
 
 // The caption's file part, as the reader puts it after the font's full name.
 std::string CaptionFilePart(const FontModel& font) {
-  return font.DisplayName.empty() ? std::string() : "  (" + font.FontFolder + "/" + font.DisplayName + ")";
+  if (font.DisplayName.empty()) return {};
+  return "  (" + (font.FontFolder.empty() ? font.DisplayName : font.FontFolder + "/" + font.DisplayName) + ")";
 }
 
 // After a save under another name or folder: the caption names the new file.

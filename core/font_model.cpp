@@ -188,7 +188,9 @@ bool FontModel::SetHeaderLine(int line, HeaderKey key, std::string_view text, st
 std::string FontCaption(const FontModel& font) {
   if (!font.FullNameText) return std::string(AppTitle);
   std::string caption = std::string(AppTitle) + " - " + *font.FullNameText;
-  if (!font.DisplayName.empty()) caption += "  (" + font.FontFolder + "/" + font.DisplayName + ")";
+  // A font that has no folder yet (the new font) names its file alone.
+  if (!font.DisplayName.empty())
+    caption += "  (" + (font.FontFolder.empty() ? font.DisplayName : font.FontFolder + "/" + font.DisplayName) + ")";
   return caption;
 }
 
@@ -432,9 +434,10 @@ ModelEdit FontModel::InsertCharString(int ordinal, std::string name, std::string
   if (!ArraysInPlace(*this) || !BodyFits(body) || !IsCharStringName(name) || ordinal < 0 || ordinal > CharStringCount)
     return {};
   const int at = CharStringsLine + 1 + ordinal;
-  SizeCharStringArrays(CharStringCount + 1);
+  // Sized to the old count (so that the ordinal lies inside), the arrays
+  // hold the new count + 10 once the body is in.
+  SizeCharStringArrays(CharStringCount);
   CharStringBodies.insert(CharStringBodies.begin() + At(ordinal), std::move(body));
-  SizeCharStringArrays(CharStringCount + 1);
   FontListing.insert(FontListing.begin() + At(at), ListingLine{std::move(name)});
   ReturnLineAfterInsert(*this, at);
   ++LastCharStringLine;

@@ -250,7 +250,8 @@ void ReportCountMisses(const ModelEdit& edit, Host& host);
 bool TextLineFitsBefore(std::string_view text, bool beforeSubrs, bool beforeCharStrings);
 
 // The main window's caption for a font: AppTitle, " - " and FullNameText,
-// then "  (" folder "/" DisplayName ")" when the font has a display name;
+// then "  (" folder "/" DisplayName ")" when the font has a display name
+// (DisplayName alone in the brackets while the font has no folder);
 // AppTitle alone until a FullName line was set.
 std::string FontCaption(const FontModel& font);
 

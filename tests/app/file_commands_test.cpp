@@ -205,6 +205,20 @@ TEST_F(FileCommandsTest, SaveAsThroughTheBridgeTakesTheLongName) {
   EXPECT_GT(fs::file_size(files_.File("New Folder/My Font.pfb")), 100u);
 }
 
+// A new font (no folder, the caption names NONAME.PFB alone) saved under a
+// name: the caption names the saved file.
+TEST_F(FileCommandsTest, SaveAsOfTheNewFontNamesTheSavedFile) {
+  Font() = FontModel();  // as at start-up: no font was open
+  CreateNewFont(Font(), host_);
+  session_.SetCaption(FontCaption(Font()));
+  ASSERT_EQ(session_.Caption(), "Vorn(TM) - No Name  (NONAME.PFB)");
+  session_.Config().Main.UseComDlg32 = 0;
+  session_.Config().Paths.PFBSavePath = files_.path();
+  dialogs_.systemChoice = files_.File("dots.pfb");
+  commands_.SaveAs();
+  EXPECT_EQ(session_.Caption(), "Vorn(TM) - No Name  (" + files_.File("dots.pfb") + ")");
+}
+
 TEST_F(FileCommandsTest, SaveAsInProcessDialog) {
   session_.Config().Main.UseComDlg32 = 0;
   session_.Config().Paths.PFBSavePath = files_.path();

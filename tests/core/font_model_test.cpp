@@ -188,6 +188,9 @@ TEST(HeaderCaches, FullNameGivesTheCaption) {
   m.DisplayName = "test.pfb";
   m.SetHeaderLine(3, HeaderKey::FullName, "/FullName (Test) readonly def");
   EXPECT_EQ(FontCaption(m), "Vorn(TM) - Test  (/fonts/test.pfb)");
+  m.FontFolder.clear();  // a font not saved yet
+  EXPECT_EQ(FontCaption(m), "Vorn(TM) - Test  (test.pfb)");
+  m.FontFolder = "/fonts";
   // A line without the key leaves the cache; a read starts without one.
   EXPECT_FALSE(m.SetHeaderLine(3, HeaderKey::FullName, "/Notice (x) def"));
   EXPECT_EQ(m.FullNameText, "Test");

@@ -66,6 +66,12 @@ TEST_F(NewFontTest, SetsLandmarksTokensAndState) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+// The new font has no file yet: the caption names no folder for it.
+TEST_F(NewFontTest, CaptionNamesTheFileWithoutAFolder) {
+  EXPECT_EQ(host.caption, "Vorn(TM) - No Name  (NONAME.PFB)");
+  EXPECT_EQ(FontCaption(model), host.caption);
+}
+
 TEST_F(NewFontTest, BodiesAreTheTemplatesCharstrings) {
   EXPECT_EQ(DecodeCharString(model.SubrBodies[0]), "0 0 rmoveto 100 hlineto 100 vlineto -100 hlineto closepath return ");
   EXPECT_EQ(DecodeCharString(model.CharStringBodies[0]), "0 500 hsbw 0 callsubr endchar ");
