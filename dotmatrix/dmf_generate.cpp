@@ -1,5 +1,6 @@
 #include "dotmatrix/dmf_generate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -44,8 +45,12 @@ void WriteSubrRecord(std::string& out, int number, std::string_view text) {
   out += CrLf;
 }
 
-void WriteCharacter(std::string& out, const std::string& block, int height, const DmfParameters& p,
-                    const DmfDotShape& dot, int dotSubr) {
+bool Fits16(long long value) { return value >= DmfMinCoordinate && value <= DmfMaxCoordinate; }
+
+// Writes the character's record; false, writing nothing, when a value of it
+// leaves the 16-bit range.
+bool WriteCharacter(std::string& out, const std::string& block, int height, const DmfParameters& p,
+                    const DmfDotShape& dot, int dotSubr, std::string& name) {
   DmfRows rows;
   const DmfRowMeasure own = SplitRows(block, rows);
   const int w0 = own.WidestRow;
@@ -61,10 +66,13 @@ void WriteCharacter(std::string& out, const std::string& block, int height, cons
   const long long lu = Floor(left * p.PixelGridWidth + 0.5);
   const long long wx = Floor((width + p.TrackKernInPixels) * p.PixelGridWidth + static_cast<double>(lu));
 
-  out += CharStringTagLine(Trim(rows[0]));
-  out += CrLf;
-  out += " " + Num(lu) + " " + Num(wx) + " hsbw";
-  out += CrLf;
+  name = std::string(Trim(rows[0]));
+  std::string record = CharStringTagLine(name);
+  record += CrLf;
+  record += " " + Num(lu) + " " + Num(wx) + " hsbw";
+  record += CrLf;
+  bool fits = Fits16(lu) && Fits16(wx);
+  const int slant = p.DotType == DmfDotType::Rectangle ? DmfDotSlant(p) : 0;
   long long curX = lu, curY = 0;
   for (int c = 1; c <= w0; ++c) {
     for (int r = 0; r < height; ++r) {
@@ -73,15 +81,22 @@ void WriteCharacter(std::string& out, const std::string& block, int height, cons
       const long long x = std::llrint(static_cast<double>(lu) + static_cast<double>(c - 1) * p.PixelGridWidth +
                                       static_cast<double>(r) * p.SlantUnitsPerPixel + dot.StartX);
       const long long y = std::llrint((r - p.Baseline) * p.PixelGridHeight + dot.StartY);
-      out += " " + MoveText(x - curX, y - curY) + " " + Num(dotSubr) + " callsubr";
-      out += CrLf;
+      // The move, and the dot's corners from its cell's lower left corner.
+      const long long cellX = x - std::llrint(dot.StartX), cellY = y - std::llrint(dot.StartY);
+      fits = fits && Fits16(x - curX) && Fits16(y - curY) && Fits16(cellX + std::min(0, slant)) &&
+             Fits16(cellX + p.DotWidth + std::max(0, slant)) && Fits16(cellY) && Fits16(cellY + p.DotHeight);
+      record += " " + MoveText(x - curX, y - curY) + " " + Num(dotSubr) + " callsubr";
+      record += CrLf;
       curX = x + std::llrint(dot.EndX);
       curY = y + std::llrint(dot.EndY);
     }
   }
+  if (!fits) return false;
+  out += record;
   out += " endchar";
   out += CrLf;
   out += CrLf;
+  return true;
 }
 
 DmfGenerationText Generate(const std::function<std::optional<std::string>()>& read, const DmfParameters& p,
@@ -120,7 +135,12 @@ DmfGenerationText Generate(const std::function<std::optional<std::string>()>& re
 
   for (const std::string& block : blocks) {
     if (block.empty() || block.front() != '/') continue;
-    WriteCharacter(out, block, height, p, *dot, result.DotSubroutine);
+    std::string name;
+    if (!WriteCharacter(out, block, height, p, *dot, result.DotSubroutine, name)) {
+      host.MessageBox(std::string(dmf_messages::CharacterPrefix) + name + std::string(dmf_messages::OutOfRange),
+                      mb::IconExclamation);
+      return result;
+    }
     ++result.Characters;
     host.SetStatus(dmf_messages::GeneratingChars);
     host.DoEvents();

@@ -72,7 +72,9 @@ struct DmfGenerationSource {
 // The code text file's text for the dot matrix file source.DmfPath. It is
 // read once the dot subroutine is made; when it cannot be read ("File '...'
 // not found" in the status line) or the dot's size does not suit its type
-// (its message), Complete is false and Text holds what was made before.
+// (its message), or a character's width or a dot's position leaves the
+// 16-bit range (the character named), Complete is false and Text holds what
+// was made before.
 // Shows "Generating chars...   " for every character, letting the window
 // process its events, and at the end "Temp file: " + source.CodeTextPath.
 DmfGenerationText GenerateDmfCodeText(const DmfParameters& parameters, const DmfGenerationSource& source, Host& host);

@@ -48,6 +48,11 @@ inline constexpr std::size_t DmNameMaxLength = 58;
 // Typed characters below this code select nothing.
 inline constexpr int DmFirstTypedCode = 33;
 
+// Generated widths and coordinates stay within 16 bits: font programs hold
+// charstring values beyond them as fractions or not at all.
+inline constexpr long long DmfMinCoordinate = -32768;
+inline constexpr long long DmfMaxCoordinate = 32767;
+
 // The smallest matrix height the generation uses.
 inline constexpr int DmfMinimumMatrixHeight = 4;
 

@@ -12,6 +12,11 @@ inline constexpr std::string_view EllipseSize = "Dot width and dot height must b
 inline constexpr std::string_view LemonSize = "Dot width and dot height must be even numbers";
 inline constexpr std::string_view GeneratingChars = "Generating chars...   ";
 inline constexpr std::string_view TempFile = "Temp file: ";  // + path
+// Ours: "Character " + name + OutOfRange; the generation stops.
+inline constexpr std::string_view CharacterPrefix = "Character ";
+inline constexpr std::string_view OutOfRange =
+    ": its width or a dot's position lies beyond -32768..32767 font units.\n\n"
+    "Use a smaller grid, sidebearing, width or track kern.";
 inline constexpr std::string_view GeneratedFrom = "% Subrs and CharStrings generated from ";
 inline constexpr std::string_view GeneratedBy = "% by ";
 inline constexpr std::string_view GeneratedAs = "% as ";

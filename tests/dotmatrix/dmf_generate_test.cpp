@@ -142,6 +142,42 @@ TEST(DmfGenerate, DotSizesThatDoNotSuitTheirTypeStopTheGeneration) {
   }
 }
 
+// Font programs read charstring values beyond 16 bits as fractions (FreeType
+// drew such a glyph 55 pixels to the left with a wrong advance): a character
+// whose width or dots leave the range stops the generation, naming it.
+TEST(DmfGenerate, WidthsAndDotsBeyondSixteenBitsStopTheGeneration) {
+  struct Case {
+    const char* block;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"/A,200\r\n@", false},             // sidebearing 60000
+      {"/A,,120\r\n@", false},            // advance 36300
+      {"/A,100,1\r\n         @", false},  // advance 30600, the dot from 32700 to 33000
+      {"/A,100\r\n@", true},              // 30000 .. 30600
+      {"/A,100,1\r\n        @", true},    // the dot from 32400 to 32700
+  };
+  for (const Case& c : cases) {
+    test::ScriptedHost host;
+    DmfParameters p;
+    p.PixelGridWidth = p.PixelGridHeight = 300;
+    p.DotWidth = p.DotHeight = 300;
+    const DmfGenerationText g = Generate(std::string("/B\r\n@\r\n") + c.block, p, host);
+    EXPECT_EQ(g.Complete, c.fits) << c.block;
+    if (c.fits) {
+      EXPECT_TRUE(host.MessageTexts().empty()) << c.block;
+      EXPECT_EQ(g.Characters, 2);
+    } else {
+      EXPECT_EQ(host.MessageTexts(),
+                std::vector<std::string>{"Character /A: its width or a dot's position lies beyond -32768..32767 font "
+                                         "units.\n\nUse a smaller grid, sidebearing, width or track kern."})
+          << c.block;
+      EXPECT_EQ(g.Characters, 1);
+      EXPECT_EQ(g.Text.find("CharString_/A"), std::string::npos) << c.block;
+    }
+  }
+}
+
 TEST(DmfGenerate, SettingsAndDroppedBlocksMakeNoCharacters) {
   test::ScriptedHost host;
   std::string big = "/Big\r\n";
