@@ -77,7 +77,8 @@ class Reader {
       if (key == "STARTPROPERTIES") {
         inProperties = true;
       } else if (key == "FONTBOUNDINGBOX") {
-        if (!Numbers(words[1], fontBox)) return Fail(msg::BdfBadNumber);
+        // As a glyph's BBX: glyphs without one take this size for their bitmaps.
+        if (!Numbers(words[1], fontBox) || fontBox[0] < 0 || fontBox[1] < 0) return Fail(msg::BdfBadNumber);
         haveFontBox = true;
       } else if (key == "DWIDTH") {
         std::array<int, 2> d{};

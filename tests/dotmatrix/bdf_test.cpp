@@ -127,6 +127,9 @@ TEST(BdfFile, DamagedFilesGetAMessageWithTheirLine) {
       {head + "BBX 4 1 0 0\nBITMAP\nF0\n", "BDF line 7: the file ends inside a glyph or before ENDFONT"},
       {head + "BBX 4 x 0 0\n", "BDF line 5: a number is missing or out of range"},
       {head + "BBX 4 -1 0 0\n", "BDF line 5: a number is missing or out of range"},
+      // The font's box stands in for a glyph's BBX, so it must not be negative either.
+      {"STARTFONT 2.1\nFONTBOUNDINGBOX 9 -2 0 0\n", "BDF line 2: a number is missing or out of range"},
+      {"STARTFONT 2.1\nFONTBOUNDINGBOX -9 2 0 0\n", "BDF line 2: a number is missing or out of range"},
       {head + "BBX 4 1 0 99999\n", "BDF line 5: a number is missing or out of range"},
       {head + "ENCODING 1114112\n", "BDF line 5: a number is missing or out of range"},
       {head + "BBX 2000 1 0 0\nBITMAP\n", "BDF line 6: the bitmap is larger than 1024 x 1024 dots"},
