@@ -146,6 +146,43 @@ TEST_F(FontModelEditTest, CharStringsGoInAtTheirOrdinalAndTheBodiesMoveWithTheLi
   EXPECT_TRUE(ModelConsistent(font));
 }
 
+// The body arrays after an insert: the new count + 10 entries, whatever
+// size they had (short, as sized, or longer with a body beyond the spare
+// entries, which is kept and moves up with the others).
+TEST_F(FontModelEditTest, AnInsertLeavesTheBodyArraysAtTheNewCountAndTheSpares) {
+  struct Case {
+    const char* what;
+    std::size_t sizeBefore;
+    bool bodyBeyond;  // a body at the last entry
+    int ordinal;
+  };
+  const Case cases[] = {
+      {"short, at the end", 0, false, 2},      {"short, in the middle", 1, false, 1},
+      {"as sized, at the start", 12, false, 0}, {"as sized, at the end", 12, false, 2},
+      {"a body beyond, at the start", 20, true, 0}, {"a body beyond, at the end", 20, true, 2},
+  };
+  const FontModel original = font;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    font = original;
+    const std::string period = font.CharStringBodies[0], notdef = font.CharStringBodies[1];
+    font.CharStringBodies.resize(c.sizeBefore);
+    if (c.sizeBefore > 0) font.CharStringBodies[0] = period;
+    if (c.sizeBefore > 1) font.CharStringBodies[1] = notdef;
+    if (c.bodyBeyond) font.CharStringBodies.back() = "\x8f\x0e";
+    ASSERT_TRUE(font.InsertCharString(c.ordinal, "/A", "\x8b\x0e"));
+    EXPECT_EQ(font.CharStringBodies.size(), c.bodyBeyond ? c.sizeBefore + 1 : 13u);
+    EXPECT_EQ(font.CharStringBodies[static_cast<std::size_t>(c.ordinal)], "\x8b\x0e");
+    if (c.bodyBeyond) {
+      EXPECT_EQ(font.CharStringBodies.back(), "\x8f\x0e");
+    }
+    if (c.sizeBefore >= 2) {
+      EXPECT_EQ(font.CharStringBodies[c.ordinal == 0 ? 1 : 0], period);
+      EXPECT_EQ(font.CharStringBodies[c.ordinal <= 1 ? 2 : 1], notdef);
+    }
+  }
+}
+
 TEST_F(FontModelEditTest, CharStringEditsOutsideTheArrayOrWithoutAProperNameAreRefused) {
   const FontModel before = font;
   EXPECT_FALSE(font.InsertCharString(3, "/A", ""));
