@@ -162,7 +162,8 @@ void DmfGenerationWindow::BuildControls() {
   connect(chooseButton_, &QPushButton::clicked, this, &DmfGenerationWindow::ChooseFileCommand);
   connect(editButton_, &QPushButton::clicked, this, &DmfGenerationWindow::EditCommand);
   connect(saveData_, &QPushButton::clicked, this, &DmfGenerationWindow::SaveDataCommand);
-  connect(closeButton_, &QPushButton::clicked, this, &DmfGenerationWindow::CloseOrRevertCommand);
+  connect(closeButton_, &QPushButton::pressed, this, [this] { pressedAsRevert_ = revertMode_; });
+  connect(closeButton_, &QPushButton::clicked, this, [this] { CloseOrRevert(pressedAsRevert_); });
   connect(generateButton_, &QPushButton::clicked, this, &DmfGenerationWindow::GenerateCommand);
   connect(typeList_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (guard_ || index < 0) return;
@@ -307,8 +308,8 @@ void DmfGenerationWindow::GenerateCommand() {
   QDialog::accept();
 }
 
-void DmfGenerationWindow::CloseOrRevertCommand() {
-  const bool revert = revertMode_;
+void DmfGenerationWindow::CloseOrRevert(bool revert) {
+  pressedAsRevert_ = false;
   SetRevertMode(false);
   if (revert) {
     ReadSettings();

@@ -63,7 +63,7 @@ class DmfGenerationWindow : public QDialog {
   void SaveDataCommand();
   void GenerateCommand();
   // "Close", or "&Revert" in revert mode.
-  void CloseOrRevertCommand();
+  void CloseOrRevertCommand() { CloseOrRevert(revertMode_); }
   void SetRevertMode(bool on);
   bool RevertMode() const { return revertMode_; }
 
@@ -89,6 +89,7 @@ class DmfGenerationWindow : public QDialog {
 
  private:
   void BuildControls();
+  void CloseOrRevert(bool revert);
   // ReadDmfSettings of the shown file, all values shown.
   void ReadSettings();
   void ShowValues();
@@ -105,6 +106,9 @@ class DmfGenerationWindow : public QDialog {
   DmfParameters values_;
   bool importFlag_ = false;
   bool revertMode_ = false;
+  // What the Close button read when it went down: Alt+R clicks it a moment
+  // later, when Alt may already be up again.
+  bool pressedAsRevert_ = false;
   // Keeps the handlers from reacting to the window's own updates.
   int guard_ = 0;
   std::string codeTextFile_;

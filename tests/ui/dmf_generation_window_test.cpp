@@ -162,6 +162,35 @@ class DmfGenerationWindowTest : public QObject {
     QCOMPARE(w.CloseButton()->text(), QStringLiteral("Close"));
   }
 
+  // Alt+R clicks "&Revert" a moment after the key, when Alt is often up
+  // again: it still reverts, and the window stays open.
+  void altRRevertsEvenWhenAltIsUpBeforeTheClick() {
+    WriteAll(File("ALTR.DMF"), Dmf);
+    vorn::GenDMFSettings s = Remembered("ALTR.DMF");
+    vorn::test::ScriptedHost host;
+    DmfGenerationWindow w(s, host, {});
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QLineEdit* grid = w.Field(DmfField::GridWidth);
+    grid->setFocus();
+    grid->setText(QStringLiteral("55"));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(w.Values().PixelGridWidth, 55);
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyPress(focused, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(focused, Qt::Key_R, Qt::AltModifier);
+    QTest::keyRelease(focused, Qt::Key_Alt);
+    QTRY_COMPARE(grid->text(), QStringLiteral("120"));  // read again from the file
+    QCOMPARE(w.Values().PixelGridWidth, 120);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.CloseButton()->text(), QStringLiteral("Close"));
+    // Without Alt the button closes.
+    QTest::keyClick(w.CloseButton(), Qt::Key_Space);
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(!w.ImportFlag());
+  }
+
   void saveAlwaysDisablesSaveDataAndCloseSaves() {
     WriteAll(File("ALWAYS.DMF"), Dmf);
     vorn::GenDMFSettings s = Remembered("ALWAYS.DMF");
