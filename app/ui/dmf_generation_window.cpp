@@ -203,7 +203,9 @@ void DmfGenerationWindow::FieldLeft(DmfField field) {
   SetDmfFieldValue(values_, field, value);
   ++guard_;
   box->setText(Q(DmfFieldText(value)));
-  box->selectAll();
+  // Selected for the next edit; a box the focus left shows no selection,
+  // which would look like a second focus (Tab selects it again on return).
+  if (box->hasFocus()) box->selectAll();
   --guard_;
   preview_->SetParameters(values_);
 }

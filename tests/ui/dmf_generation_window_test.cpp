@@ -103,11 +103,13 @@ class DmfGenerationWindowTest : public QObject {
     w.Field(DmfField::SlantDot)->setFocus();  // leaving it
     QCOMPARE(track->text(), QStringLiteral("1.234"));
     QCOMPARE(w.Values().TrackKernInPixels, 1.234);
+    QVERIFY(!track->hasSelectedText());  // only the focused box shows a selection
     QLineEdit* grid = w.Field(DmfField::GridHeight);
     grid->setFocus();
     grid->setText(QStringLiteral("5000"));
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(grid->text(), QStringLiteral("300"));
+    QCOMPARE(grid->selectedText(), QStringLiteral("300"));
     QCOMPARE(w.Preview()->Parameters().PixelGridHeight, 300);
     // The up-down control steps the integer part, focuses and selects the field.
     w.UpButton(DmfField::TrackKern)->click();
