@@ -53,9 +53,10 @@ bool RemoveLine(EditContext& ctx, int line) {
 }
 
 // The value of a kern amount as the program reads numbers: the leading
-// numeric part, rounded to a whole number; 0 when there is none.
+// numeric part, rounded to a whole number; 0 when there is none. The
+// decimal point is "." in every locale.
 int AmountOf(const std::string& text) {
-  const double value = std::strtod(text.c_str(), nullptr);
+  const double value = text::LeadingDecimal(text).value_or(0);
   if (!std::isfinite(value)) return 0;
   return static_cast<int>(std::nearbyint(std::fmax(std::fmin(value, 32767.0), -32768.0)));
 }

@@ -10,6 +10,7 @@
 
 #include "core/paths.h"
 #include "core/plain_file.h"
+#include "core/text_util.h"
 
 namespace vorn::open_dialog {
 
@@ -71,8 +72,8 @@ std::string FamilyAndWeight(std::string_view head) {
   text += ", ";
   text += StretchAfter(head, "/Weight", 25, stretch) ? ParenText(stretch, 25) : std::string(NotAvailable);
   if (StretchAfter(head, "/ItalicAngle", 5, stretch)) {
-    std::string number(stretch);
-    const double angle = std::strtod(number.c_str(), nullptr);
+    // "." is the decimal point whatever the locale.
+    const double angle = text::LeadingDecimal(stretch).value_or(0);
     if (angle != 0) text += " Italic";
   }
   return text;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 #include "core/app_title.h"
 #include "core/core_messages.h"
@@ -206,14 +209,25 @@ void FontModel::ParseFontBBox() {
     while (pos < line.size() && (line[pos] == '\0' || line[pos] == '\t' || line[pos] == '\n' || line[pos] == '\r' || line[pos] == ' '))
       ++pos;
     if (pos >= line.size()) return;
-    const char* start = line.c_str() + pos;
-    char* stop = nullptr;
-    const double v = std::strtod(start, &stop);
-    if (stop == start) return;
-    value = static_cast<int16_t>(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
-    pos += static_cast<std::size_t>(stop - start);
+    // "." is the decimal point whatever the locale; a "nan" is no number.
+    std::size_t used = 0;
+    const std::optional<double> v = text::LeadingDecimal(std::string_view(line).substr(pos), &used);
+    if (!v || std::isnan(*v)) return;
+    value = static_cast<int16_t>(std::clamp(std::nearbyint(*v), -32768.0, 32767.0));
+    pos += used;
   }
 }
+
+namespace {
+
+// A weight of the /WeightVector line (digits and points), "." its decimal
+// point whatever the locale; beyond a float it is infinite.
+float WeightValue(std::string_view number) {
+  const double v = text::LeadingDecimal(number).value_or(0);
+  return v > std::numeric_limits<float>::max() ? std::numeric_limits<float>::infinity() : static_cast<float>(v);
+}
+
+}  // namespace
 
 void FontModel::ParseWeightVector(Host& host) {
   WeightVector.clear();
@@ -230,7 +244,7 @@ void FontModel::ParseWeightVector(Host& host) {
         if ((c >= '0' && c <= '9') || c == '.') {
           number += c;
         } else if (c == ' ' || c == ']') {
-          if (!number.empty()) WeightVector.push_back(std::strtof(number.c_str(), nullptr));
+          if (!number.empty()) WeightVector.push_back(WeightValue(number));
           number.clear();
           if (c == ']') break;
         }

@@ -153,4 +153,50 @@ ValResult BasicVal(std::string_view word) {
   return r;
 }
 
+namespace {
+
+// What an out-of-range decimal number stands for: infinity when its first
+// significant digit stands left of the decimal point once the exponent is
+// applied, else 0.
+double OutOfRangeValue(std::string_view number) {
+  const std::size_t e = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = number.substr(e + 1);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    for (const char c : digits)
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (c - '0');
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos) return 0;
+  // Digits before the point from the first significant one, or minus the
+  // zeros after the point before it.
+  const long long scale = first < point ? static_cast<long long>(point - first)
+                                        : -static_cast<long long>(first - point - 1);
+  return scale + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+}  // namespace
+
+std::optional<double> LeadingDecimal(std::string_view text, std::size_t* used) {
+  if (used) *used = 0;
+  std::size_t i = 0;
+  while (i < text.size() && IsIn(text[i], CSpace)) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // from_chars reads a minus itself: after a sign it would be a second one.
+  if (i == text.size() || text[i] == '-' || text[i] == '+') return std::nullopt;
+  const char* begin = text.data() + i;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), value, std::chars_format::general);
+  if (end == begin) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) value = OutOfRangeValue(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+  if (used) *used = static_cast<std::size_t>(end - text.data());
+  return negative ? -value : value;
+}
+
 }  // namespace vorn::text

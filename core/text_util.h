@@ -50,6 +50,15 @@ std::optional<long long> SignedDecimalValue(std::string_view text);
 // long runs stay large instead of overflowing.
 std::int64_t LeadingInteger(std::string_view text, std::int64_t cap, std::string_view skipped = {});
 
+// Prefix: the decimal number a text begins with, as strtod reads one in the
+// C locale, whatever locale the program runs in (a "." is the decimal point
+// everywhere): C white space skipped, an optional sign, digits with a
+// fraction, an exponent, or inf and nan; a value beyond a double is infinite,
+// one too small for it 0. nullopt when the text begins with no number; used,
+// when given, is then 0, else the characters the number took (the white
+// space included). No hexadecimal form.
+std::optional<double> LeadingDecimal(std::string_view text, std::size_t* used = nullptr);
+
 // Prefix: the leading numeric part of a word as Basic's Val reads it: tabs
 // dropped, an optional sign, digits, a decimal fraction and an exponent (E or
 // D), or the &H and &O forms, which are 16-bit when they fit and 32-bit

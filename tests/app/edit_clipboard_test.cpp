@@ -2,6 +2,7 @@
 
 #include "app/edit_clipboard.h"
 #include "tests/app/edit_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace vorn::test {
 namespace {
@@ -321,6 +322,20 @@ TEST_F(KernClipboardTest, PastedPairsNeedBothNamesEncoded) {
   PasteCommand(ctx);
   EXPECT_EQ(pairs.size(), 4u);
   EXPECT_EQ(host.beeps, 3);
+}
+
+// The window runs in the user's locale; a German one must not read 12.6 as 12.
+TEST_F(KernClipboardTest, PastedAmountsReadTheirDecimalPointInEveryLocale) {
+  CommaDecimalLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << CommaDecimalLocale::Name << " is not available";
+  view.kernSelected = 0;
+  clipboard.SetText("KernPair y z 12.6\r\nKernPair L T -7.5\r\nKernPair T o 1.5e1\r\n");
+  PasteCommand(ctx);
+  ASSERT_EQ(pairs.size(), 5u);
+  EXPECT_EQ(pairs[1].Text, "/y /z 13");
+  EXPECT_EQ(pairs[2].Text, "/L /T -8");
+  EXPECT_EQ(pairs[3].Text, "/T /o 15");
+  EXPECT_EQ(pairs[1].Packed, PackKernPair(13, 121, 122));
 }
 
 TEST_F(KernClipboardTest, DuplicateInsertsThePairAgain) {

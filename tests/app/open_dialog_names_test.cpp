@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/comma_locale.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,6 +54,17 @@ TEST(OpenDialogNamesTest, PfbNames) {
   EXPECT_EQ(NameFromHead(upright, FontName), "[N/A]");
   EXPECT_EQ(NameFromHead(Pfb("/Weight (Bold) def\r"), FamilyWeight), "[N/A]");
   EXPECT_EQ(NameFromHead(Pfb("/FamilyName (Test) def /Weight (Roman) def"), FamilyWeight), "Test, Roman");
+}
+
+// The dialog runs in the user's locale: a German one must not read a slant
+// of 0.5 degrees as upright.
+TEST(OpenDialogNamesTest, AFractionalSlantIsItalicInALocaleWithADecimalComma) {
+  test::CommaDecimalLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << test::CommaDecimalLocale::Name << " is not available";
+  EXPECT_EQ(NameFromHead(Pfb("/FamilyName (Test) def\r/Weight (Book) def\r/ItalicAngle 0.5 def\r"), FamilyWeight),
+            "Test, Book Italic");
+  EXPECT_EQ(NameFromHead(Pfb("/FamilyName (Test) def\r/Weight (Book) def\r/ItalicAngle 0.0 def\r"), FamilyWeight),
+            "Test, Book");
 }
 
 TEST(OpenDialogNamesTest, NamesEndAtTheirStretch) {

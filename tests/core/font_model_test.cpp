@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/comma_locale.h"
 #include "tests/support/scripted_host.h"
 
 namespace vorn {
@@ -237,6 +238,31 @@ TEST(WeightVector, MasterCounts) {
       EXPECT_EQ(host.messages[0].text, "Incorrect number of values in /WeightVector");
     }
   }
+}
+
+TEST(FontBBox, ANanIsNoNumber) {
+  FontModel m = SmallFont();
+  m.FontListing[4].Text = "/FontBBox {-10 nan 900 1000} readonly def";
+  m.ParseFontBBox();
+  EXPECT_EQ(m.FontBBox, (std::array<int16_t, 4>{-10, 0, 0, 0}));
+}
+
+// The window runs in the user's locale: a German one must read the font's
+// fractions as every other does.
+TEST(FontNumbers, FractionsReadAlikeInALocaleWithADecimalComma) {
+  test::CommaDecimalLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << test::CommaDecimalLocale::Name << " is not available";
+  FontModel m = SmallFont();
+  m.FontListing[4].Text = "/FontBBox {-168.5 -218.7 1000.2 898.6} readonly def";
+  m.ParseFontBBox();
+  EXPECT_EQ(m.FontBBox, (std::array<int16_t, 4>{-168, -219, 1000, 899}));
+  m.AxisPositions = {};
+  m.FontListing[7].Text = "/WeightVector [0.25 0.75 ] def";
+  test::ScriptedHost host;
+  m.ParseWeightVector(host);
+  ASSERT_EQ(m.MasterCount, 2);
+  EXPECT_EQ(m.WeightVector, (std::vector<float>{0.25f, 0.75f}));
+  EXPECT_EQ(m.AxisPositions[0], 75);
 }
 
 TEST(BodyArrays, ResizeKeepsContents) {

@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tests/support/comma_locale.h"
 
 namespace vorn {
 namespace {
@@ -189,6 +197,63 @@ TEST(TextUtil, BasicValReadsDecimalAndRadixForms) {
     EXPECT_DOUBLE_EQ(r.Value, c.value);
     EXPECT_EQ(r.Overflow, c.overflow);
   }
+}
+
+// Decimal prefixes as strtod reads them in the C locale (hexadecimal forms
+// aside): the value and the characters taken.
+constexpr std::string_view DecimalTexts[] = {
+    "0", "12", "-80", "+7", "12.6", "-0.5", ".5", "5.", "  \t\n\v\f\r3.25 rest", "1e3", "1.5E-2", "2e", "2e+",
+    "7 2", "12,5", "-.75x", "1e400", "-1e400", "1e-400", "0.0000e999", "12345678901234567890123", "inf",
+    "-Infinity", "nan", "",  "abc", "-", "+", "+-5", "-+5", "--5", ".", "-.", "e5", " ", ",5",
+};
+
+void ExpectAsStrtod(std::string_view text) {
+  SCOPED_TRACE(std::string(text));
+  const std::string copy(text);
+  char* stop = nullptr;
+  const double expected = std::strtod(copy.c_str(), &stop);
+  const auto taken = static_cast<std::size_t>(stop - copy.c_str());
+  std::size_t used = 99;
+  const std::optional<double> value = text::LeadingDecimal(text, &used);
+  EXPECT_EQ(used, taken);
+  ASSERT_EQ(value.has_value(), taken > 0);
+  if (!value) return;
+  if (std::isnan(expected)) {
+    EXPECT_TRUE(std::isnan(*value));
+  } else {
+    EXPECT_EQ(*value, expected);
+    EXPECT_EQ(std::signbit(*value), std::signbit(expected));
+  }
+}
+
+TEST(TextUtil, LeadingDecimalReadsAsStrtodInTheCLocale) {
+  ASSERT_EQ(std::string(std::localeconv()->decimal_point), ".");
+  for (const std::string_view text : DecimalTexts) ExpectAsStrtod(text);
+  // No hexadecimal form: the 0 before the x.
+  std::size_t used = 0;
+  EXPECT_EQ(text::LeadingDecimal("0x10", &used), 0.0);
+  EXPECT_EQ(used, 1u);
+  EXPECT_FALSE(text::LeadingDecimal("x", &used));
+  EXPECT_EQ(used, 0u);
+}
+
+TEST(TextUtil, LeadingDecimalIsTheSameInALocaleWithADecimalComma) {
+  std::vector<std::optional<double>> inC;
+  for (const std::string_view text : DecimalTexts) inC.push_back(text::LeadingDecimal(text));
+  test::CommaDecimalLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << test::CommaDecimalLocale::Name << " is not available";
+  // The C library now reads "1.5" as 1: the locale is in force.
+  EXPECT_EQ(std::strtod("1.5", nullptr), 1.0);
+  EXPECT_EQ(std::strtod("1,5", nullptr), 1.5);
+  for (std::size_t i = 0; i < std::size(DecimalTexts); ++i) {
+    SCOPED_TRACE(std::string(DecimalTexts[i]));
+    const std::optional<double> now = text::LeadingDecimal(DecimalTexts[i]);
+    ASSERT_EQ(now.has_value(), inC[i].has_value());
+    if (now && !std::isnan(*now)) {
+      EXPECT_EQ(*now, *inC[i]);
+    }
+  }
+  EXPECT_EQ(text::LeadingDecimal("12.6"), 12.6);
 }
 
 }  // namespace
