@@ -333,6 +333,15 @@ bool DmfGenerationWindow::eventFilter(QObject* watched, QEvent* event) {
   if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && isActiveWindow()) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Alt && !key->isAutoRepeat()) SetRevertMode(type == QEvent::KeyPress);
+    // No button is a default (Enter in a field only leaves it); Enter on a
+    // focused button presses that button.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0)
+      for (QPushButton* button : {chooseButton_, editButton_, saveData_, closeButton_, generateButton_})
+        if (watched == button) {
+          if (type == QEvent::KeyPress && button->isEnabled()) button->click();
+          return true;
+        }
   } else if (type == QEvent::WindowDeactivate && watched == this) {
     SetRevertMode(false);
   } else if (type == QEvent::FocusOut) {

@@ -187,8 +187,12 @@ class DmfGenerationWindowTest : public QObject {
     QCOMPARE(w.Values().PixelGridWidth, 120);
     QVERIFY(w.isVisible());
     QCOMPARE(w.CloseButton()->text(), QStringLiteral("Close"));
-    // Without Alt the button closes.
-    QTest::keyClick(w.CloseButton(), Qt::Key_Space);
+    // Enter on a focused button presses it; without Alt Close closes.
+    w.SaveDataButton()->setFocus();
+    QTest::keyClick(w.SaveDataButton(), Qt::Key_Return);
+    QVERIFY(ReadAll(File("ALTR.DMF")).find("DMFSlantDot = 0") != std::string::npos);  // saved all ten keys
+    w.CloseButton()->setFocus();
+    QTest::keyClick(w.CloseButton(), Qt::Key_Enter);
     QTRY_VERIFY(!w.isVisible());
     QVERIFY(!w.ImportFlag());
   }
