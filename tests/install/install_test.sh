@@ -34,6 +34,9 @@ mkdir -p "$home"
 font=$p/share/vorn/sample/VornTM-TestFont.pfb
 run() { env -u VORN_BIN_DIR -u LD_LIBRARY_PATH VORN_HOME="$home" XDG_RUNTIME_DIR="$work/run" "$@"; }
 mkdir -m 700 "$work/run"
+# LeakSanitizer cannot run under ptrace; the sanitizer build's leak checks
+# are off for the traced runs only.
+traced() { run env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace "$@"; }
 
 run "$p/bin/vorn-cli" info "$font" >"$work/info.txt" 2>&1 || { cat "$work/info.txt"; fail "vorn-cli info"; }
 grep -q "CharStrings" "$work/info.txt" || fail "vorn-cli info printed no CharStrings line"
@@ -45,7 +48,7 @@ grep -q "% the installed copy" "$work/sample.ps" || fail "the sample page is not
 
 # Nothing of the source or build tree is opened, looked at or loaded.
 if command -v strace >/dev/null; then
-  run strace -f -qq -e trace=%file -o "$work/trace.txt" "$p/bin/vorn-cli" sample "$font" -o "$work/sample2.ps" >/dev/null 2>&1 \
+  traced -f -qq -e trace=%file -o "$work/trace.txt" "$p/bin/vorn-cli" sample "$font" -o "$work/sample2.ps" >/dev/null 2>&1 \
     || fail "vorn-cli sample under strace"
   if grep -F -e "\"$source" -e "\"$build" "$work/trace.txt"; then fail "the installed vorn-cli looked into the source or build tree"; fi
 fi
@@ -66,7 +69,7 @@ if [ $gui = 1 ]; then
   run "$p/bin/vorn" --render /A -o "$work/a.png" "$font" >"$work/render.txt" 2>&1 || { cat "$work/render.txt"; fail "vorn --render"; }
   [ "$(head -c 8 "$work/a.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "vorn --render wrote no PNG"
   if command -v strace >/dev/null; then
-    run strace -f -qq -e trace=%file -o "$work/trace2.txt" "$p/bin/vorn" --render /A -o "$work/b.png" "$font" >/dev/null 2>&1 \
+    traced -f -qq -e trace=%file -o "$work/trace2.txt" "$p/bin/vorn" --render /A -o "$work/b.png" "$font" >/dev/null 2>&1 \
       || fail "vorn --render under strace"
     if grep -F -e "\"$source" -e "\"$build" "$work/trace2.txt"; then fail "the installed vorn looked into the source or build tree"; fi
   fi
