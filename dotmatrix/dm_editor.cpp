@@ -1,7 +1,9 @@
 #include "dotmatrix/dm_editor.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <stdexcept>
 
 #include "core/encoding.h"
@@ -19,6 +21,15 @@ constexpr std::string_view CrLf = "\r\n";
 std::string TrimmedName(const std::string& line) { return std::string(text::TrimRight(line, text::Spaces)); }
 
 double ClampMetric(double value) { return std::clamp(value, DmfMetricMin, DmfMetricMax); }
+
+// Whether anything stands at path, a dangling link too. A name that
+// cannot be looked at counts as taken: only a plain "no such file" may be
+// taken for a new file.
+bool NameTaken(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  return status.type() != std::filesystem::file_type::not_found;
+}
 
 bool IsNameCharacter(char c) {
   return text::IsDigit(c) || c == '.' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -62,8 +73,10 @@ void DmEditor::Open() {
   Clear();
   baseline_ = DmDefaultBaseline;
   const std::optional<std::string> bytes = ReadDmfBytes(path_);
+  fileUnread_ = !bytes && NameTaken(path_);
   if (!bytes) {
-    status_ = std::string(dmf_messages::FileNotFoundPrefix) + path_ + std::string(dmf_messages::FileNotFoundSuffix);
+    status_ = std::string(dmf_messages::FileNotFoundPrefix) + path_ +
+              std::string(fileUnread_ ? dmf_messages::FileUnreadSuffix : dmf_messages::FileNotFoundSuffix);
   } else {
     document_ = ReadDmfText(*bytes);
     selected_.assign(document_.Chars.size(), false);
@@ -96,7 +109,13 @@ bool DmEditor::Reopen() {
 }
 
 bool DmEditor::Save() {
+  // The empty list shown for a file that could not be read is no copy of it.
+  if (fileUnread_ &&
+      host_.MessageBox(path_ + std::string(dmf_messages::ReplaceUnread), mb::YesNo | mb::IconExclamation | mb::DefButton2,
+                       dmf_messages::EditorTitle) != answer::Yes)
+    return false;
   if (!SaveDmfFile(document_, path_, host_)) return false;
+  fileUnread_ = false;
   changed_ = 0;
   return true;
 }
@@ -107,7 +126,7 @@ bool DmEditor::ConfirmDiscard() {
                                       mb::YesNoCancel | mb::IconQuestion, dmf_messages::ChangedTitle);
   if (answer == answer::Yes) {
     Save();
-    return changed_ == 0;  // a failed save counts as Cancel
+    return changed_ == 0;  // a failed or declined save counts as Cancel
   }
   return answer == answer::No;
 }

@@ -45,15 +45,22 @@ class DmEditor {
   std::string FileName() const;
 
   // --- the file ---
-  // Reads the file into an empty editor (no question first).
+  // Reads the file into an empty editor (no question first). A missing file
+  // opens empty (Save creates it); one that is there but cannot be read
+  // opens empty too and is reported as such.
   void Open();
   // The save prompt, then Open; false when the user cancelled.
   bool Reopen();
   // Writes the file; false (the message shown, DmfChanged kept) on failure.
+  // Over a file that Open found but could not read it asks first; No
+  // writes nothing and returns false.
   bool Save();
   // The save prompt before closing or Reopen: true when the window may go on.
   bool ConfirmDiscard();
   int Changed() const { return changed_; }
+  // Whether the file was there when Open ran but could not be read, and
+  // has not been replaced by a Save since.
+  bool FileUnread() const { return fileUnread_; }
 
   // --- the list ---
   int Count() const { return static_cast<int>(document_.Chars.size()); }
@@ -151,6 +158,7 @@ class DmEditor {
   int cursorColumn_ = 0;
   int cursorRow_ = 0;
   int changed_ = 0;
+  bool fileUnread_ = false;
   int strokeMode_ = 0;  // 0 none, 1 setting, 2 clearing
   std::string status_;
 };

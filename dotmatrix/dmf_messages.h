@@ -7,6 +7,11 @@ namespace vorn::dmf_messages {
 
 inline constexpr std::string_view FileNotFoundPrefix = "File '";   // + path
 inline constexpr std::string_view FileNotFoundSuffix = "' not found";
+// Ours: a file that is there but was not read (no permission, too large,
+// no plain file) is never taken for a new one.
+inline constexpr std::string_view FileUnreadSuffix = "' could not be read";  // FileNotFoundPrefix + path +
+inline constexpr std::string_view ReplaceUnread =
+    "\nThis file exists but could not be read.\nDo you want to replace it with the characters shown here?";  // path +
 inline constexpr std::string_view ErrorSaving = "Error saving file ";  // + path
 inline constexpr std::string_view EllipseSize = "Dot width and dot height must be a multiple of 4";
 inline constexpr std::string_view LemonSize = "Dot width and dot height must be even numbers";

@@ -1,6 +1,9 @@
 // The dot matrix editor's commands, keys and file handling, without widgets.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -97,6 +100,123 @@ TEST_F(DmEditorTest, AMissingFileIsReportedInTheStatusLine) {
   EXPECT_EQ(e.Count(), 0);
   EXPECT_EQ(e.GridColumns(), 12);
   EXPECT_EQ(e.GridRows(), 16);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(DmEditorTest, SavingAfterAMissingFileCreatesItWithoutAQuestion) {
+  DmEditor e(dir.File("NONE.DMF"), host);
+  e.Open();
+  EXPECT_FALSE(e.FileUnread());
+  host.inputs = {std::string("N")};
+  e.NewCharacter();
+  host.messages.clear();  // the name's input box
+  ASSERT_TRUE(e.Save());
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_NE(dir.Read("NONE.DMF").find("\"/N"), std::string::npos);
+}
+
+// What stands at the file's name instead of a file the editor can read.
+enum class Unreadable { Folder, Fifo, TooLarge, NoPermission, DanglingLink };
+
+struct UnreadableCase {
+  const char* name;
+  Unreadable kind;
+};
+
+class DmEditorUnreadableTest : public DmEditorTest, public ::testing::WithParamInterface<UnreadableCase> {
+ protected:
+  // Puts the case's obstacle at FONT.DMF; false when this system cannot
+  // make it one (the superuser reads any file).
+  bool MakeObstacle() {
+    const std::string path = dir.File("FONT.DMF");
+    switch (GetParam().kind) {
+      case Unreadable::Folder:
+        return ::mkdir(path.c_str(), 0700) == 0;
+      case Unreadable::Fifo:
+        return ::mkfifo(path.c_str(), 0600) == 0;
+      case Unreadable::TooLarge: {
+        dir.Write("FONT.DMF", ThreeChars);
+        // Sparse: the size is past the reader's limit, the disk holds a block.
+        return ::truncate(path.c_str(), static_cast<off_t>(DmfMaxFileBytes) + 1) == 0;
+      }
+      case Unreadable::NoPermission:
+        dir.Write("FONT.DMF", ThreeChars);
+        return ::chmod(path.c_str(), 0200) == 0 && ::access(path.c_str(), R_OK) != 0;
+      case Unreadable::DanglingLink:
+        return ::symlink(dir.File("GONE.DMF").c_str(), path.c_str()) == 0;
+    }
+    return false;
+  }
+  // What is at the name, to see that it is untouched.
+  std::string Fingerprint() const {
+    struct stat info {};
+    if (::lstat(dir.File("FONT.DMF").c_str(), &info) != 0) return "nothing";
+    return std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " + std::to_string(info.st_ino);
+  }
+};
+
+TEST_P(DmEditorUnreadableTest, IsReportedAsUnreadAndNeverSavedOverWithoutAsking) {
+  if (!MakeObstacle()) GTEST_SKIP() << "cannot make the case here";
+  const std::string before = Fingerprint();
+  DmEditor e(dir.File("FONT.DMF"), host);
+  e.Open();
+  EXPECT_EQ(e.Status(), "File '" + dir.File("FONT.DMF") + "' could not be read");
+  EXPECT_TRUE(e.FileUnread());
+  EXPECT_EQ(e.Count(), 0);
+  EXPECT_TRUE(host.messages.empty());
+
+  host.inputs = {std::string("N")};
+  e.NewCharacter();
+  ASSERT_EQ(e.Changed(), 1);
+  host.messages.clear();  // the name's input box
+  // Save: the question, No writes nothing.
+  host.answers = {answer::No};
+  EXPECT_FALSE(e.Save());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, dir.File("FONT.DMF") +
+                                       "\nThis file exists but could not be read.\n"
+                                       "Do you want to replace it with the characters shown here?");
+  EXPECT_EQ(host.messages[0].style, mb::YesNo | mb::IconExclamation | mb::DefButton2);
+  EXPECT_EQ(host.messages[0].title, "Vorn(DM) - Dot Matrix Font Editor");
+  EXPECT_EQ(e.Changed(), 1);
+  // The closing prompt's Yes asks the same; No there keeps the window open.
+  host.answers = {answer::Yes, answer::No};
+  EXPECT_FALSE(e.ConfirmDiscard());
+  EXPECT_EQ(host.messages.size(), 3u);
+  EXPECT_EQ(host.messages[2].text, host.messages[0].text);
+  EXPECT_EQ(e.Changed(), 1);
+  EXPECT_EQ(Fingerprint(), before);
+  // Reopen reads (and fails) again; the file is still not taken for a new one.
+  host.answers = {answer::No};
+  ASSERT_TRUE(e.Reopen());
+  EXPECT_TRUE(e.FileUnread());
+  EXPECT_EQ(Fingerprint(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, DmEditorUnreadableTest,
+                         ::testing::Values(UnreadableCase{"Folder", Unreadable::Folder},
+                                           UnreadableCase{"Fifo", Unreadable::Fifo},
+                                           UnreadableCase{"TooLarge", Unreadable::TooLarge},
+                                           UnreadableCase{"NoPermission", Unreadable::NoPermission},
+                                           UnreadableCase{"DanglingLink", Unreadable::DanglingLink}),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+TEST_F(DmEditorTest, AnUnreadFileIsReplacedOnceTheUserAgrees) {
+  dir.Write("FONT.DMF", ThreeChars);
+  ASSERT_EQ(::truncate(dir.File("FONT.DMF").c_str(), static_cast<off_t>(DmfMaxFileBytes) + 1), 0);
+  DmEditor e(dir.File("FONT.DMF"), host);
+  e.Open();
+  ASSERT_TRUE(e.FileUnread());
+  host.inputs = {std::string("N")};
+  e.NewCharacter();
+  host.answers = {answer::Yes};
+  ASSERT_TRUE(e.Save());
+  EXPECT_FALSE(e.FileUnread());
+  EXPECT_EQ(e.Changed(), 0);
+  EXPECT_EQ(dir.Read("FONT.DMF"), "\r\n\r\n\"/N\"\r\n\r\n");
+  // The file is the editor's own now: the next save asks nothing.
+  host.messages.clear();
+  ASSERT_TRUE(e.Save());
   EXPECT_TRUE(host.messages.empty());
 }
 

@@ -15,11 +15,17 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/ui/about_window.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_host.h"
 #include "dotmatrix/dm_editor.h"
+#include "dotmatrix/dmf_limits.h"
 #include "dotmatrix/ui/dm_editor_window.h"
 #include "dotmatrix/ui/dm_grid_widget.h"
 #include "dotmatrix/ui/dm_preview_widget.h"
@@ -137,6 +143,48 @@ class DmEditorWindowTest : public QObject {
     QVERIFY(!window_->Grid()->isEnabled());
     QCOMPARE(window_->ColumnsLabel()->text(), QStringLiteral("12"));
     QCOMPARE(window_->RowsLabel()->text(), QStringLiteral("16"));
+  }
+
+  // A file that is there but too large to read: reported as unread, and
+  // neither Save nor the closing prompt's Yes writes over it unasked.
+  void anUnreadFileIsNotSavedOverWithoutAsking() {
+    dir_.Write("FONT.DMF", Font);
+    const std::string path = dir_.File("FONT.DMF");
+    const auto size = static_cast<off_t>(DmfMaxFileBytes) + 1;
+    QCOMPARE(::truncate(path.c_str(), size), 0);
+    host_ = test::ScriptedHost();
+    window_ = std::make_unique<DmEditorWindow>(path, host_);
+    window_->Open();
+    DmEditorWindow& w = *window_;
+    QCOMPARE(w.StatusLine()->text(), QString::fromStdString("File '" + path + "' could not be read"));
+    QCOMPARE(w.List()->count(), 0);
+
+    host_.inputs = {std::string("N")};
+    w.Action("character.new")->trigger();
+    QCOMPARE(ListTexts(), (QStringList{"/N"}));
+    host_.messages.clear();  // the name's input box
+    const std::string question =
+        path + "\nThis file exists but could not be read.\nDo you want to replace it with the characters shown here?";
+    host_.answers = {answer::No};
+    w.Action("file.save")->trigger();
+    QCOMPARE(host_.MessageTexts(), std::vector<std::string>{question});
+    QCOMPARE(w.Editor().Changed(), 1);
+
+    QSignalSpy closed(&w, &DmEditorWindow::Closed);
+    host_.answers = {answer::Yes, answer::No};
+    w.Action("file.exit")->trigger();
+    QVERIFY(w.isVisible());
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(host_.MessageTexts().back(), question);
+    struct stat info {};
+    QCOMPARE(::stat(path.c_str(), &info), 0);
+    QCOMPARE(info.st_size, size);
+
+    host_.answers = {answer::Yes};
+    w.Action("file.save")->trigger();
+    QCOMPARE(w.Editor().Changed(), 0);
+    QVERIFY(!w.Editor().FileUnread());
+    QCOMPARE(dir_.Read("FONT.DMF"), std::string("\r\n\r\n\"/N\"\r\n\r\n"));
   }
 
   void theCellsFillTheWindow() {
