@@ -757,6 +757,9 @@ void MainWindow::LeaveMetricsEditor() {
   LayoutPass();
   listing_->setFocus(Qt::OtherFocusReason);
   ListingEntered();
+  // The last pair's amount or a metrics command's message is no status of
+  // the listing: the line shown again posts its own.
+  host_->SetStatus("");
   Redisplay();
   Action("edit.metricsEditor")->setText(FromEngine(app_msg::MetricsEditorEntry));
   ApplyMenuGroups();

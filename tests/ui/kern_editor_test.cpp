@@ -132,6 +132,47 @@ class KernEditorTest : public QObject {
     QCOMPARE(w->Session().Metrics().MetricsChanged, 0);
   }
 
+  // Back in the font editor the status line holds what the selected line
+  // shows of its own, not the amount of the pair drawn last nor a metrics
+  // command's message.
+  void leavingShowsTheListingsStatusForTheSelectedLine() {
+    auto w = Start({{'A', 'V', -80}, {'T', 'o', 20}});
+    if (!w) QSKIP("fonts-urw-base35 is not installed");
+    const vorn::FontModel& font = w->Session().Font();
+    int line = -1;
+    for (int k = font.CharStringsLine + 1; k < font.LineCount(); ++k)
+      if (font.IsCharStringLine(k) && font.LineText(k) == "/A") line = k;
+    QVERIFY(line >= 0);
+    w->SelectLine(line);
+    w->Host().SetStatus("");
+    w->ShowLine(line);
+    const QString own = Status(*w);
+    QTRY_VERIFY(!w->Host().BusyEndedRecently());
+
+    struct Case {
+      const char* name;
+      bool byEsc;
+      bool junk;  // a metrics command's message left in the status line
+    };
+    for (const Case& c : {Case{"Ctrl+K", false, false}, Case{"Esc", true, false}, Case{"after a command", false, true}}) {
+      QTest::keyClick(w->Listing(), Qt::Key_K, Qt::ControlModifier);
+      QVERIFY2(w->Session().InMetricsEditor(), c.name);
+      Key(*w, Qt::Key_Down);
+      QCOMPARE(Status(*w), QStringLiteral("20"));
+      if (c.junk) {
+        w->Action("metrics.deleteJunkPairs")->trigger();
+        QVERIFY2(Status(*w).endsWith(QStringLiteral("pair(s) removed")), c.name);
+      }
+      if (c.byEsc)
+        Key(*w, Qt::Key_Escape);
+      else
+        Key(*w, Qt::Key_K, Qt::ControlModifier);
+      QVERIFY2(!w->Session().InMetricsEditor(), c.name);
+      QCOMPARE(w->Session().Listing().CurrentLine, line);
+      QCOMPARE(Status(*w), own);
+    }
+  }
+
   // A list emptied behind the editor's back (a new character set) is filled
   // again from the image on entering, whatever the widget showed before.
   void enteringShowsTheMetricDataNotTheOldRows() {
