@@ -14,6 +14,8 @@
 #include "pack/pack_observer.h"
 #include "pack/pack_record_file.h"
 #include "pack/pack_rendering.h"
+#include "pack/standard_subrs.h"
+#include "pack/subr_nesting.h"
 
 namespace vorn {
 
@@ -115,17 +117,22 @@ PackFontOutcome PackFont(FontModel& font, Host& host, const PackCoreSettings& se
   input.Observer = observer;
   for (int line = font.CharStringsLine + 1; line <= font.LastCharStringLine; ++line)
     input.CharStringTexts.push_back(font.LineText(line));
-  // The core shows the ranking list as it starts and hides it at its end;
-  // said here too, the list is never left on the screen by a core that
-  // ended early.
-  if (observer) observer->ShowRanking();
+  // The core shows the ranking list as it starts and hides it at its end,
+  // however it ends.
   outcome.Core = RunPackCore(input, host, status);
-  if (observer) observer->HideRanking();
   status.Clear();
   if (outcome.Core.Finished && searchFinished) searchFinished();
   if (!outcome.Core.Written) return stop();
+  // The core's calls may nest deeper than a font program allows: inlined
+  // down to the limit before the records are written back and rendered.
+  outcome.Records = outcome.Core.Records;
+  PackedCode code;
+  if (ReadPackedCode(outcome.Records, code)) {
+    outcome.Nesting = LimitSubrNesting(code, input.Settings.Keep ? font.SubrCount : StandardSubrCount);
+    if (outcome.Nesting.Inlined > 0) outcome.Records = WritePackedCode(code);
+  }
   PackFile writtenBack(outcome.RecordPath, host);
-  if (!writtenBack.Open() || !writtenBack.WriteAndClose(outcome.Core.Records)) {
+  if (!writtenBack.Open() || !writtenBack.WriteAndClose(outcome.Records)) {
     outcome.WriteFailed = true;
     return stop();
   }
@@ -137,7 +144,7 @@ PackFontOutcome PackFont(FontModel& font, Host& host, const PackCoreSettings& se
     return stop();
   }
   Report(observer, "rendering", 0, outcome.Core.SubrCount + font.CharStringCount, outcome.Core.SubrCount);
-  const std::string text = RenderPackRecords(font, outcome.Core.Records, host, status, observer);
+  const std::string text = RenderPackRecords(font, outcome.Records, host, status, observer);
   if (!codeText.WriteAndClose(text)) {
     outcome.WriteFailed = true;
     return stop();

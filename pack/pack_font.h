@@ -10,6 +10,7 @@
 
 #include "pack/code_text_import.h"
 #include "pack/pack_core.h"
+#include "pack/subr_nesting.h"
 
 namespace vorn {
 
@@ -22,8 +23,12 @@ struct PackFontOutcome {
   // A file could not be written (its message shown); nothing was imported.
   bool WriteFailed = false;
   PackCoreResult Core;
+  // The core's records with the calls nested too deep inlined: what the
+  // record file holds afterwards and what is rendered.
+  std::string Records;
+  NestingLimit Nesting;
   CodeTextImport Import;
-  std::string RecordPath;    // the record file as the core wrote it back
+  std::string RecordPath;    // the record file as written back
   std::string CodeTextPath;  // the code text file imported
   // The bytes of every subroutine and charstring body before and after.
   std::size_t BodyBytesBefore = 0;

@@ -44,5 +44,11 @@ inline constexpr int RecordChunk = 16000;
 // A record's name field.
 inline constexpr int RecordNameBytes = 16;
 inline constexpr unsigned char RecordFillerByte = 250;
+// Subroutine calls a charstring may nest (Type 1's limit); the packed font
+// keeps to it.
+inline constexpr int MaxSubrNesting = 10;
+// A charstring whose calls are followed deeper than this is left as it is
+// (a loop of calls).
+inline constexpr int NestingTraceGuard = 64;
 
 }  // namespace vorn::pack_limits

@@ -57,23 +57,28 @@ PackRecordReader::Record PackRecordReader::TakeRecord() {
   Record record;
   const std::size_t start = std::min(position_, bytes_.size());
   const std::string_view chunk = bytes_.substr(start, pack_limits::RecordChunk);
-  std::string end(NameBytes, Filler);
-  end += '/';
-  const std::size_t p = chunk.find(end);
-  if (p == std::string_view::npos) {
+  // The record's end is its EndToken followed by filler, looked for at token
+  // starts only: a byte search also finds it across two tokens (7700 -1408
+  // holds the EndToken's bytes and a filler byte) or in a run of tokens
+  // -1286 ahead of a "/", and cut the record there. EndToken never stands
+  // inside a token string, so the first token-aligned one is the end; the
+  // filler that follows it has the length the writer gives it, and the next
+  // record (or the file's "/") must begin within the chunk.
+  const char16_t endToken = TokenChar(token::EndToken);
+  std::string endMark = TokenBytes(TokenView(&endToken, 1));
+  endMark.append(2, Filler);
+  std::size_t e = 0;
+  while (e + endMark.size() <= chunk.size() && chunk.substr(e, endMark.size()) != endMark) e += 2;
+  const std::size_t next = e + 2 + (30 - e % 16);
+  const bool whole = e + endMark.size() <= chunk.size() && next < chunk.size() && chunk[next] == '/' &&
+                     chunk.find_first_not_of(Filler, e + 2) == next;
+  if (!whole) {
     position_ = start + chunk.size();
     return record;
   }
   record.Found = true;
-  // The record's string runs 5 bytes into the 16 of the end mark found; the
-  // next record begins right after the mark's filler.
-  const std::string_view item = chunk.substr(0, p + 5);
-  position_ = start + p + NameBytes;
-  const char16_t endToken = TokenChar(token::EndToken);
-  std::string endMark = TokenBytes(TokenView(&endToken, 1));
-  endMark.append(2, Filler);
-  const std::size_t e = item.find(endMark);
-  if (e != std::string_view::npos) record.Tokens = TokensFromBytes(item.substr(0, e));
+  record.Tokens = TokensFromBytes(chunk.substr(0, e));
+  position_ = start + next;
   return record;
 }
 

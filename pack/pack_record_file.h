@@ -34,7 +34,8 @@ inline void EndPackRecords(std::string& file) { file += '/'; }
 
 // Reads records back as the packer does, from a position in the file's
 // bytes: the name field first, then a chunk of at most RecordChunk bytes in
-// which the record's end (sixteen bytes 250 followed by "/") is looked for.
+// which the record's end (its EndToken at a token start, the filler, and the
+// "/" that begins the next record or ends the file) is looked for.
 class PackRecordReader {
  public:
   explicit PackRecordReader(std::string_view bytes) : bytes_(bytes) {}
@@ -49,7 +50,8 @@ class PackRecordReader {
   struct Record {
     // False when the end was not within the chunk: the item stays empty.
     bool Found = false;
-    // The tokens up to the first EndToken followed by two bytes 250.
+    // The tokens before the first token-aligned EndToken followed by two
+    // bytes 250.
     TokenString Tokens;
   };
   // Reads the record after its name field and moves to the next record.

@@ -525,6 +525,48 @@ TEST(PackCoreObserver, TheRankingListIsShownFirstAndHiddenLastAndSentOnlyWhenItC
   }
 }
 
+// The round empties the list as it orders its matches, before any code is
+// replaced: the window is told so at the first poll after it, in both cores.
+TEST(PackCoreObserver, TheListIsEmptyWhileARoundReplacesCode) {
+  // The list and the status line as each poll found them.
+  class Watcher : public PackObserver {
+   public:
+    explicit Watcher(const ScriptedHost& host) : host_(host) {}
+    void RankingChanged(const std::vector<std::string>& texts) override { list = texts; }
+    void Progress(const PackProgress&) override { seen.push_back({host_.status, list.size()}); }
+    std::vector<std::string> list;
+    std::vector<std::pair<std::string, std::size_t>> seen;
+
+   private:
+    const ScriptedHost& host_;
+  };
+  for (const auto& settings : {PackCoreSettings{4, 3, false}, PackCoreSettings{5, 0, true}, PackCoreSettings{8, 2, false}}) {
+    FontInput in = InputOf(RepeatingFont(), settings);
+    in.Input.Records = in.Records;
+    std::vector<std::vector<std::pair<std::string, std::size_t>>> runs;
+    for (const Core core : {RunPackCore, RunPackCoreReference}) {
+      ScriptedHost host;
+      Watcher watcher(host);
+      PackCoreInput input = in.Input;
+      input.Observer = &watcher;
+      PackStatusFlag status(host);
+      ASSERT_TRUE(core(input, host, status).Written);
+      int replacing = 0;
+      bool listed = false;
+      for (const auto& [text, entries] : watcher.seen) {
+        if (entries > 0) listed = true;
+        if (text.rfind("Replacing code to subr call", 0) != 0) continue;
+        ++replacing;
+        EXPECT_EQ(entries, 0u) << text;
+      }
+      EXPECT_TRUE(listed);
+      EXPECT_GT(replacing, 0);
+      runs.push_back(watcher.seen);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+  }
+}
+
 TEST(PackCoreObserver, AnAbandonedCoreHidesTheListItShowed) {
   std::string records;
   for (int k = 0; k < 5; ++k) AppendPackRecord(records, SubrRecordName(k), Tokens({token::Return}));

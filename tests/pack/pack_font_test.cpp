@@ -134,7 +134,8 @@ TEST(PackFontStages, LeavesTheRecordFileAndTheCodeTextFileAndTellsTheObserver) {
 
   // The record file as the core wrote it back, the code text as imported.
   EXPECT_EQ(outcome.RecordPath, dir.File("~VORNTM.TMP"));
-  EXPECT_EQ(test::ReadFileBytes(outcome.RecordPath), outcome.Core.Records);
+  EXPECT_EQ(test::ReadFileBytes(outcome.RecordPath), outcome.Records);
+  EXPECT_EQ(outcome.Records, outcome.Core.Records);  // no call nested too deep
   const std::string text = test::ReadFileBytes(dir.File("VORNTM2.TXT"));
   EXPECT_EQ(text.rfind("Subroutine_00000\r\n", 0), 0u);
   EXPECT_NE(text.find("CharString_/C\r\n"), std::string::npos);
@@ -150,9 +151,12 @@ TEST(PackFontStages, LeavesTheRecordFileAndTheCodeTextFileAndTellsTheObserver) {
   EXPECT_EQ(observer.stages[observer.stages.size() - 2], "rendering");
   EXPECT_EQ(observer.stages.back(), "importing");
   EXPECT_EQ(observer.last["rendering"].Done, font.SubrCount + 3);
-  ASSERT_FALSE(observer.events.empty());
+  // The list is shown once as the core starts and hidden once as it ends.
+  ASSERT_GE(observer.events.size(), 2u);
   EXPECT_EQ(observer.events.front(), "show");
   EXPECT_EQ(observer.events.back(), "hide");
+  EXPECT_EQ(std::count(observer.events.begin(), observer.events.end(), "show"), 1);
+  EXPECT_EQ(std::count(observer.events.begin(), observer.events.end(), "hide"), 1);
 }
 
 TEST(PackFontStages, EscWhileConvertingLeavesTheFontAsItWas) {
@@ -182,10 +186,12 @@ TEST(PackFontStages, EscInTheCoreStillImportsWhatWasDone) {
     const FontModel was = font;
     test::TempDir dir;
     EscAt host(step);
+    Recorder observer;
     int finished = 0;
     const PackFontOutcome outcome =
-        PackFont(font, host, Short(), dir.path(), "VORNTM1.TXT", nullptr, [&] { ++finished; });
+        PackFont(font, host, Short(), dir.path(), "VORNTM1.TXT", &observer, [&] { ++finished; });
     EXPECT_TRUE(host.Pressed()) << step;
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"show", "hide"})) << step;
     ASSERT_TRUE(outcome.Imported) << step;
     EXPECT_FALSE(outcome.Core.Finished) << step;
     EXPECT_EQ(finished, 0) << step;

@@ -13,6 +13,7 @@
 #include "pack/pack_conversion.h"
 #include "pack/pack_core_reference.h"
 #include "pack/pack_font.h"
+#include "pack/pack_limits.h"
 #include "pack/pack_record_file.h"
 #include "pack/standard_subrs.h"
 #include "tests/glyph/freetype_outline.h"
@@ -69,6 +70,70 @@ TEST(PackRecordFile, RecordsAreMultiplesOfSixteenWithTheirFillerAndReadBack) {
     EXPECT_TRUE(r.Found);
     EXPECT_EQ(r.Tokens, strings[n]) << n;
   }
+  EXPECT_EQ(reader.PeekName(), "/");
+}
+
+// A record's end is looked for at token starts only: byte runs that look like
+// the end across two tokens, or like the filler and the next record's "/",
+// are code and read back with the rest.
+TEST(PackRecordFile, EveryTokenValueReadsBackWholeWhereverItsBytesLookLikeAnEnd) {
+  const PackToken end = token::EndToken;
+  std::string file;
+  std::vector<TokenString> strings;
+  for (int value = 0; value <= 0xFFFF; ++value) {
+    const PackToken v = CharToken(static_cast<char16_t>(value));
+    if (v == end) continue;
+    // 7700 -1408 250: the bytes 1E 80 FA FA at an odd offset; eight -1286
+    // and 47: sixteen bytes 250 and "/".
+    TokenString s = Tokens({v, 7700, v, -1408, 250, v});
+    s += TokenString(8, TokenChar(-1286));
+    s += TokenChar(47);
+    s += TokenChar(v);
+    s += Tokens({7700, -1408, 250});
+    strings.push_back(s.substr(0, static_cast<std::size_t>(value % 17)));
+    strings.push_back(s);
+  }
+  for (std::size_t k = 0; k < strings.size(); ++k) AppendPackRecord(file, SubrRecordName(static_cast<int>(k)), strings[k]);
+  EndPackRecords(file);
+  PackRecordReader reader(file);
+  for (std::size_t k = 0; k < strings.size(); ++k) {
+    ASSERT_TRUE(reader.TakeName(SubrRecordName(static_cast<int>(k)))) << k;
+    const PackRecordReader::Record r = reader.TakeRecord();
+    ASSERT_TRUE(r.Found) << k;
+    ASSERT_EQ(r.Tokens, strings[k]) << k;
+  }
+  EXPECT_EQ(reader.PeekName(), "/");
+}
+
+TEST(PackRecordFile, ARecordWithoutItsEndWithinTheChunkIsNotFound) {
+  struct Case {
+    const char* What;
+    std::string Record;
+  };
+  std::string whole;
+  AppendPackRecord(whole, SubrRecordName(0), Tokens({7700, -1408, 250, 10}));
+  const std::string body = whole.substr(16);
+  std::string shortFiller = body;
+  shortFiller.erase(shortFiller.size() - 1);
+  std::string longRecord = TokenBytes(TokenString(pack_limits::RecordChunk / 2, TokenChar(3)));
+  std::string tail;
+  AppendPackRecord(tail, SubrRecordName(0), TokenString());
+  longRecord += tail.substr(16);
+  const std::vector<Case> cases = {
+      {"no next record", body},
+      {"filler one byte short", shortFiller + "/"},
+      {"end beyond the chunk", longRecord + "/"},
+      {"odd end only", std::string("\x14\x1E\x80\xFA\xFA\xFA", 6) + std::string(30, static_cast<char>(250)) + "/"},
+  };
+  for (const Case& c : cases) {
+    PackRecordReader reader(c.Record);
+    EXPECT_FALSE(reader.TakeRecord().Found) << c.What;
+  }
+  const std::string ended = body + "/";
+  PackRecordReader reader(ended);
+  const PackRecordReader::Record r = reader.TakeRecord();
+  EXPECT_TRUE(r.Found);
+  EXPECT_EQ(r.Tokens, Tokens({7700, -1408, 250, 10}));
   EXPECT_EQ(reader.PeekName(), "/");
 }
 
@@ -253,6 +318,25 @@ TEST(PackCore, KeptSubroutinesStayAndAreCalledWhereTheirCodeWasInline) {
   EXPECT_EQ(Text(font, 0), "0 500 hsbw 1 1 rmoveto 5 callsubr closepath endchar ");
   EXPECT_EQ(Text(font, 1), "0 500 hsbw 2 2 rmoveto 5 callsubr closepath endchar ");
   EXPECT_EQ(Same(Outlines(font), before), "");
+}
+
+// Code whose bytes hold a record's end mark off the token grid goes through
+// the core and the rendering whole, in every mode.
+TEST(PackFontCommand, CodeThatLooksLikeARecordEndIsPackedWhole) {
+  const std::string code = "0 500 hsbw 7700 -1408 250 10 20 rlineto endchar ";
+  const std::string marks =
+      "0 600 hsbw 1 1 rmoveto -1286 -1286 -1286 -1286 -1286 -1286 -1286 -1286 47 7700 -1408 250 rrcurveto "
+      "closepath endchar ";
+  for (const int subrStart : {0, 1, 2, 3}) {
+    FontModel font = test::BuildFont(Standard, {{"/A", code}, {"/B", marks}});
+    test::TempDir dir;
+    ScriptedHost host;
+    // Nothing repeats at 32 tokens: the code comes back as it went in.
+    const PackFontOutcome outcome = PackFont(font, host, PackCoreSettings{32, subrStart, false}, dir.path(), "VORNTM1.TXT");
+    ASSERT_TRUE(outcome.Imported) << subrStart;
+    EXPECT_EQ(Text(font, 0), code) << subrStart;
+    EXPECT_EQ(Text(font, 1), marks) << subrStart;
+  }
 }
 
 TEST(PackFontCommand, NonStandardSubroutinesAskAndCancelLeavesTheFontAlone) {

@@ -114,11 +114,6 @@ struct WholeCase {
   std::string File;
   PackCoreSettings Settings;
   std::string Name;  // for the test's name
-  // The search nests new subroutines in one another without a limit; with
-  // the shortest matches the calls go deeper than the ten levels of the
-  // format, which t1lint reports. Counted and shown, not failed, until the
-  // core keeps to the limit.
-  bool DeepNestingSeen = false;
 };
 
 void PrintTo(const WholeCase& c, std::ostream* out) { *out << c.File << " " << c.Name; }
@@ -143,10 +138,14 @@ TEST_P(PackWholeFont, DrawsEveryGlyphAsBeforeLintsAndPrints) {
   EXPECT_TRUE(outcome.Core.Finished);
   EXPECT_EQ(outcome.Import.CharsLost, 0);
   EXPECT_LE(outcome.BodyBytesAfter, outcome.BodyBytesBefore);
+  EXPECT_EQ(outcome.Nesting.StillTooDeep, 0);
+  // The default settings nest no call too deep in these fonts: the core's
+  // records are rendered as they are.
+  if (c.Name == "default") EXPECT_EQ(outcome.Records, outcome.Core.Records);
   const std::string packed = Save(font, dir, "packed.pfb");
   ASSERT_FALSE(packed.empty());
-  std::printf("%s %s: %d subroutines, bodies %zu -> %zu bytes\n", c.File.c_str(), c.Name.c_str(), font.SubrCount,
-              outcome.BodyBytesBefore, outcome.BodyBytesAfter);
+  std::printf("%s %s: %d subroutines, bodies %zu -> %zu bytes, %d calls inlined\n", c.File.c_str(), c.Name.c_str(),
+              font.SubrCount, outcome.BodyBytesBefore, outcome.BodyBytesAfter, outcome.Nesting.Inlined);
 
   // FreeType: every glyph the same.
   test::FreeTypeFont before, after;
@@ -169,15 +168,7 @@ TEST_P(PackWholeFont, DrawsEveryGlyphAsBeforeLintsAndPrints) {
   // t1lint: no complaint the original did not have.
   if (Have("t1lint")) {
     const std::set<std::string> old = Complaints(original);
-    int deep = 0;
-    for (const std::string& line : Complaints(packed)) {
-      if (c.DeepNestingSeen && line.find("subrs nested too deep") != std::string::npos) {
-        ++deep;
-        continue;
-      }
-      EXPECT_TRUE(old.count(line)) << "new complaint: " << line;
-    }
-    if (deep > 0) std::printf("%d glyphs call subroutines nested too deep\n", deep);
+    for (const std::string& line : Complaints(packed)) EXPECT_TRUE(old.count(line)) << "new complaint: " << line;
   }
 
   // Ghostscript shows every glyph of the packed font.
@@ -213,7 +204,10 @@ std::vector<WholeCase> Cases() {
   for (const char* file : {"lmr10.pfb", "lmss10.pfb", "lmtt10.pfb", "lmbx10.pfb"})
     cases.push_back({file, standard, "default"});
   cases.push_back({"NimbusSans-Regular.pfb", {8, 0, false}, "match8_fullop"});
-  cases.push_back({"NimbusMonoPS-Regular.pfb", {4, 3, false}, "match4_callsubr", true});
+  cases.push_back({"NimbusMonoPS-Regular.pfb", {4, 3, false}, "match4_callsubr"});
+  cases.push_back({"NimbusSans-Regular.pfb", {4, 3, false}, "match4_callsubr"});
+  cases.push_back({"URWGothic-Book.pfb", {4, 2, false}, "match4_command"});
+  cases.push_back({"lmr10.pfb", {4, 3, true}, "match4_callsubr_keep"});
   cases.push_back({"P052-Roman.pfb", {16, 1, true}, "match16_operand_keep"});
   cases.push_back({"lmr10.pfb", {8, 1, true}, "match8_operand_keep"});
   cases.push_back({"lmri10.pfb", {4, 0, false}, "match4_fullop"});

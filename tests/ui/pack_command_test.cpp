@@ -33,6 +33,7 @@ const char* const kFont = "/usr/share/fonts/X11/Type1/StandardSymbolsPS.pfb";
 struct Sample {
   std::string status;
   bool rankingVisible = false;
+  int rankingEntries = 0;
   bool codeBoxEnabled = false;
   bool cutGroup = false;
   bool copyGroup = false;
@@ -89,6 +90,7 @@ class PackCommandTest : public QObject {
       Sample s;
       s.status = w.Host().Status();
       s.rankingVisible = w.Packing().List().isVisible();
+      s.rankingEntries = w.Packing().List().count();
       s.codeBoxEnabled = w.CodeBoxWidget()->isEnabled();
       s.cutGroup = w.Session().Groups().IsEnabled(vorn::menu_group::Cut);
       s.copyGroup = w.Session().Groups().IsEnabled(vorn::menu_group::Copy);
@@ -129,6 +131,8 @@ class PackCommandTest : public QObject {
     // stays in the group), the ranking list shown while the core worked.
     QVERIFY(!samples_.empty());
     int inCore = 0;
+    int replacing = 0;
+    int listed = 0;
     for (const Sample& s : samples_) {
       QVERIFY2(!s.codeBoxEnabled, s.status.c_str());
       QVERIFY2(!s.cutGroup, s.status.c_str());
@@ -137,10 +141,18 @@ class PackCommandTest : public QObject {
         ++inCore;
         QVERIFY2(s.rankingVisible, s.status.c_str());
       }
+      // A round empties the list before it replaces code.
+      if (s.status.rfind("Replacing code", 0) == 0) {
+        ++replacing;
+        QVERIFY2(s.rankingEntries == 0, s.status.c_str());
+      }
+      if (s.rankingEntries > 0) ++listed;
       if (s.status.rfind("Writing", 0) == 0 || s.status.rfind("Converting", 0) == 0)
         QVERIFY2(!s.rankingVisible, s.status.c_str());
     }
     QVERIFY(inCore > 0);
+    QVERIFY(replacing > 0);
+    QVERIFY(listed > 0);
 
     // At the end all is back; the list is hidden and empty.
     QVERIFY(!w->Packing().List().isVisible());
