@@ -238,6 +238,7 @@ void DmfGenerationWindow::SetRevertMode(bool on) {
 }
 
 void DmfGenerationWindow::ChooseFileCommand() {
+  if (generating_) return;
   CommitFocusedField();
   SetRevertMode(false);
   SaveIfAlways();
@@ -270,6 +271,7 @@ void DmfGenerationWindow::ChooseFileCommand() {
 }
 
 void DmfGenerationWindow::EditCommand() {
+  if (generating_) return;
   CommitFocusedField();
   SetRevertMode(false);
   SaveIfAlways();
@@ -289,12 +291,14 @@ void DmfGenerationWindow::EditCommand() {
 }
 
 void DmfGenerationWindow::SaveDataCommand() {
+  if (generating_) return;
   CommitFocusedField();
   SetRevertMode(false);
   WriteDmfSettings(values_, DmfPath(), true, host_);
 }
 
 void DmfGenerationWindow::GenerateCommand() {
+  if (generating_) return;
   CommitFocusedField();
   SetRevertMode(false);
   if (hooks_.FontOpen && !hooks_.FontOpen()) {
@@ -304,7 +308,12 @@ void DmfGenerationWindow::GenerateCommand() {
   SaveIfAlways();
   const std::string codeText = hooks_.CodeTextPath ? hooks_.CodeTextPath() : std::string();
   if (codeText.empty()) return;
-  if (!GenerateFromDmf(values_, DmfPath(), codeText, host_)) return;
+  // The generation lets the window process its events: meanwhile the
+  // buttons, Esc and the close box do nothing.
+  generating_ = true;
+  const bool generated = GenerateFromDmf(values_, DmfPath(), codeText, host_);
+  generating_ = false;
+  if (!generated) return;
   codeTextFile_ = codeText;
   importFlag_ = true;
   QDialog::accept();
@@ -312,6 +321,7 @@ void DmfGenerationWindow::GenerateCommand() {
 
 void DmfGenerationWindow::CloseOrRevert(bool revert) {
   pressedAsRevert_ = false;
+  if (generating_) return;
   SetRevertMode(false);
   if (revert) {
     ReadSettings();
@@ -321,6 +331,7 @@ void DmfGenerationWindow::CloseOrRevert(bool revert) {
 }
 
 void DmfGenerationWindow::reject() {
+  if (generating_) return;
   CommitFocusedField();
   SetRevertMode(false);
   SaveIfAlways();

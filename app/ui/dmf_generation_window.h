@@ -109,6 +109,7 @@ class DmfGenerationWindow : public QDialog {
   // What the Close button read when it went down: Alt+R clicks it a moment
   // later, when Alt may already be up again.
   bool pressedAsRevert_ = false;
+  bool generating_ = false;
   // Keeps the handlers from reacting to the window's own updates.
   int guard_ = 0;
   std::string codeTextFile_;

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dmf_settings.h"
@@ -229,6 +231,47 @@ class DmfGenerationWindowTest : public QObject {
     QCOMPARE(host.messages[0].style, vorn::mb::IconInformation);
     QVERIFY(!w.ImportFlag());
     QVERIFY(!QFile::exists(QString::fromStdString(File("CODE.TXT"))));
+  }
+
+  // The generation processes the window's events for every character: a
+  // click on Close, Generate or Save data, Esc or the close box meanwhile
+  // does nothing, and the generation ends as it began.
+  void buttonsWaitWhileTheGenerationRuns() {
+    WriteAll(File("BUSY.DMF"), Dmf);
+    vorn::GenDMFSettings s = Remembered("BUSY.DMF");
+    s.SaveAlways = 1;
+    struct BusyHost : vorn::test::ScriptedHost {
+      std::function<void()> during;
+      bool DoEvents() override {
+        if (during) std::exchange(during, nullptr)();
+        return ScriptedHost::DoEvents();
+      }
+    } host;
+    vorn::ui::DmfGenerationHooks hooks;
+    hooks.FontOpen = [] { return true; };
+    int codeTextAsked = 0;
+    hooks.CodeTextPath = [&] {
+      ++codeTextAsked;
+      return File("BUSY.TXT");
+    };
+    DmfGenerationWindow w(s, host, hooks);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    host.during = [&] {
+      w.Field(DmfField::GridWidth)->setText(QStringLiteral("50"));
+      w.CloseButton()->click();
+      w.GenerateButton()->click();
+      w.SaveDataButton()->click();
+      QTest::keyClick(&w, Qt::Key_Escape);
+      w.close();
+      QVERIFY(w.isVisible());
+    };
+    w.GenerateButton()->click();
+    QVERIFY(!host.during);  // it ran
+    QCOMPARE(codeTextAsked, 1);
+    QVERIFY(w.ImportFlag());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QVERIFY(!w.isVisible());
   }
 
   void generateWritesTheCodeTextWithTheShownValues() {
