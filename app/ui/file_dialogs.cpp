@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStringList>
 
 #include "app/save_check.h"
@@ -181,7 +182,9 @@ SaveWindow::SaveWindow(rules::Window& window, const std::string& title, std::fun
   grid->addWidget(save_, 6, 0);
   grid->addWidget(dontSave_, 6, 1);
   grid->addWidget(cancel_, 6, 2);
-  for (QPushButton* b : {fontBrowse_, metricBrowse_, save_, dontSave_, cancel_}) b->setAutoDefault(false);
+  // Return presses a focused button, else the default one: "S&ave" while it
+  // can save, else "Cancel" (Refresh), so that Return always answers.
+  for (QPushButton* b : {fontBrowse_, metricBrowse_, save_, dontSave_, cancel_}) b->setAutoDefault(true);
 
   fontBox_->setChecked(window_.Font.Checked);
   metricBox_->setChecked(window_.Metric.Checked);
@@ -210,6 +213,8 @@ SaveWindow::SaveWindow(rules::Window& window, const std::string& title, std::fun
   });
   connect(cancel_, &QPushButton::clicked, this, [this] { Finish(answer::Cancel); });
   Refresh();
+  // The keyboard starts on the first box: Space checks it, Return answers.
+  fontBox_->setFocus(Qt::OtherFocusReason);
 }
 
 void SaveWindow::Refresh() {
@@ -226,6 +231,7 @@ void SaveWindow::Refresh() {
   metricExists_->setVisible(window_.Metric.Exists);
   save_->setEnabled(window_.SaveEnabled());
   dontSave_->setEnabled(window_.DontSaveEnabled());
+  (window_.SaveEnabled() ? save_ : cancel_)->setDefault(true);
 }
 
 void SaveWindow::Finish(int answer) {
@@ -538,6 +544,15 @@ void OpenFontDialog::Accept() {
   chosen_ = path;
   launchNew_ = ok_->text() != QStringLiteral("OK");
   accept();
+}
+
+void OpenFontDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;  // restored, not opened
+  // Each opening starts in the name field, whichever control had the
+  // keyboard when it closed: typing names a file, Return opens it.
+  nameField_->setFocus(Qt::OtherFocusReason);
+  nameField_->selectAll();
 }
 
 void OpenFontDialog::PlaceFocusFrame(QWidget* control) {

@@ -17,6 +17,7 @@
 #include "app/save_check.h"
 #include "app/settings.h"
 #include "app/ui/file_dialogs.h"
+#include "core/host.h"
 #include "tests/support/real_fonts.h"
 
 using namespace vorn;
@@ -259,6 +260,96 @@ class FileDialogsTest : public QObject {
     QCOMPARE(dialog.Answer(), save_window::SaveFontOnly);
     dialog.FontBox()->setChecked(false);
     QVERIFY(!dialog.SaveButton()->isEnabled());
+  }
+
+  // Return answers on every opening of the Save window: a focused button,
+  // else "S&ave" while it can save, else "Cancel"; Esc cancels.
+  void SaveWindowAnswersTheKeyboard() {
+    enum Focus { Opening, OnCancel, OnDontSave };
+    struct Case {
+      const char* what;
+      int mode;
+      Focus focus;
+      std::vector<Qt::Key> keys;
+      int answer;
+    };
+    const int fromCheck = save_window::FromSaveCheck;
+    const int font = save_window::FontChanged;
+    const int both = save_window::FontChanged | save_window::MetricsChanged | save_window::MetricDataExists;
+    const Case cases[] = {
+        {"no changes, Return", 0, Opening, {Qt::Key_Return}, answer::Cancel},
+        {"no changes with metric data, Enter", save_window::MetricDataExists, Opening, {Qt::Key_Enter},
+         answer::Cancel},
+        {"no changes, Space checks the font, Return saves it", 0, Opening, {Qt::Key_Space, Qt::Key_Return},
+         save_window::SaveFontOnly},
+        {"font changed, Return", font, Opening, {Qt::Key_Return}, save_window::SaveFontOnly},
+        {"both changed, Return", both, Opening, {Qt::Key_Return}, answer::Yes},
+        {"save check, Esc", fromCheck | both, Opening, {Qt::Key_Escape}, answer::Cancel},
+        {"Return on a focused Cancel", font, OnCancel, {Qt::Key_Return}, answer::Cancel},
+        {"Return on a focused Don't save", fromCheck | font, OnDontSave, {Qt::Key_Return}, answer::No},
+    };
+    for (const Case& c : cases) {
+      rules::Window w = rules::Open(c.mode, "a.pfb", "/f", "a.pfm", "/f");
+      ui::SaveWindow dialog(w, "Vorn(TM) - Save", {});
+      ShowActive(dialog);
+      QVERIFY2(dialog.FontBox()->hasFocus(), c.what);
+      if (c.focus == OnCancel)
+        dialog.findChildren<QPushButton*>().last()->setFocus();
+      else if (c.focus == OnDontSave)
+        dialog.DontSaveButton()->setFocus();
+      for (Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
+      QVERIFY2(!dialog.isVisible(), c.what);
+      QVERIFY2(dialog.Answer() == c.answer, c.what);
+    }
+  }
+
+  // Return on a focused ">>" runs it, and the keyboard goes to "S&ave".
+  void SaveWindowReturnOnBrowse() {
+    rules::Window w = rules::Open(save_window::FontChanged, "a.pfb", "/f", "a.pfm", "/f");
+    int browsed = 0;
+    ui::SaveWindow dialog(w, "Vorn(TM) - Save", [&](rules::Which) { ++browsed; });
+    ShowActive(dialog);
+    dialog.FontBrowse()->setFocus();
+    QTest::keyClick(dialog.FontBrowse(), Qt::Key_Return);
+    QCOMPARE(browsed, 1);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.SaveButton()->hasFocus());
+  }
+
+  // Each opening of the enhanced Open dialog starts in the name field;
+  // Return there opens the file named, Esc cancels.
+  void EnhancedOpenAnswersTheKeyboard() {
+    QTemporaryDir dir;
+    WriteFonts(dir.path(), 3);
+    Settings settings;
+    ui::QtFileDialogs dialogs(nullptr, settings);
+    int shown = 0;
+    bool startedInNameField = true;
+    dialogs.Runner = [&](QDialog& d) {
+      auto& open = static_cast<ui::OpenFontDialog&>(d);
+      ShowActive(open);
+      startedInNameField = startedInNameField && open.NameField()->hasFocus();
+      if (++shown == 1) {
+        // Left with the keyboard elsewhere.
+        open.Files()->setFocus();
+        QTest::keyClick(open.Files(), Qt::Key_Escape);
+      } else {
+        // A name typed beside the pattern would bring up a message: closed
+        // at once, the check below fails instead of waiting.
+        QTimer::singleShot(0, [] {
+          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+        });
+        QTest::keyClicks(open.NameField(), "f001.pfb");
+        QTest::keyClick(open.NameField(), Qt::Key_Return);
+      }
+      return open.isVisible() ? -1 : open.result();
+    };
+    EnhancedOpenResult r = dialogs.EnhancedOpen(dir.path().toStdString(), {});
+    QVERIFY(!r.Ok);
+    r = dialogs.EnhancedOpen(dir.path().toStdString(), {});
+    QVERIFY(startedInNameField);
+    QVERIFY(r.Ok);
+    QCOMPARE(QString::fromStdString(r.Path), dir.path() + QStringLiteral("/f001.pfb"));
   }
 
   void EnhancedOpenListsTheNamesOfRealFonts() {
