@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "core/font_model.h"
 #include "core/host.h"
@@ -79,16 +80,36 @@ OpenTarget ResolveOpenTarget(FontModel& font, MetricData& metrics, Host& host) {
   return HasExtension(font.FontFileName, ".DMF") ? OpenTarget::DotMatrix : OpenTarget::Font;
 }
 
+std::vector<std::string> MetricFileNamesFor(const std::string& fontFileName) {
+  if (fontFileName.empty()) return {};
+  if (HasExtension(fontFileName, ".PFB") || HasExtension(fontFileName, ".PFA"))
+    return {ShiftLastLetter(fontFileName, 7)};
+  // Other names (".t1", none): the letter shift would give nonsense
+  // (".t1" becomes ".t{"), so the extension is replaced instead.
+  const std::size_t dot = fontFileName.rfind('.');
+  const bool hasExtension = dot != std::string::npos && dot > 0;
+  const std::string stem = hasExtension ? fontFileName.substr(0, dot) : fontFileName;
+  const std::string_view letters =
+      hasExtension ? std::string_view(fontFileName).substr(dot + 1) : std::string_view(fontFileName);
+  const bool anyUpper = std::any_of(letters.begin(), letters.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  const bool anyLower = std::any_of(letters.begin(), letters.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  if (anyUpper && !anyLower) return {stem + ".PFM", stem + ".pfm"};
+  return {stem + ".pfm", stem + ".PFM"};
+}
+
 bool LoadMetricData(const FontModel& font, MetricData& metrics, Host& host, const MetricSteps& steps) {
   bool statusUsed = false;
   if (metrics.MetricFileName.empty()) {
-    const std::string metricName = ShiftLastLetter(font.FontFileName, 7);
+    const std::vector<std::string> metricNames = MetricFileNamesFor(font.FontFileName);
     for (const std::string& folder : {font.FontFolder, JoinFolder(font.FontFolder, "PFM")}) {
-      if (IsFile(JoinFolder(folder, metricName))) {
-        metrics.MetricFolder = folder;
-        metrics.MetricFileName = metricName;
-        break;
+      for (const std::string& metricName : metricNames) {
+        if (IsFile(JoinFolder(folder, metricName))) {
+          metrics.MetricFolder = folder;
+          metrics.MetricFileName = metricName;
+          break;
+        }
       }
+      if (!metrics.MetricFileName.empty()) break;
     }
     if (metrics.MetricFileName.empty() && steps.CreateMetricData) {
       steps.CreateMetricData(metrics, font, host);

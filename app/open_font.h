@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -37,11 +38,18 @@ enum class OpenTarget {
 // that name + " not found" is shown. A ".DMF" name is a dot-matrix file.
 OpenTarget ResolveOpenTarget(FontModel& font, MetricData& metrics, Host& host);
 
-// After a complete read. Without a known metric file, the font file's name
-// with its last letter replaced by the letter seven places after the one
-// ahead of it (".PFB" gives ".PFM") is looked for in FontFolder, then in its
-// "PFM" subfolder; found, it becomes the metric file, else metric data is
-// created from the font. A known metric file is read, with "Opening " and
+// The names a font file's metric file may have, in the order they are
+// looked for. A ".pfb" or ".pfa" name (any case) has one: its last letter
+// replaced by the letter seven places after the one ahead of it (".PFB"
+// and ".PFA" give ".PFM", ".pfb" gives ".pfm"). Any other name has its
+// extension replaced by ".pfm" and ".PFM" (added when it has none; a
+// leading dot starts no extension), the case of its extension first.
+std::vector<std::string> MetricFileNamesFor(const std::string& fontFileName);
+
+// After a complete read. Without a known metric file, the font file's
+// metric names (MetricFileNamesFor) are looked for in FontFolder, then in
+// its "PFM" subfolder; the first found becomes the metric file, else metric
+// data is created from the font. A known metric file is read, with "Opening " and
 // its name in the status line. Then the WinCharsetVector follows the font
 // and the metric data, and MetricsChanged is 0. Returns whether the status
 // line was used, so the caller can put back what the reading left there.

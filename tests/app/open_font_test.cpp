@@ -150,6 +150,48 @@ TEST_F(OpenFontFileTest, OpeningAPfmFindsTheFontInTheParentFolderKeepingTheCase)
   EXPECT_EQ(session.Metrics().MetricFileName, "Upper.PFM");
 }
 
+TEST(MetricFileNamesForTest, EveryFontNameGivesMetricNames) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"Font.pfb", {"Font.pfm"}},
+      {"FONT.PFB", {"FONT.PFM"}},
+      {"Font.pfa", {"Font.pfm"}},
+      {"FONT.PFA", {"FONT.PFM"}},
+      {"Font.Pfb", {"Font.Pfm"}},
+      {"X.t1", {"X.pfm", "X.PFM"}},
+      {"X.T1", {"X.PFM", "X.pfm"}},
+      {"x.font.t1", {"x.font.pfm", "x.font.PFM"}},
+      {"Font", {"Font.pfm", "Font.PFM"}},
+      {"FONT", {"FONT.PFM", "FONT.pfm"}},
+      {"Font.", {"Font.pfm", "Font.PFM"}},
+      {".hidden", {".hidden.pfm", ".hidden.PFM"}},
+      {"a.1", {"a.pfm", "a.PFM"}},
+      {"", {}},
+  };
+  for (const auto& [font, metric] : cases) EXPECT_EQ(MetricFileNamesFor(font), metric) << font;
+}
+
+TEST_F(OpenFontFileTest, AFontOfAnotherExtensionFindsItsPfm) {
+  struct Case {
+    const char* font;
+    const char* metric;  // where it lies, below the font's folder
+  };
+  const Case cases[] = {
+      {"Clear.t1", "Clear.pfm"},
+      {"Upper.T1", "PFM/Upper.PFM"},
+      {"NoExt", "NoExt.PFM"},
+      {"lower", "PFM/lower.pfm"},
+  };
+  std::filesystem::create_directory(dir.File("PFM"));
+  for (const Case& c : cases) {
+    dir.Write(c.font, "font");
+    dir.Write(c.metric, "x");
+    session.Metrics().MetricFileName.clear();
+    ASSERT_EQ(Open(dir.File(c.font)).kind, ReadOutcome::Done) << c.font;
+    const std::string found = session.Metrics().MetricFolder + "/" + session.Metrics().MetricFileName;
+    EXPECT_EQ(found, dir.File(c.metric)) << c.font;
+  }
+}
+
 TEST_F(OpenFontFileTest, APfmWithoutItsFontReadsNothing) {
   dir.Write("Lone.pfm", "x");
   EXPECT_EQ(Open(dir.File("Lone.pfm")).kind, ReadOutcome::NotRead);
