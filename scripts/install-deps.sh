@@ -7,7 +7,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev libgl
           clang libclang-rt-dev llvm
           strace desktop-file-utils appstream shared-mime-info xdg-utils bash-completion
           libfile-mimeinfo-perl libxml2-utils libglib2.0-bin
-          pcf2bdf xfonts-base xfonts-75dpi openbox xdotool x11-apps locales)
+          pcf2bdf xfonts-base xfonts-75dpi xfonts-100dpi xfonts-terminus openbox xdotool x11-apps locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

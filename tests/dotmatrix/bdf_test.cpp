@@ -323,10 +323,14 @@ std::vector<std::string> RealBdfFonts(const test::TempDir& dir) {
   std::vector<std::string> texts;
   if (std::system("command -v pcf2bdf >/dev/null 2>&1") != 0) return texts;
   // Fixed cells, a cursor font far off its origins, a large Unicode set;
-  // proportional and italic faces with negative offsets (xfonts-75dpi).
-  const char* names[] = {"misc/6x13-ISO8859-1.pcf.gz", "misc/10x20-ISO8859-1.pcf.gz", "misc/cursor.pcf.gz",
-                         "misc/5x8.pcf.gz",            "misc/9x15B-ISO8859-1.pcf.gz", "75dpi/helvR12.pcf.gz",
-                         "75dpi/timI24.pcf.gz",        "75dpi/courBO18.pcf.gz",       "75dpi/symb14.pcf.gz"};
+  // proportional and italic faces with negative offsets (xfonts-75dpi,
+  // xfonts-100dpi); Terminus's 32-pixel cells (xfonts-terminus).
+  const char* names[] = {"misc/6x13-ISO8859-1.pcf.gz",         "misc/10x20-ISO8859-1.pcf.gz",
+                         "misc/cursor.pcf.gz",                 "misc/5x8.pcf.gz",
+                         "misc/9x15B-ISO8859-1.pcf.gz",        "75dpi/helvR12.pcf.gz",
+                         "75dpi/timI24.pcf.gz",                "75dpi/courBO18.pcf.gz",
+                         "75dpi/symb14.pcf.gz",                "100dpi/timBI24-ISO8859-1.pcf.gz",
+                         "misc/ter-u32b_iso-8859-1.pcf.gz",    "misc/ter-u12n_iso-8859-1.pcf.gz"};
   for (const char* name : names) {
     const std::string pcf = std::string("/usr/share/fonts/X11/") + name;
     if (test::ReadFileBytes(pcf).empty()) continue;

@@ -3,6 +3,7 @@
 // the matrices dot for dot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/font_model.h"
 #include "dotmatrix/dmf_file.h"
 #include "dotmatrix/dmf_generate.h"
+#include "dotmatrix/dmf_number.h"
 #include "fontfile/new_font.h"
 #include "fontfile/pfb_writer.h"
 #include "pack/standard_subrs.h"
@@ -303,6 +305,67 @@ TEST(DmfGeneratedFont, RowsShiftByTheSlantOffsetAndBaselinesMayBeFractions) {
   ASSERT_EQ(p.SlantUnitsPerPixel, -40);
   const std::string font = GenerateFont(dir, "S.DMF", host);
   ExpectDotsAsDrawn(dmf, font, p, 50);  // 20 units a pixel: the slant is 2 pixels a row, the baseline 0.2 of a row
+}
+
+// A slanted rectangle dot is a parallelogram: its lower edge at the cell's
+// lower left corner, its upper edge shifted right by the dot's slant. Every
+// pixel centre inside one is set, every one outside is not (centres within a
+// unit of an edge are left to the rasteriser).
+TEST(DmfGeneratedFont, SlantedDotsAreParallelogramsInTheirSlantedRows) {
+  struct Case {
+    int offset;
+    double dotSlant;
+    double baseline;
+  };
+  for (const Case& c : {Case{20, 1, 3}, Case{-30, 0.5, 1.5}, Case{45, -1, 0}}) {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    const std::string dmf = "[Settings]\r\nDMFSlantUnitsPerPixel = " + std::to_string(c.offset) +
+                            "\r\nDMFSlantDot = " + DmfNumberText(c.dotSlant) + "\r\nDMFBaseline = " +
+                            DmfNumberText(c.baseline) + "\r\nDMFDotWidth = 70\r\nDMFDotHeight = 90\r\n\r\n" +
+                            "\"/A,1.5\"\r\n\"@ @@\"\r\n\" @\"\r\n\"\"\r\n\"@  @\"\r\n\"@@@@\"\r\n";
+    dir.Write("P.DMF", dmf);
+    const DmfParameters p = ReadDmfSettings(dir.File("P.DMF"));
+    const int s = DmfDotSlant(p);
+    ASSERT_NE(s, 0);
+    SCOPED_TRACE("slant " + std::to_string(s));
+    const std::string font = GenerateFont(dir, "P.DMF", host);
+    FreeTypeFace face(font);
+    ASSERT_TRUE(face.Ok());
+    const std::optional<Rendered> g = face.Render("A", 50);  // 20 units a pixel
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->advance, 150 + 500);  // sidebearing 1.5 columns, 4 columns and the track kern of 1
+    DmfRows rows;
+    SplitRows(ReadDmfBlocks(dmf).at(1), rows);
+    const int height = 5;
+    // How far inside the dots a point lies (negative: outside), in units.
+    auto depth = [&](double x, double y) {
+      double best = -1e9;
+      for (int col = 1; col <= 4; ++col)
+        for (int r = 0; r < height; ++r) {
+          if (rows[static_cast<std::size_t>(height - r)][static_cast<std::size_t>(col - 1)] == ' ') continue;
+          const double x0 = 150 + (col - 1) * 100 + r * p.SlantUnitsPerPixel, y0 = (r - p.Baseline) * 100;
+          const double t = (y - y0) / p.DotHeight, left = x0 + s * t;
+          // The slanted sides' distance is measured across, not along x.
+          const double across = p.DotHeight / std::hypot(p.DotHeight, s);
+          best = std::max(best, std::min({y - y0, y0 + p.DotHeight - y, (x - left) * across,
+                                          (left + p.DotWidth - x) * across}));
+        }
+      return best;
+    };
+    int inside = 0;
+    for (int py = -30; py < 30; ++py)
+      for (int px = -10; px < 40; ++px) {
+        const double d = depth((px + 0.5) * 20, (py + 0.5) * 20);
+        if (d > 1) {
+          ++inside;
+          EXPECT_TRUE(g->At(px, py)) << px << "," << py;
+        } else if (d < -1) {
+          EXPECT_FALSE(g->At(px, py)) << px << "," << py;
+        }
+      }
+    EXPECT_GT(inside, 10 * 10);  // ten dots, about 3.5 x 4.5 pixels each
+  }
 }
 
 TEST(DmfGeneratedFont, TheSamplePrintsInGhostscript) {
