@@ -138,15 +138,20 @@ class KernEditorTest : public QObject {
   void leavingShowsTheListingsStatusForTheSelectedLine() {
     auto w = Start({{'A', 'V', -80}, {'T', 'o', 20}});
     if (!w) QSKIP("fonts-urw-base35 is not installed");
-    const vorn::FontModel& font = w->Session().Font();
+    vorn::FontModel& font = w->Session().Font();
     int line = -1;
     for (int k = font.CharStringsLine + 1; k < font.LineCount(); ++k)
       if (font.IsCharStringLine(k) && font.LineText(k) == "/A") line = k;
     QVERIFY(line >= 0);
+    // Without its endchar the line has a status of its own.
+    std::string& body = font.CharStringBodies.at(static_cast<std::size_t>(line - font.CharStringsLine - 1));
+    QVERIFY(!body.empty() && body.back() == 14);
+    body.pop_back();
     w->SelectLine(line);
     w->Host().SetStatus("");
     w->ShowLine(line);
     const QString own = Status(*w);
+    QCOMPARE(own, QStringLiteral(" 'endchar' not found"));
     QTRY_VERIFY(!w->Host().BusyEndedRecently());
 
     struct Case {
