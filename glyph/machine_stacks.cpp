@@ -18,26 +18,6 @@ double BoundedValue(double v) {
   return std::isnan(v) ? 0 : std::clamp(v, -limit, limit);
 }
 
-void MachineStacks::PushOther(Value value) {
-  if (!stacks_.Other.Push(value)) faults_.StackFault(FaultKind::OtherStackOverflow);
-}
-
-MachineStacks::Value MachineStacks::PopOther() {
-  Value v = 0;
-  if (!stacks_.Other.Pop(v)) faults_.StackFault(FaultKind::OtherStackUnderflow);
-  return v;
-}
-
-void MachineStacks::PushTemp(Value value) {
-  if (!stacks_.Temp.Push(value)) faults_.StackFault(FaultKind::TempStackOverflow);
-}
-
-MachineStacks::Value MachineStacks::PopTemp() {
-  Value v = 0;
-  if (!stacks_.Temp.Pop(v)) faults_.StackFault(FaultKind::TempStackUnderflow);
-  return v;
-}
-
 void MachineStacks::MoveArguments(int32_t count) {
   // More than both stacks hold changes nothing further but the time spent.
   const int moves = std::clamp<int32_t>(count, 0, 2 * ValueStack::Capacity);

@@ -115,26 +115,18 @@ class MachineStacks {
 
   MachineStacks(ValueStacks& stacks, StackFaultListener& faults) : stacks_(stacks), faults_(faults) {}
 
-  void Push(Value value) {
-    if (!stacks_.Operands.Push(value)) [[unlikely]]
-      faults_.StackFault(FaultKind::StackOverflow);
-  }
+  void Push(Value value) { PushOn(stacks_.Operands, value, FaultKind::StackOverflow); }
   Value Shift() {
     Value v = 0;
     if (!stacks_.Operands.Shift(v)) [[unlikely]]
       faults_.StackFault(FaultKind::StackUnderflow);
     return v;
   }
-  Value Pop() {
-    Value v = 0;
-    if (!stacks_.Operands.Pop(v)) [[unlikely]]
-      faults_.StackFault(FaultKind::StackUnderflow);
-    return v;
-  }
-  void PushOther(Value value);
-  Value PopOther();
-  void PushTemp(Value value);
-  Value PopTemp();
+  Value Pop() { return PopFrom(stacks_.Operands, FaultKind::StackUnderflow); }
+  void PushOther(Value value) { PushOn(stacks_.Other, value, FaultKind::OtherStackOverflow); }
+  Value PopOther() { return PopFrom(stacks_.Other, FaultKind::OtherStackUnderflow); }
+  void PushTemp(Value value) { PushOn(stacks_.Temp, value, FaultKind::TempStackOverflow); }
+  Value PopTemp() { return PopFrom(stacks_.Temp, FaultKind::TempStackUnderflow); }
 
   // callothersubr: count values from the top of the operand stack to
   // OtherStack, the first argument ending on top.
@@ -148,6 +140,16 @@ class MachineStacks {
   bool OtherSubr(int32_t k, const FontModel& font);
 
  private:
+  void PushOn(ValueStack& stack, Value value, FaultKind overflow) {
+    if (!stack.Push(value)) [[unlikely]]
+      faults_.StackFault(overflow);
+  }
+  Value PopFrom(ValueStack& stack, FaultKind underflow) {
+    Value v = 0;
+    if (!stack.Pop(v)) [[unlikely]]
+      faults_.StackFault(underflow);
+    return v;
+  }
   // The blend of values values (other-subroutines 14 to 18).
   void Blend(int values, const FontModel& font);
 
