@@ -15,6 +15,7 @@
 #include "app/dmf_settings.h"
 #include "dotmatrix/dmf_file.h"
 #include "dotmatrix/dmf_generate.h"
+#include "dotmatrix/dmf_messages.h"
 #include "fuzz/fuzz_support.h"
 #include "pack/standard_subrs.h"
 
@@ -33,6 +34,16 @@ std::size_t CodeLinesEndingWith(std::string_view text, std::string_view what) {
   }
   return n;
 }
+
+// Keeps the last message shown.
+class GenerationHost : public vorn::fuzz::FuzzHost {
+ public:
+  int MessageBox(std::string_view text, int style, std::string_view title) override {
+    lastMessage = std::string(text);
+    return FuzzHost::MessageBox(text, style, title);
+  }
+  std::string lastMessage;
+};
 
 bool SameChars(const vorn::DmfDocument& a, const vorn::DmfDocument& b) {
   if (a.Chars.size() != b.Chars.size()) return false;
@@ -80,12 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   source.CodeTextPath = "FUZZ.TXT";
   source.ProgramTitle = "fuzz";
   source.StandardSubrTexts = vorn::StandardSubrTexts;
-  const vorn::DmfGenerationText g = vorn::GenerateDmfCodeTextFrom(text, p, source, host);
-  if (!g.Complete) Violation("a dot of a suitable size did not generate");
+  GenerationHost generationHost;
+  const vorn::DmfGenerationText g = vorn::GenerateDmfCodeTextFrom(text, p, source, generationHost);
+  // A character whose width or dots leave the 16-bit range (a sidebearing
+  // or width of thousands of columns) stops the generation with its message.
+  const bool outOfRange = generationHost.lastMessage.find(vorn::dmf_messages::OutOfRange) != std::string::npos;
+  if (!g.Complete && !outOfRange) Violation("a dot of a suitable size did not generate");
   if (CodeLinesEndingWith(g.Text, " hsbw") != static_cast<std::size_t>(g.Characters) ||
       CodeLinesEndingWith(g.Text, " endchar") != static_cast<std::size_t>(g.Characters))
     Violation("a character record lacks its hsbw or endchar");
-  if (static_cast<std::size_t>(g.Characters) != doc.Chars.size()) Violation("generation and reader disagree on the characters");
+  if (g.Complete && static_cast<std::size_t>(g.Characters) != doc.Chars.size())
+    Violation("generation and reader disagree on the characters");
 
   if (control & 16) {
     const vorn::fuzz::InputFolder folder;
