@@ -3,8 +3,7 @@
 #include <string>
 
 #include "cli/cli_command.h"
-#include "cli/cli_output.h"
-#include "cli/cli_read_font.h"
+#include "cli/cli_font_export.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
 
@@ -13,19 +12,11 @@ namespace vorn::cli {
 namespace {
 
 int RunEncoding(CliContext& context) {
-  std::string font;
-  std::string output;
-  const CliOption options[] = {OutputOption(output)};
-  const CliOperand operands[] = {{font, "a font file"}};
-  if (!ParseArguments(context, options, operands)) return ExitUsage;
-
-  FontModel model;
-  if (!ReadFontForCli(context, font, model)) return ExitStopped;
-  if (!output.empty()) return ExportEncoding(model, output, context.host) ? ExitDone : ExitStopped;
-  std::string text;
-  WriteEncoding(model, &text, true, true);
-  const bool written = Out(text);
-  return FlushOut() && written ? ExitDone : ExitStopped;
+  return RunFontExport(context, ExportEncoding, [](const FontModel& model) {
+    std::string text;
+    WriteEncoding(model, &text, true, true);
+    return text;
+  });
 }
 
 const CliCommandRegistration registration{CliCommand{

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "cli/cli_command.h"
-#include "cli/cli_output.h"
-#include "cli/cli_read_font.h"
+#include "cli/cli_font_export.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
 
@@ -12,20 +11,7 @@ namespace vorn::cli {
 
 namespace {
 
-int RunNames(CliContext& context) {
-  std::string font;
-  std::string output;
-  const CliOption options[] = {OutputOption(output)};
-  const CliOperand operands[] = {{font, "a font file"}};
-  if (!ParseArguments(context, options, operands)) return ExitUsage;
-
-  FontModel model;
-  if (!ReadFontForCli(context, font, model)) return ExitStopped;
-  if (!output.empty()) return ExportCharStringsList(model, output, context.host) ? ExitDone : ExitStopped;
-  const std::string text = CharStringsListText(model);
-  const bool written = Out(text);
-  return FlushOut() && written ? ExitDone : ExitStopped;
-}
+int RunNames(CliContext& context) { return RunFontExport(context, ExportCharStringsList, CharStringsListText); }
 
 const CliCommandRegistration registration{CliCommand{
     "names",
