@@ -123,18 +123,55 @@ std::string PfmName(std::string_view head, NameKind kind) {
   return std::string(NotAvailable);
 }
 
+// A font with the encrypted part in hexadecimal: its clear text starts
+// (after blanks) with a Type 1 font's first comment.
+bool IsPfaHead(std::string_view head) {
+  std::size_t at = 0;
+  while (at < head.size() && IsGap(head[at])) ++at;
+  const std::string_view text = head.substr(at);
+  return text.substr(0, 14) == "%!PS-AdobeFont" || text.substr(0, 11) == "%!FontType1";
+}
+
 }  // namespace
 
 std::string PatternOf(std::string_view fileType) {
   const std::size_t open = fileType.find('(');
   const std::size_t close = fileType.find(')', open == std::string_view::npos ? 0 : open);
   if (open == std::string_view::npos || close == std::string_view::npos) return "*.*";
-  return Lower(fileType.substr(open + 1, close - open - 1));
+  std::string pattern = Lower(fileType.substr(open + 1, close - open - 1));
+  return pattern == "*.pfb" ? std::string(FontFilesPattern) : pattern;
 }
+
+namespace {
+
+// The ";"-separated parts of a pattern, blanks around them dropped.
+std::vector<std::string> PatternParts(std::string_view pattern) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = pattern.find(';', start);
+    std::string_view part = pattern.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (!part.empty()) parts.emplace_back(part);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool IsFontPattern(std::string_view pattern) {
+  const std::vector<std::string> parts = PatternParts(Lower(pattern));
+  return !parts.empty() && std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
+    return p == "*.pfb" || p == "*.pfa" || p == "*.t1";
+  });
+}
+
+}  // namespace
 
 bool KindAllowed(std::string_view pattern, NameKind kind) {
   const std::string p = Lower(pattern);
-  if (p == "*.pfb") return kind != MenuName;
+  if (IsFontPattern(p)) return kind != MenuName;
   if (p == "*.pfm") return kind == FontName || kind == MenuName;
   return kind == FontName;
 }
@@ -145,7 +182,7 @@ NameKind KindFor(std::string_view pattern, NameKind kind) {
 }
 
 std::string NameFromHead(std::string_view head, NameKind kind) {
-  if (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 128 && head[1] == 1) {
+  if ((head.size() >= 2 && static_cast<unsigned char>(head[0]) == 128 && head[1] == 1) || IsPfaHead(head)) {
     switch (kind) {
       case FullName: return Keyed(head, "/FullName", 80, true);
       case FontName: return Keyed(head, "/FontName", 40, false);
@@ -165,7 +202,9 @@ std::string NameOfFile(const std::string& path, NameKind kind) {
   return NameFromHead(head.Bytes, kind);
 }
 
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
+namespace {
+
+bool MatchesOnePattern(std::string_view name, std::string_view pattern) {
   if (pattern == "*.*" || pattern == "*") return true;
   // Iterative wildcard match with one backtrack point.
   std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
@@ -188,6 +227,14 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+}  // namespace
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern.find(';') == std::string_view::npos) return MatchesOnePattern(name, pattern);
+  const std::vector<std::string> parts = PatternParts(pattern);
+  return std::any_of(parts.begin(), parts.end(), [&](const std::string& p) { return MatchesOnePattern(name, p); });
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The enhanced Open dialog without its widgets: the font names read from
-// the heads of PFB and PFM files (four kinds), the file types and which
+// the heads of PFB, PFA and PFM files (four kinds), the file types and which
 // kinds each allows, the matching files of a folder, and the folder label.
 #pragma once
 
@@ -25,22 +25,30 @@ inline constexpr std::string_view NotFoundStart = "File '";
 inline constexpr std::string_view NotFoundEnd = "' not found";
 inline constexpr std::string_view LaunchNew = "&Launch new";
 
-// "List Files of &Type:" entries; the pattern is the text in parentheses in lower case.
+// "List Files of &Type:" entries; the pattern is the text in parentheses in
+// lower case, and the font files' "*.pfb" lists the fonts with the
+// encrypted part in hexadecimal beside them (FontFilesPattern).
 inline constexpr std::string_view FileTypes[] = {"Font Files (*.PFB)", "Metrics Files (*.PFM)", "All Files (*.*)"};
 inline constexpr std::string_view NameKindCaptions[] = {"F&ullName", "F&ontName", "Fa&milyName&&Weight",
                                                         "&MenuName"};
+inline constexpr std::string_view FontFilesPattern = "*.pfb;*.pfa;*.t1";
 std::string PatternOf(std::string_view fileType);
 
-// The kinds a pattern allows, and the kind a chosen kind turns into.
+// The kinds a pattern allows, and the kind a chosen kind turns into. A
+// pattern of font files alone ("*.pfb", "*.pfa", "*.t1" or a list of them)
+// allows the kinds of a font.
 bool KindAllowed(std::string_view pattern, NameKind kind);
 NameKind KindFor(std::string_view pattern, NameKind kind);
 
-// The name of one kind from a file's first bytes.
+// The name of one kind from a file's first bytes: a PFB, a font with the
+// encrypted part in hexadecimal ("%!PS-AdobeFont" or "%!FontType1" at its
+// start, read as a PFB's clear text is) or a PFM.
 std::string NameFromHead(std::string_view head, NameKind kind);
 // The same from the file itself; "[N/A]" when it cannot be read.
 std::string NameOfFile(const std::string& path, NameKind kind);
 
-// Whether name matches a pattern of "*" and "?" (case ignored, "*.*" any name).
+// Whether name matches a pattern of "*" and "?" (case ignored, "*.*" any
+// name); a pattern may list several, separated by ";".
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 // The plain files of folder that match, sorted by name.
 std::vector<std::string> MatchingFiles(const std::string& folder, std::string_view pattern);

@@ -31,7 +31,7 @@ void ConfigureFileDialog(QFileDialog& dialog, Job job, const std::string& starti
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
 
   QStringList filters;
-  if (job != Job::SaveMetricDialog) filters << FilterText(bridge_msg::FontFilter);
+  if (job != Job::SaveMetricDialog) filters << FilterText(open ? bridge_msg::FontOpenFilter : bridge_msg::FontFilter);
   if (job != Job::SaveFontDialog) filters << FilterText(bridge_msg::MetricFilter);
   filters << FilterText(bridge_msg::AllFilesFilter);
   // Filters before the starting name: choosing a filter in a save dialog

@@ -127,7 +127,7 @@ class OpenFontDialog : public QDialog {
   void FileChosen(int row);
   void PlaceFocusFrame(QWidget* control);
   std::string folder_;
-  std::string pattern_ = "*.pfb";
+  std::string pattern_ = std::string(open_dialog::FontFilesPattern);
   std::vector<std::string> fileNames_;
   std::vector<open_dialog::FolderEntry> tree_;
   std::vector<open_dialog::Place> places_;

@@ -102,7 +102,7 @@ TEST_F(FileCommandsTest, OpenWithTheInProcessDialog) {
   commands_.Open(false);
   ASSERT_EQ(dialogs_.requests.size(), 1u);
   EXPECT_EQ(dialogs_.requests[0].Title, "Vorn(TM) - Open font");
-  EXPECT_EQ(dialogs_.requests[0].Filter, "PS Type 1 fonts (*.PFB)|*.pfb|All Files (*.*)|*.*");
+  EXPECT_EQ(dialogs_.requests[0].Filter, "PS Type 1 fonts (*.PFB)|*.pfb;*.pfa;*.t1|All Files (*.*)|*.*");
   EXPECT_EQ(dialogs_.requests[0].InitialFolder, files_.path());
   EXPECT_FALSE(dialogs_.requests[0].Save);
   EXPECT_EQ(opened, std::vector<std::string>{files_.File("A.pfb")});

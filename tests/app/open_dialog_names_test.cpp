@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
+#include "fontfile/pfa_format.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/temp_dir.h"
@@ -98,7 +102,8 @@ TEST(OpenDialogNamesTest, PfmNames) {
 }
 
 TEST(OpenDialogNamesTest, KindsFollowTheFileType) {
-  EXPECT_EQ(PatternOf(FileTypes[0]), "*.pfb");
+  // Font files: the PFB and the PFA forms.
+  EXPECT_EQ(PatternOf(FileTypes[0]), "*.pfb;*.pfa;*.t1");
   EXPECT_EQ(PatternOf(FileTypes[1]), "*.pfm");
   EXPECT_EQ(PatternOf(FileTypes[2]), "*.*");
   EXPECT_EQ(KindFor("*.pfb", MenuName), FontName);
@@ -108,6 +113,25 @@ TEST(OpenDialogNamesTest, KindsFollowTheFileType) {
   EXPECT_EQ(KindFor("*.pfm", FontName), FontName);
   EXPECT_EQ(KindFor("*.*", FullName), FontName);
   EXPECT_FALSE(KindAllowed("*.*", MenuName));
+  for (const char* font : {"*.pfb;*.pfa;*.t1", "*.PFA", "*.t1", "*.pfa; *.pfb"}) {
+    EXPECT_TRUE(KindAllowed(font, FullName)) << font;
+    EXPECT_TRUE(KindAllowed(font, FamilyWeight)) << font;
+    EXPECT_EQ(KindFor(font, MenuName), FontName) << font;
+  }
+  // A list with other files in it is not a font type.
+  EXPECT_FALSE(KindAllowed("*.pfb;*.pfm", FullName));
+}
+
+// A font with the encrypted part in hexadecimal gives its names as a PFB's
+// clear text does; other PostScript text does not.
+TEST(OpenDialogNamesTest, PfaNames) {
+  const std::string pfa = kHead.substr(6) + "currentfile eexec\r\nd9d66f633b846a989b9974b0179fc6cc\r\n";
+  EXPECT_EQ(NameFromHead(pfa, FullName), "Test Bold Italic");
+  EXPECT_EQ(NameFromHead(pfa, FontName), "Test-BoldItalic");
+  EXPECT_EQ(NameFromHead(pfa, FamilyWeight), "Test, Bold Italic");
+  EXPECT_EQ(NameFromHead(pfa, MenuName), "[N/A]");
+  EXPECT_EQ(NameFromHead("\r\n%!FontType1-1.0: Plain\r/FontName /Plain def\r", FontName), "Plain");
+  EXPECT_EQ(NameFromHead("%!PS-Adobe-3.0\r/FontName /Plain def\r", FontName), "[N/A]");
 }
 
 TEST(OpenDialogNamesTest, PatternsAndFolders) {
@@ -116,6 +140,10 @@ TEST(OpenDialogNamesTest, PatternsAndFolders) {
   EXPECT_FALSE(MatchesPattern("a.pfbx", "*.pfb"));
   EXPECT_TRUE(MatchesPattern("noext", "*.*"));
   EXPECT_TRUE(MatchesPattern("ab1.pfb", "ab?.pfb"));
+  for (const char* name : {"a.pfb", "A.PFA", "x.t1"}) EXPECT_TRUE(MatchesPattern(name, "*.pfb;*.pfa;*.t1")) << name;
+  for (const char* name : {"a.pfm", "x.t10", "t1"}) EXPECT_FALSE(MatchesPattern(name, "*.pfb;*.pfa;*.t1")) << name;
+  EXPECT_TRUE(MatchesPattern("a.pfm", "*.pfb; *.pfm"));
+  EXPECT_FALSE(MatchesPattern("a.pfm", ";"));
 
   test::TempDir dir;
   dir.Write("b.PFB", "x");
@@ -183,6 +211,25 @@ TEST(OpenDialogNamesTest, UrwFontsHaveEveryName) {
     const std::string name = NameOfFile(dir.File(f), FontName);
     EXPECT_EQ(name.find_first_of(" /()\r\n"), std::string::npos) << name;
   }
+}
+
+// Each URW font written as PFA (as the editor saves a .pfa) is listed as a
+// font file and gives the names its PFB gives.
+TEST(OpenDialogNamesTest, PfaOfEachUrwFontGivesItsPfbNames) {
+  const std::vector<std::string> fonts = test::InstalledUrwFonts();
+  if (fonts.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  test::TempDir dir;
+  for (const std::string& font : fonts) {
+    std::ifstream in(font, std::ios::binary);
+    const std::string pfb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> pfa = PfbToPfa(pfb);
+    ASSERT_TRUE(pfa.has_value()) << font;
+    const std::string name = fs::path(font).stem().string() + ".pfa";
+    dir.Write(name, *pfa);
+    for (NameKind kind : {FullName, FontName, FamilyWeight})
+      EXPECT_EQ(NameOfFile(dir.File(name), kind), NameOfFile(font, kind)) << name << " kind " << kind;
+  }
+  EXPECT_EQ(MatchingFiles(dir.path(), PatternOf(FileTypes[0])).size(), fonts.size());
 }
 
 // The fonts installed on this system, which this test does not know: any

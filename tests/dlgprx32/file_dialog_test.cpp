@@ -102,6 +102,18 @@ TEST_F(FileDialogTest, FiltersIgnoreTheCaseOfTheExtension) {
   }
   EXPECT_TRUE(FilterMatches(filters[1], "x.pfm"));
   EXPECT_TRUE(FilterMatches(filters[2], "README"));
+  // The fonts with the encrypted part in hexadecimal are fonts too.
+  for (const char* name : {"a.pfa", "A.PFA", "a.t1", "A.T1"}) EXPECT_TRUE(FilterMatches(filters[0], name)) << name;
+  for (const char* name : {"a.pfm", "a.t10", "a.pf", "at1"}) EXPECT_FALSE(FilterMatches(filters[0], name)) << name;
+}
+
+TEST_F(FileDialogTest, TheSaveFontFilterStaysPfb) {
+  QFileDialog dialog;
+  ConfigureFileDialog(dialog, Job::SaveFontDialog, "");
+  const QString filter = dialog.nameFilters()[0];
+  EXPECT_TRUE(FilterMatches(filter, "a.pfb"));
+  EXPECT_FALSE(FilterMatches(filter, "a.pfa"));
+  EXPECT_EQ(Patterns(filter).front(), "*.PFB");
 }
 
 // Runs the job's dialog and lets act do what the user would, once the dialog is up.

@@ -57,6 +57,8 @@ class FileDialogsTest : public QObject {
          {QStringLiteral("PS Type 1 fonts (*.PFB *.pfb)"), QStringLiteral("All Files (*)")}},
         {"Vorn(TM) encodings (*.VRE)|*.VRE", {QStringLiteral("Vorn(TM) encodings (*.VRE *.vre)")}},
         {"Both|*.PFB;*.PFM", {QStringLiteral("Both (*.PFB *.pfb *.PFM *.pfm)")}},
+        {"PS Type 1 fonts (*.PFB)|*.pfb;*.pfa;*.t1|All Files (*.*)|*.*",
+         {QStringLiteral("PS Type 1 fonts (*.PFB *.pfb *.PFA *.pfa *.T1 *.t1)"), QStringLiteral("All Files (*)")}},
         {"", {}},
     };
     for (const auto& [windows, qt] : cases) QCOMPARE(ui::QtNameFilters(windows), qt);
@@ -105,7 +107,7 @@ class FileDialogsTest : public QObject {
     QCOMPARE(QString::fromStdString(dialog.Folder()), dir.path() + QStringLiteral("/sub"));
     QCOMPARE(dialog.Files()->count(), 5);
     QCOMPARE(dialog.Names()->count(), 5);
-    QCOMPARE(dialog.NameField()->text(), QStringLiteral("*.pfb"));
+    QCOMPARE(dialog.NameField()->text(), QStringLiteral("*.pfb;*.pfa;*.t1"));
 
     // The root entry of the drive list moves to the root.
     dialog.Drives()->setCurrentIndex(0);
@@ -219,7 +221,7 @@ class FileDialogsTest : public QObject {
     QCOMPARE(QString::fromStdString(r.Path), dir.path() + QStringLiteral("/a/f000.pfb"));
     // Again: the folder it was left in, the pattern in the name field.
     r = dialogs.EnhancedOpen(dir.path().toStdString(), {});
-    QCOMPARE(field, QStringLiteral("*.pfb"));
+    QCOMPARE(field, QStringLiteral("*.pfb;*.pfa;*.t1"));
     QCOMPARE(QString::fromStdString(r.Path), dir.path() + QStringLiteral("/a/f000.pfb"));
     QVERIFY(dialogs.EnhancedOpenDialogLoaded());
     // Switched off in the Settings dialog: unloaded; the next use starts afresh.
@@ -350,6 +352,29 @@ class FileDialogsTest : public QObject {
     QVERIFY(startedInNameField);
     QVERIFY(r.Ok);
     QCOMPARE(QString::fromStdString(r.Path), dir.path() + QStringLiteral("/f001.pfb"));
+  }
+
+  // Font Files lists the fonts with the encrypted part in hexadecimal
+  // beside the PFB ones, with their names.
+  void FontFilesListPfaFontsToo() {
+    QTemporaryDir dir;
+    WriteFonts(dir.path(), 1);
+    for (const char* name : {"clear.pfa", "CLEAR2.T1"}) {
+      QFile file(dir.path() + QLatin1Char('/') + QLatin1String(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray("%!PS-AdobeFont-1.0: ") + name + "\n/FontName /" + name + " def\ncurrentfile eexec\n");
+    }
+    Touch(dir.path() + QStringLiteral("/metric.pfm"));
+    ui::OpenFontDialog dialog(100, 1);
+    dialog.SetFolder(dir.path().toStdString());
+    QCOMPARE(dialog.Files()->count(), 3);
+    QCOMPARE(dialog.Files()->item(0)->text(), QStringLiteral("clear.pfa"));
+    QCOMPARE(dialog.Files()->item(1)->text(), QStringLiteral("CLEAR2.T1"));
+    QCOMPARE(dialog.Names()->count(), 3);
+    QCOMPARE(dialog.Names()->item(0)->text(), QStringLiteral("clear.pfa"));
+    QCOMPARE(dialog.Names()->item(1)->text(), QStringLiteral("CLEAR2.T1"));
+    QVERIFY(dialog.Kind(0)->isEnabled());
+    QVERIFY(!dialog.Kind(3)->isEnabled());
   }
 
   void EnhancedOpenListsTheNamesOfRealFonts() {
