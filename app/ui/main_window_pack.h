@@ -23,6 +23,12 @@ class PackWindowSide : public PackFrontEnd {
 
   RankingList& List() { return *list_; }
   RankingListObserver& Ranking() { return observer_; }
+  // While a font is packed the window processes its events at most every
+  // this many milliseconds: the packer polls some twenty thousand times a
+  // pack, and each run of the event loop costs more than the packing
+  // between two polls. Tests that watch every poll set 0.
+  static constexpr int kEventIntervalMs = 20;
+  void SetEventInterval(int milliseconds) { eventIntervalMs_ = milliseconds; }
   // Tests replace the sound (the offscreen platform has none to hear).
   void SetSoundPlayer(std::function<bool(const std::string& path)> player) { player_ = std::move(player); }
 
@@ -34,6 +40,8 @@ class PackWindowSide : public PackFrontEnd {
   RankingListObserver observer_;
   PackSound sound_;
   std::function<bool(const std::string&)> player_;
+  int eventIntervalMs_ = kEventIntervalMs;
+  int eventIntervalBefore_ = 0;
 };
 
 }  // namespace vorn::ui

@@ -34,7 +34,9 @@ void PackWindowSide::PackingChanged(bool on) {
     window_.Session().Groups().Hold(menu_group::Packing);
     window_.DisableGroup(menu_group::Packing);
     window_.CodeBoxWidget()->setEnabled(false);
+    eventIntervalBefore_ = window_.Host().SetEventInterval(eventIntervalMs_);
   } else {
+    window_.Host().SetEventInterval(eventIntervalBefore_);
     window_.CodeBoxWidget()->setEnabled(true);
     window_.Session().Groups().Release(menu_group::Packing);
     window_.EnableGroup(menu_group::Packing);

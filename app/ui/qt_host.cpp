@@ -196,8 +196,17 @@ void QtHost::HideProgress() {
 }
 
 bool QtHost::DoEvents() {
+  if (eventIntervalMs_ > 0 && eventsRun_.isValid() && eventsRun_.elapsed() < eventIntervalMs_) return AbortRequested();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (eventIntervalMs_ > 0) eventsRun_.restart();
   return AbortRequested();
+}
+
+int QtHost::SetEventInterval(int milliseconds) {
+  const int was = eventIntervalMs_;
+  eventIntervalMs_ = milliseconds > 0 ? milliseconds : 0;
+  eventsRun_.invalidate();
+  return was;
 }
 
 void QtHost::Beep() { QApplication::beep(); }

@@ -59,6 +59,12 @@ class QtHost : public Host {
   // is always painted.
   static constexpr int StatusPaintMs = 30;
 
+  // Lets DoEvents process the window's events at most every milliseconds
+  // (0, the default: at every call); between two runs it only answers
+  // whether Esc was pressed. An operation that polls thousands of times a
+  // second sets it for its run. Returns the interval it replaced.
+  int SetEventInterval(int milliseconds);
+
   // Answer message and input boxes some other way (automation, tests)
   // instead of showing them; an empty handler shows them again.
   void SetMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
@@ -90,6 +96,8 @@ class QtHost : public Host {
   std::string progressStep_;
   std::string progressCounter_;
   QElapsedTimer busyEnded_;
+  int eventIntervalMs_ = 0;
+  QElapsedTimer eventsRun_;
   std::function<void(bool)> busyHandler_;
   MessageHandler messageHandler_;
   InputHandler inputHandler_;

@@ -58,8 +58,8 @@ class PackCommandTest : public QObject {
   std::vector<std::string> played_;
   std::vector<Sample> samples_;
 
-  std::unique_ptr<MainWindow> Start() {
-    if (!QFile::exists(QString::fromLatin1(kFont))) return nullptr;
+  std::unique_ptr<MainWindow> Start(const char* file = kFont, const char* glyph = "/alpha") {
+    if (!QFile::exists(QString::fromLatin1(file))) return nullptr;
     auto w = std::make_unique<MainWindow>();
     asked_.clear();
     played_.clear();
@@ -72,12 +72,14 @@ class PackCommandTest : public QObject {
       played_.push_back(path);
       return true;
     });
-    w->StartUp(std::string("\"") + kFont + "\"");
+    // These tests look at the window at every poll.
+    w->Packing().SetEventInterval(0);
+    w->StartUp(std::string("\"") + file + "\"");
     w->About()->hide();
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
     w->Listing()->setFocus();
-    w->SelectLine(w->Session().Font().FindCharStringLine("/alpha"));
+    w->SelectLine(w->Session().Font().FindCharStringLine(glyph));
     return w;
   }
 
@@ -219,6 +221,38 @@ class PackCommandTest : public QObject {
     QVERIFY(played_.empty());
     QVERIFY(!w->Host().AbortRequested());
     QVERIFY(!w->Packing().List().isVisible());
+  }
+
+  // As the program runs it: the window processes its events at most every
+  // few milliseconds while the font is packed (the first poll always), far
+  // fewer times than the packer polls; Esc still reaches the pack, and the
+  // interval is the window's own again afterwards.
+  void eventsAreProcessedAtIntervalsAndEscStillReachesThePack() {
+    auto w = Start("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb", "/a");
+    if (!w) QSKIP("fonts-urw-base35 is not installed");
+    w->Packing().SetEventInterval(vorn::ui::PackWindowSide::kEventIntervalMs);
+    vorn::FontModel& font = w->Session().Font();
+    const std::vector<std::string> bodies = font.CharStringBodies;
+    bool pressed = false;
+    QTimer timer;
+    Watch(*w, timer, [&](const Sample& s) {
+      if (pressed || s.status.rfind("Writing", 0) != 0) return;
+      pressed = true;
+      QTest::keyClick(w->Listing(), Qt::Key_Escape);
+    });
+    w->Action("tools.packFont")->trigger();
+    timer.stop();
+    QVERIFY(pressed);
+    QVERIFY(font.CharStringBodies == bodies);
+    QCOMPARE(font.FontChanged, 0);
+    QVERIFY(!w->Host().AbortRequested());
+    QVERIFY(!w->Host().Busy());
+    QCOMPARE(w->Host().SetEventInterval(0), 0);
+    // Packed to its end, the same.
+    w->Action("tools.packFont")->trigger();
+    QCOMPARE(font.FontChanged, 1);
+    QCOMPARE(played_.size(), std::size_t{1});
+    QCOMPARE(w->Host().SetEventInterval(0), 0);
   }
 };
 
