@@ -14,14 +14,13 @@
 #include "app/edit_clipboard.h"
 #include "core/charstring_codec.h"
 #include "fontfile/new_font.h"
-#include "fontfile/pfb_reader.h"
-#include "fontfile/vorndll_binding.h"
 #include "glyph/glyph_view.h"
 #include "glyph/interpreter.h"
 #include "glyph/recording_canvas.h"
 #include "pack/hint_blocks.h"
 #include "tests/app/edit_fixture.h"
 #include "tests/support/outline_block_writer.h"
+#include "tests/support/read_font.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 
@@ -288,21 +287,12 @@ bool SameSegments(const std::vector<BlockSegment>& a, const std::vector<BlockSeg
   return true;
 }
 
-bool ReadFontAt(const std::string& path, FontModel& model, ScriptedHost& host) {
-  const auto slash = path.rfind('/');
-  model.FontFolder = path.substr(0, slash);
-  model.FontFileName = path.substr(slash + 1);
-  model.DisplayName = model.FontFileName;
-  VornDll library;
-  return ReadFont(model, ReaderSettings{}, host, library).kind == ReadOutcome::Done;
-}
-
 TEST(OutlineImportGenerated, RealGlyphsComeBackAsTheyWereDrawn) {
   const std::string path = SystemType1Font("NimbusSans-Regular.pfb");
   if (path.empty()) GTEST_SKIP() << "NimbusSans-Regular.pfb is not installed";
   FontModel real;
   ScriptedHost host;
-  ASSERT_TRUE(ReadFontAt(path, real, host));
+  ASSERT_TRUE(ReadRealFont(path, real, host));
 
   int compared = 0;
   for (std::size_t i = 0; i < real.CharStringBodies.size(); ++i) {

@@ -8,8 +8,6 @@
 #include <stdexcept>
 
 #include "core/charstring_codec.h"
-#include "fontfile/pfb_reader.h"
-#include "fontfile/vorndll_binding.h"
 #include "glyph/outline_text_sink.h"
 
 namespace vorn::test {
@@ -129,15 +127,6 @@ bool FontDivides(const FontModel& font) {
     for (const std::string& body : *bodies)
       if (HasWord(DecodeCharString(body), "div")) return true;
   return false;
-}
-
-bool ReadRealFont(const std::string& path, FontModel& model, ScriptedHost& host) {
-  const auto slash = path.rfind('/');
-  model.FontFolder = path.substr(0, slash);
-  model.FontFileName = path.substr(slash + 1);
-  model.DisplayName = model.FontFileName;
-  VornDll library;
-  return ReadFont(model, ReaderSettings{}, host, library).kind == ReadOutcome::Done;
 }
 
 bool AssembleFont(const std::string& textPath, const std::string& pfbPath) {

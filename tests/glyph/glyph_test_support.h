@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "core/font_model.h"
 #include "glyph/glyph_sink.h"
+#include "tests/support/read_font.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 
@@ -70,10 +71,6 @@ bool HasWord(const std::string& code, std::string_view word);
 
 // Whether any subroutine or charstring of the font divides.
 bool FontDivides(const FontModel& font);
-
-// Reads a real PFB font the way the editor does; false (with the messages
-// in host) when it cannot be read.
-bool ReadRealFont(const std::string& path, FontModel& model, ScriptedHost& host);
 
 // The folder of the installed Type 1 fonts used as real fonts, with its "/".
 inline const std::string RealFontFolder = SystemType1Folder() + "/";
