@@ -5,6 +5,7 @@
 
 #include "app/bridge.h"
 #include "app/engine_settings.h"
+#include "app/open_font.h"
 #include "app/save_check.h"
 #include "app/session.h"
 #include "core/app_title.h"
@@ -327,10 +328,12 @@ std::string FileCommands::ShownMetricName() const {
   const MetricData& metrics = session_.Metrics();
   if (!MetricDisplayName.empty()) return MetricDisplayName;
   if (!metrics.MetricFileName.empty() || !metrics.Held()) return metrics.MetricFileName;
-  // Created metric data: the name that goes with the font's.
+  // Created metric data: the name that opening the font looks for first,
+  // so that the saved file is found with the font again.
   const FontModel& font = session_.Font();
   const std::string& fontName = font.DisplayName.empty() ? font.FontFileName : font.DisplayName;
-  return fontName.empty() ? std::string() : rules::MetricNameFor(fontName).Metric;
+  const std::vector<std::string> names = MetricFileNamesFor(fontName);
+  return names.empty() ? std::string() : names.front();
 }
 
 void FileCommands::SaveAsMetric() {

@@ -64,6 +64,8 @@ Window Open(int mode, std::string_view displayName, std::string_view pfbSavePath
 Names MetricNameFor(std::string_view fontName) {
   // ".PFB" to ".PFM" is "B" raised by 11, which keeps a lower-case name lower case.
   if (EndsWithNoCase(fontName, ".PFB")) return {std::string(fontName), ShiftLast(fontName, 11)};
+  // A ".pfa" name is saved as PFA under that name: it keeps it ("A" raised by 12).
+  if (EndsWithNoCase(fontName, ".PFA")) return {std::string(fontName), ShiftLast(fontName, 12)};
   return {std::string(fontName) + ".PFB", std::string(fontName) + ".PFM"};
 }
 

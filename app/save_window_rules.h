@@ -41,7 +41,7 @@ Window Open(int mode, std::string_view displayName, std::string_view pfbSavePath
             std::string_view pfmSavePath);
 
 // The metric name that follows a font name, and the font name itself
-// (".PFB" appended when it has no such extension).
+// (".PFB" appended when it has neither that extension nor ".PFA").
 struct Names {
   std::string Font;
   std::string Metric;

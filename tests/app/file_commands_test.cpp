@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/bridge.h"
+#include "app/open_font.h"
 #include "app/save_check.h"
 #include "app/session.h"
 #include "core/font_model.h"
@@ -95,6 +96,26 @@ class FileCommandsTest : public testing::Test {
   std::vector<bool> groups;
 };
 
+
+// Metric data created for a font of any name is offered under the name
+// that opening the font looks for.
+TEST_F(FileCommandsTest, CreatedMetricDataIsOfferedUnderTheNameOpeningFinds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Clear.t1", "Clear.pfm"}, {"FONT.PFA", "FONT.PFM"}, {"font.pfb", "font.pfm"}, {"Plain", "Plain.pfm"}};
+  session_.Config().Main.UseComDlg32 = 0;
+  for (const auto& [font, metric] : cases) {
+    Font().FontFileName = font;
+    Font().DisplayName = font;
+    session_.Metrics().MetricFileName.clear();
+    LoadMetricData(Font(), session_.Metrics(), host_, session_.MetricProcedures());
+    ASSERT_TRUE(session_.Metrics().Held()) << font;
+    session_.Metrics().MetricsChanged = 1;
+    dialogs_.requests.clear();
+    commands_.SaveMetricFile();
+    ASSERT_EQ(dialogs_.requests.size(), 1u) << font;
+    EXPECT_EQ(dialogs_.requests[0].InitialName, metric) << font;
+  }
+}
 
 TEST_F(FileCommandsTest, OpenWithTheInProcessDialog) {
   session_.Config().Main.UseComDlg32 = 0;

@@ -18,7 +18,8 @@ TEST(SaveWindowRulesTest, CompanionNames) {
   const Case cases[] = {
       {"NAME.PFB", true, "NAME.PFB", "NAME.PFM"}, {"name.pfb", true, "name.pfb", "name.pfm"},
       {"Name.PfB", true, "Name.PfB", "Name.PfM"}, {"name", true, "name.PFB", "name.PFM"},
-      {"name.txt", true, "name.txt.PFB", "name.txt.PFM"}, {"ARIAL.PFM", false, "ARIAL.PFB", "ARIAL.PFM"},
+      {"name.txt", true, "name.txt.PFB", "name.txt.PFM"}, {"NAME.PFA", true, "NAME.PFA", "NAME.PFM"},
+      {"name.pfa", true, "name.pfa", "name.pfm"}, {"ARIAL.PFM", false, "ARIAL.PFB", "ARIAL.PFM"},
       {"arial.pfm", false, "arial.pfb", "arial.pfm"}, {"arial", false, "arial.PFB", "arial.PFM"},
   };
   for (const Case& c : cases) {
