@@ -149,11 +149,7 @@ TEST_F(NewFontTest, GhostscriptLoadsAndShowsIt) {
             "currentpoint pop 222 sub abs 0.01 gt { (wrong advance) = quit } if\n"
             "showpage (done) =\n");
   std::string output;
-  EXPECT_EQ(RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + dir.path() + "/",
-                        "-sDEVICE=nullpage", dir.File("show.ps")},
-                       &output),
-            0)
-      << output;
+  EXPECT_EQ(RunGhostscript(dir.File("show.ps"), dir.path(), &output), 0) << output;
   EXPECT_EQ(output, "done\n");
 }
 

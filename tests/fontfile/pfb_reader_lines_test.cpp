@@ -95,15 +95,9 @@ class LinesTest : public ::testing::TestWithParam<Path> {
     const auto pfa = PfaOf(pfbBytes);
     ASSERT_TRUE(pfa);
     dir.Write("saved.pfa", *pfa);
-    dir.Write("show.ps", "(" + dir.File("saved.pfa") + ") run\n/" + model.FontNameText +
-                             " findfont 20 scalefont setfont\n"
-                             "currentfont /CharStrings get { pop 72 72 moveto glyphshow } forall\n"
-                             "showpage (done) =\n");
+    dir.Write("show.ps", ShowEveryGlyphProgram(dir.File("saved.pfa"), model.FontNameText));
     std::string output;
-    EXPECT_EQ(RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + dir.path() + "/",
-                          "-sDEVICE=nullpage", dir.File("show.ps")},
-                         &output),
-              0);
+    EXPECT_EQ(RunGhostscript(dir.File("show.ps"), dir.path(), &output), 0);
     EXPECT_EQ(output.substr(0, 400), "done\n");
   }
   TempDir dir;

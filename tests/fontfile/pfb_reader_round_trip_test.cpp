@@ -86,16 +86,9 @@ TEST_F(RealFontSweep, SavedFontsDrawEveryGlyphInGhostscript) {
     const auto pfa = PfaOf(ReadFileBytes(saved));
     ASSERT_TRUE(pfa);
     dir.Write("saved.pfa", *pfa);
-    dir.Write("show.ps", "(" + dir.File("saved.pfa") + ") run\n/" + model.FontNameText +
-                             " findfont 20 scalefont setfont\n"
-                             "currentfont /CharStrings get { pop 72 72 moveto glyphshow } forall\n"
-                             "showpage (done) =\n");
+    dir.Write("show.ps", ShowEveryGlyphProgram(dir.File("saved.pfa"), model.FontNameText));
     std::string output;
-    EXPECT_EQ(RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + dir.path() + "/",
-                          "-sDEVICE=nullpage", dir.File("show.ps")},
-                         &output),
-              0)
-        << output;
+    EXPECT_EQ(RunGhostscript(dir.File("show.ps"), dir.path(), &output), 0) << output;
     EXPECT_EQ(output, "done\n");
   }
 }

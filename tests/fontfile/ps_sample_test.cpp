@@ -45,14 +45,6 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// Runs a PostScript file in Ghostscript; exit 0 and nothing but our own
-// output means it ran without error.
-int RunGhostscript(const std::string& file, const std::string& folder, std::string* output) {
-  return RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + folder + "/",
-                     "-sDEVICE=nullpage", file},
-                    output);
-}
-
 class SampleTest : public ::testing::Test {
  protected:
   TempDir dir;

@@ -252,11 +252,7 @@ TEST_F(SampleFontTest, GhostscriptSetsATestLineInIt) {
             "/VornTM-TestFont findfont 10 scalefont setfont 0 0 moveto (VORN TM) show\n"
             "currentpoint pop 37 sub abs 0.01 gt { (wrong advance) = } if (done) =\n");
   std::string output;
-  EXPECT_EQ(RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + dir.path() + "/",
-                        "-sDEVICE=nullpage", dir.File("line.ps")},
-                       &output),
-            0)
-      << output;
+  EXPECT_EQ(RunGhostscript(dir.File("line.ps"), dir.path(), &output), 0) << output;
   EXPECT_EQ(output, "done\n");
 }
 

@@ -42,6 +42,19 @@ bool ReadFontFile(const std::string& path, FontModel& model, ScriptedHost& host)
   return ReadFont(model, TestSettings(), host, library).kind == ReadOutcome::Done;
 }
 
+int RunGhostscript(const std::string& file, const std::string& folder, std::string* output) {
+  return RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + folder + "/",
+                     "-sDEVICE=nullpage", file},
+                    output);
+}
+
+std::string ShowEveryGlyphProgram(const std::string& pfaPath, const std::string& fontName) {
+  return "(" + pfaPath + ") run\n/" + fontName +
+         " findfont 20 scalefont setfont\n"
+         "currentfont /CharStrings get { pop 72 72 moveto glyphshow } forall\n"
+         "showpage (done) =\n";
+}
+
 int RunProgram(const std::vector<std::string>& argv, std::string* output) {
   TempDir dir;
   const std::string capture = dir.File("output");

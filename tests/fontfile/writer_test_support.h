@@ -39,6 +39,13 @@ bool ReadFontFile(const std::string& path, FontModel& model, ScriptedHost& host)
 int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
 // Whether a program is on PATH.
 bool HaveProgram(const std::string& name);
+// Runs a PostScript file in Ghostscript (no page output, reading only in
+// folder); exit 0 and nothing but the program's own output means it ran
+// without error.
+int RunGhostscript(const std::string& file, const std::string& folder, std::string* output);
+// A PostScript program that runs the PFA at pfaPath and shows every glyph
+// of the font fontName it defines, then prints "done".
+std::string ShowEveryGlyphProgram(const std::string& pfaPath, const std::string& fontName);
 
 // One glyph as FreeType loads it, unscaled and unhinted.
 struct GlyphShape {
