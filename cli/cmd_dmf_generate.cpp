@@ -68,8 +68,9 @@ const CliCommandRegistration registration(CliCommand{
     "  -o OUT        the file to write (needed)\n"
     "\n"
     "Exit status: 0 generated and saved, 1 stopped with a message (on stderr:\n"
-    "DMF not found, a dot size that does not suit its type, a font that could\n"
-    "not be read or saved), 2 the command line is wrong.\n",
+    "DMF not found, a dot size that does not suit its type, a character whose\n"
+    "width or dots lie beyond -32768..32767 font units, a font that could not\n"
+    "be read or saved), 2 the command line is wrong.\n",
     RunDmfGenerate,
 });
 
