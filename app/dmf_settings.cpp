@@ -116,6 +116,16 @@ double ReadDmfBaseline(const std::string& path, double current) {
 bool WriteDmfValue(std::string_view section, std::string_view key, std::string_view value, const std::string& path,
                    Host& host) {
   const std::optional<std::string> read = ReadDmfBytes(path);
+  if (!read) {
+    // Something at the name that could not be read (no permission, too
+    // large, a folder): the profile writer would replace it with the
+    // section alone, and the characters would be lost.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT) {
+      host.MessageBox(std::string(dmf_messages::CannotWrite) + path, mb::IconExclamation);
+      return false;
+    }
+  }
   if (!read || read->size() < 2) {
     ProfileFile file(path);
     return file.WriteString(section, key, value);

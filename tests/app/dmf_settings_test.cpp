@@ -2,9 +2,12 @@
 // with their ranges, written key by key without touching the characters.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/dmf_settings.h"
+#include "dotmatrix/dmf_limits.h"
+#include "dotmatrix/dmf_messages.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,6 +64,24 @@ TEST(DmfSettings, WriteDmfValueReplacesInsertsOrAddsTheSection) {
     EXPECT_TRUE(host.messages.empty()) << c.name;
     EXPECT_TRUE(test::ReadFileBytes(dir.File("FONT.DMT")).empty()) << c.name;
   }
+}
+
+TEST(DmfSettings, AFileThatCannotBeReadIsNeverReplacedByTheSectionAlone) {
+  test::TempDir dir;
+  test::ScriptedHost host;
+  // Larger than the reader takes (a sparse file): there, but unreadable,
+  // as root too.
+  dir.Write("BIG.DMF", Blocks);
+  const auto size = static_cast<std::uintmax_t>(DmfMaxFileBytes + 1);
+  std::filesystem::resize_file(dir.File("BIG.DMF"), size);
+  EXPECT_FALSE(WriteDmfValue("Settings", "DMFDotType", "1", dir.File("BIG.DMF"), host));
+  EXPECT_EQ(std::filesystem::file_size(dir.File("BIG.DMF")), size);
+  EXPECT_TRUE(test::ReadFileBytes(dir.File("BIG.DMF")).substr(0, 3) == std::string("\"/A"));
+  EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{std::string(dmf_messages::CannotWrite) + dir.File("BIG.DMF")});
+  // A missing file is created with the section.
+  test::ScriptedHost quiet;
+  EXPECT_TRUE(WriteDmfValue("Settings", "DMFDotType", "1", dir.File("NEW.DMF"), quiet));
+  EXPECT_NE(dir.Read("NEW.DMF").find("DMFDotType"), std::string::npos);
 }
 
 TEST(DmfSettings, ASizeChangeBeyondTheExpectedIsSuspiciousAndKeepsTheFile) {
