@@ -1,8 +1,7 @@
 #include "dotmatrix/dmf_number.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "dotmatrix/dmf_limits.h"
 
@@ -38,14 +37,18 @@ double ParseNumber(std::string_view text, int decimals) {
     if (!fraction.empty()) number += "." + fraction;
   }
   if (number.empty() || number == "-") return 0;
-  const double value = std::strtod(number.c_str(), nullptr);
+  // from_chars, not strtod: the window runs under the user's locale, whose
+  // decimal point may be a comma.
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
   return value == 0 ? 0 : value;  // no negative zero
 }
 
 std::string DmfNumberText(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.3f", value);
-  std::string text = buffer;
+  // to_chars, not printf: the point must not follow the user's locale.
+  char buffer[400];
+  const std::to_chars_result done = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  std::string text(buffer, done.ec == std::errc() ? done.ptr : buffer);
   const std::size_t dot = text.find('.');
   if (dot != std::string::npos) {
     while (text.back() == '0') text.pop_back();

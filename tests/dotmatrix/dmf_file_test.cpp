@@ -7,6 +7,7 @@
 
 #include "dotmatrix/dmf_file.h"
 #include "dotmatrix/dmf_number.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,6 +30,17 @@ TEST(DmfNumber, ParseNumberKeepsDigitsSignsAndOnePointAndCuts) {
       {"5x", 3, 5},        {"  -0", 3, 0},        {"88 vlineto", 0, 88},
   };
   for (const NumberCase& c : cases) EXPECT_DOUBLE_EQ(ParseNumber(c.text, c.decimals), c.value) << c.text;
+}
+
+// The window runs under the user's locale: a German one must neither read
+// "1.5" as 1 nor write "1,5" into the file.
+TEST(DmfNumber, NumbersReadAndWriteWithAPointInACommaLocale) {
+  test::CommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no comma-decimal locale here";
+  EXPECT_DOUBLE_EQ(ParseNumber("1.5", 3), 1.5);
+  EXPECT_DOUBLE_EQ(ParseNumber("-2.25", 2), -2.25);
+  EXPECT_EQ(DmfNumberText(1.5), "1.5");
+  EXPECT_EQ(DmfNumberText(-0.125), "-0.125");
 }
 
 TEST(DmfNumber, NumbersAreWrittenWithoutLeadingBlanksOrTrailingZeros) {
