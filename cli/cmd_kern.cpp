@@ -13,6 +13,7 @@
 #include "metrics/kern_import.h"
 #include "metrics/kern_lists.h"
 #include "metrics/metric_data.h"
+#include "metrics/metrics_messages.h"
 #include "metrics/pfm_file.h"
 
 namespace vorn::cli {
@@ -44,19 +45,38 @@ int RunKern(CliContext& context) {
   if (!LoadMetricDataForCli(context, font, file, metrics)) return ExitStopped;
   LoadKernLists(metrics, font, context.host);
 
+  // What the window's status line would tell after each step is the
+  // command's result here, printed once the PFM is written; a file without
+  // the section asked for stops the command, since nothing of it was done.
+  std::string results;
   if (!afm.empty()) {
     std::string folder, name;
     SplitPath(afm, folder, name);
-    if (!AddKernPairs(metrics, context.host, {afm, name, true}, "").Opened) return ExitStopped;
+    const KernAddResult added = AddKernPairs(metrics, context.host, {afm, name, true}, "");
+    if (!added.Opened) return ExitStopped;
+    if (!added.SectionFound) {
+      Err({metrics_msg::StartKernPairsNotFound(name), "\n"});
+      return ExitStopped;
+    }
+    results += metrics_msg::AddedFromAfm(added.PairsAdded, added.TracksAdded, name) + "\n";
   }
-  if (!language.empty() && !AddKernPairs(metrics, context.host, KernPairListSource(), language).Opened)
-    return ExitStopped;
+  if (!language.empty()) {
+    const KernAddResult added = AddKernPairs(metrics, context.host, KernPairListSource(), language);
+    if (!added.Opened) return ExitStopped;
+    if (!added.SectionFound) {
+      Err({metrics_msg::LanguageNotFound(language), "\n"});
+      return ExitStopped;
+    }
+    results += metrics_msg::PairsAddedForLanguage(added.PairsAdded, language) + "\n";
+  }
   if (sortMode != 0) SortKernPairs(metrics, sortMode);
-  if (deleteJunk) DeleteJunkPairs(metrics, context.host);
-  if (deleteAll) DeleteAllPairs(metrics, context.host);
+  if (deleteJunk) results += metrics_msg::PairsRemoved(DeleteJunkPairs(metrics, context.host)) + "\n";
+  if (deleteAll) results += metrics_msg::PairsRemoved(DeleteAllPairs(metrics, context.host)) + "\n";
   StoreKernTables(metrics);
 
-  return WritePfmForCli(context, metrics, font, output) ? ExitDone : ExitStopped;
+  if (!WritePfmForCli(context, metrics, font, output)) return ExitStopped;
+  const bool written = Out(results);
+  return FlushOut() && written ? ExitDone : ExitStopped;
 }
 
 const CliCommandRegistration registration{CliCommand{
@@ -73,9 +93,13 @@ const CliCommandRegistration registration{CliCommand{
     "  --sort MODE     Sort kernpairs by first char, second char or kerning\n"
     "  --delete-junk   Delete junk pairs (amount 0, or a pair repeated)\n"
     "  --delete-all    Delete all pairs\n"
+    "Prints what each of them did, as the status line tells it (\"N pair(s)\n"
+    "added from 'FILE'\", \"N pair(s) removed\"). An AFM file without a\n"
+    "StartKernPairs or StartTrackKern line, or a language that ADDKP.KPL has\n"
+    "no section for, stops the command with a message, and nothing is written.\n"
     "\n"
-    "Exit status: 0 done, 1 a file could not be read or written (the message is\n"
-    "on stderr), 2 the command line is wrong.\n",
+    "Exit status: 0 done, 1 a file could not be read or written, or had no\n"
+    "section asked for (the message is on stderr), 2 the command line is wrong.\n",
     RunKern}};
 
 }  // namespace
