@@ -73,4 +73,12 @@ for command in $commands; do
 done
 : >"$work/plain file.pfb"
 (cd "$work" && [ "$(complete_words info plain)" = "plain file.pfb" ]) || fail "file names are not offered"
+# An option's values, as its usage lists them ("--sort first|second|kerning");
+# a value in capitals (FILE) stands for file names.
+[ "$(complete_words kern x.pfb --sort k)" = kerning ] || fail "kern --sort k does not complete to kerning"
+[ "$(complete_words expand --mode "" | tr '\n' ' ')" = "0 1 2 " ] || fail "expand --mode does not offer 0 1 2"
+[ "$(complete_words save x.pfb --encoding iso)" = isolatin1 ] || fail "save --encoding iso does not complete"
+(cd "$work" && [ "$(complete_words save x.pfb --encoding plain)" = "plain file.pfb" ]) ||
+  fail "save --encoding does not offer file names"
+(cd "$work" && [ "$(complete_words kern x.pfb --sort plain)" = "" ]) || fail "kern --sort offers file names"
 echo "manual pages and completion agree with the --help texts"
