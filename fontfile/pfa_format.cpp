@@ -25,16 +25,52 @@ int HexValue(char c) {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Where the hexadecimal begins: behind the first "eexec" and its blanks;
-// npos when there is no eexec or no four hexadecimal digits behind it.
-std::size_t HexStart(std::string_view bytes) {
+// Where the encrypted part begins: behind the first "eexec" and the blanks
+// behind it, as a PostScript interpreter skips them; npos without eexec or
+// with nothing behind it.
+std::size_t EncryptedStart(std::string_view bytes) {
   const std::size_t eexec = bytes.find(Eexec);
   if (eexec == std::string_view::npos) return std::string_view::npos;
   std::size_t at = eexec + Eexec.size();
-  while (at < bytes.size() && IsBlank(bytes[at])) ++at;
-  if (at == eexec + Eexec.size() || bytes.size() - at < 4) return std::string_view::npos;
+  while (at < bytes.size() && IsBlank(bytes[at]) && bytes[at] != '\0') ++at;
+  if (at == eexec + Eexec.size() || at >= bytes.size()) return std::string_view::npos;
+  return at;
+}
+
+// Whether the encrypted part is hexadecimal: four hexadecimal digits first,
+// as an interpreter tells the two forms apart.
+bool IsHexAt(std::string_view bytes, std::size_t at) {
+  if (bytes.size() - at < 4) return false;
   for (std::size_t i = 0; i < 4; ++i)
-    if (HexValue(bytes[at + i]) < 0) return std::string_view::npos;
+    if (HexValue(bytes[at + i]) < 0) return false;
+  return true;
+}
+
+// Where the hexadecimal begins; npos when the encrypted part is not
+// hexadecimal.
+std::size_t HexStart(std::string_view bytes) {
+  const std::size_t at = EncryptedStart(bytes);
+  return at != std::string_view::npos && IsHexAt(bytes, at) ? at : std::string_view::npos;
+}
+
+// Where the binary encrypted part of an unsegmented font ends: at the 512
+// zeros in front of the last "cleartomark" (binary bytes may themselves be
+// zeros or blanks, so the count, not the run, decides), or at the end.
+std::size_t BinaryTrailerStart(std::string_view bytes, std::size_t start) {
+  constexpr int TrailerZeros = 512;
+  const std::size_t mark = bytes.rfind(ClearToMark);
+  if (mark == std::string_view::npos || mark < start) return bytes.size();
+  std::size_t at = mark;
+  int zeros = 0;
+  while (at > start && zeros < TrailerZeros) {
+    const char c = bytes[at - 1];
+    if (c == '0') {
+      ++zeros;
+    } else if (!IsBlank(c) || c == '\0') {
+      break;
+    }
+    --at;
+  }
   return at;
 }
 
@@ -80,12 +116,27 @@ bool LooksLikePfa(std::string_view bytes) {
   std::size_t at = 0;
   while (at < bytes.size() && IsBlank(bytes[at])) ++at;
   if (bytes.substr(at, 2) != "%!") return false;
-  return HexStart(bytes) != std::string_view::npos;
+  return EncryptedStart(bytes) != std::string_view::npos;
 }
 
 std::optional<std::string> PfaToPfb(std::string_view bytes) {
   if (!LooksLikePfa(bytes)) return std::nullopt;
   const std::size_t hexStart = HexStart(bytes);
+  if (hexStart == std::string_view::npos) {
+    // The binary form without segment headers (".t1" as some systems ship
+    // it): the bytes are the binary segment as they stand.
+    const std::size_t start = EncryptedStart(bytes);
+    const std::size_t trailer = BinaryTrailerStart(bytes, start);
+    if (trailer <= start) return std::nullopt;
+    std::string out;
+    out.reserve(bytes.size() + 32);
+    AppendSegment(out, AsciiSegment, bytes.substr(0, start));
+    AppendSegment(out, BinarySegment, bytes.substr(start, trailer - start));
+    if (trailer < bytes.size()) AppendSegment(out, AsciiSegment, bytes.substr(trailer));
+    out += SegmentMarker;
+    out += '\x03';
+    return out;
+  }
   const std::size_t trailer = TrailerStart(bytes, hexStart);
   std::string binary;
   binary.reserve((trailer - hexStart) / 2);

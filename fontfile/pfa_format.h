@@ -10,9 +10,11 @@
 
 namespace vorn {
 
-// Whether bytes are a PFA: no PFB segment header in front, PostScript text
-// ("%!"), and after the first "eexec" (and the blanks behind it) four
-// hexadecimal digits, as a PostScript interpreter tells hexadecimal eexec.
+// Whether bytes are a Type 1 font without PFB segment headers: PostScript
+// text ("%!") and an encrypted part after the first "eexec" (and the blanks
+// behind it). The part is hexadecimal (a PFA) when it starts with four
+// hexadecimal digits, as a PostScript interpreter tells the forms apart, and
+// binary otherwise (the ".t1" form some systems ship).
 bool LooksLikePfa(std::string_view bytes);
 
 // The PFB image of a PFA: the clear text through "eexec" and the line end
@@ -21,8 +23,10 @@ bool LooksLikePfa(std::string_view bytes);
 // follows) as the closing ASCII segment, then the end marker. The encrypted
 // part ends at the first line of zeros that only zeros follow up to
 // "cleartomark", or, without "cleartomark", at the first character that is
-// neither a hexadecimal digit nor a blank. Empty when bytes are no PFA, the
-// hexadecimal holds anything else, or its digits do not pair up.
+// neither a hexadecimal digit nor a blank. A binary encrypted part is taken
+// as it stands, up to the 512 zeros in front of the last "cleartomark" (to
+// the end without one). Empty when bytes are no such font, the hexadecimal
+// holds anything else, or its digits do not pair up.
 std::optional<std::string> PfaToPfb(std::string_view bytes);
 
 // The PFA text of a PFB image: the ASCII segments as they are, each binary

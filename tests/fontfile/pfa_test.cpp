@@ -34,8 +34,8 @@ TEST(PfaFormat, TellsPfaFromOtherFiles) {
       {"%!FontType1\ncurrentfile eexec\nd9d66f63\n", true},
       {"  \n%!PS-AdobeFont-1.0\ncurrentfile eexec\r\nD9D6 6F63", true},
       {"%!FontType1\ncurrentfile eexec d9d66f63", true},
-      {"%!FontType1\ncurrentfile eexec\n\xd9\xd6o", false},  // binary eexec
-      {"%!FontType1\ncurrentfile eexec\nd9d", false},         // fewer than four digits
+      {"%!FontType1\ncurrentfile eexec\n\xd9\xd6o", true},   // binary eexec, no segment headers
+      {"%!FontType1\ncurrentfile eexec\n", false},            // nothing encrypted
       {"%!FontType1\ncurrentfile eexec", false},
       {"%!FontType1\n/a 1 def\n", false},
       {"currentfile eexec\nd9d66f63", false},
@@ -64,6 +64,24 @@ TEST(PfaFormat, ZerosEndingTheLastLineBelongToTheEncryptedPart) {
   const auto open = PfaToPfb(clear + "d9d66f63\nmark\n");
   ASSERT_TRUE(open);
   EXPECT_EQ(*open, Segment(1, clear) + Segment(2, "\xd9\xd6\x6f\x63") + Segment(1, "mark\n") + EndMarker);
+}
+
+// The binary form without segment headers: the encrypted bytes stand as
+// they are, up to the trailer's 512 zeros, even when they end in zeros and
+// blanks themselves.
+TEST(PfaFormat, BinaryWithoutSegmentHeadersBecomesThePfbItStandsFor) {
+  const std::string clear = "%!FontType1\r/a 1 def\rcurrentfile eexec\r";
+  const std::string binary("\xd9\xd6\x6f\x00\x63\n00 0", 10);
+  std::string zeros;
+  for (int line = 0; line < 8; ++line) zeros += std::string(64, '0') + "\r";
+  const std::string trailer = zeros + "cleartomark\r";
+  const auto pfb = PfaToPfb(clear + binary + trailer);
+  ASSERT_TRUE(pfb);
+  EXPECT_EQ(*pfb, Segment(1, clear) + Segment(2, binary) + Segment(1, trailer) + EndMarker);
+  // Without cleartomark every byte after eexec is encrypted.
+  const auto open = PfaToPfb(clear + binary);
+  ASSERT_TRUE(open);
+  EXPECT_EQ(*open, Segment(1, clear) + Segment(2, binary) + EndMarker);
 }
 
 TEST(PfaFormat, DamagedHexadecimalIsNoPfa) {
@@ -138,6 +156,27 @@ TEST_P(RealPfa, ReadsAsItsPfb) {
   EXPECT_EQ(fromPfa.CharStringBodies, fromPfb.CharStringBodies);
   EXPECT_EQ(fromPfa.EncodingVector, fromPfb.EncodingVector);
   EXPECT_EQ(fromPfa.CharStringCount, fromPfb.CharStringCount);
+}
+
+// The same font as one file of its segments' bytes without their headers
+// (binary eexec, as ".t1" files are shipped) reads as its PFB too.
+TEST_P(RealPfa, BinaryWithoutSegmentHeadersReadsAsItsPfb) {
+  const std::string bytes = ReadFileBytes(pfb);
+  std::string raw;
+  for (const PfbSegment& segment : PfbSource::WalkSegments(bytes))
+    raw += bytes.substr(static_cast<std::size_t>(segment.Start), static_cast<std::size_t>(segment.End - segment.Start));
+  if (raw.empty()) GTEST_SKIP() << "not a segmented font";
+  const std::string t1 = dir.File("font.t1");
+  dir.Write("font.t1", raw);
+  FontModel fromPfb, fromT1;
+  ScriptedHost pfbHost, t1Host;
+  ASSERT_EQ(pfbfix::ReadPath(pfb, fromPfb, pfbHost).kind, ReadOutcome::Done);
+  ASSERT_EQ(pfbfix::ReadPath(t1, fromT1, t1Host).kind, ReadOutcome::Done)
+      << testing::PrintToString(t1Host.MessageTexts());
+  EXPECT_EQ(t1Host.MessageTexts(), pfbHost.MessageTexts());
+  EXPECT_EQ(fromT1.SubrBodies, fromPfb.SubrBodies);
+  EXPECT_EQ(fromT1.CharStringBodies, fromPfb.CharStringBodies);
+  EXPECT_EQ(fromT1.EncodingVector, fromPfb.EncodingVector);
 }
 
 TEST_P(RealPfa, SavedAsPfaIsTheSameFontToFreeTypeAndT1lint) {
