@@ -34,6 +34,28 @@ std::string Encoded(std::string text, vorn::Host& host, bool& ok) {
   return encoding.Body;
 }
 
+// Whether the text pushes more numbers in a row than the operand stack
+// holds (less a margin for the call that binding puts in): code whose
+// meaning the format leaves open, which the expansion may cut elsewhere.
+bool OverflowsStack(std::string_view text) {
+  constexpr int Room = 24 - 2;
+  int run = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = text.find_first_not_of(" \t", at);
+    if (start == std::string_view::npos) break;
+    std::size_t end = text.find_first_of(" \t", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    // Command names start with a letter; the codec reads any other word that encodes as a number.
+    const bool number = !((word[0] >= 'a' && word[0] <= 'z') || (word[0] >= 'A' && word[0] <= 'Z'));
+    run = number ? run + 1 : 0;
+    if (run > Room) return true;
+    at = end;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,9 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // expansion of a call is the subroutine's code and nothing else (a call
   // that takes its number from a hint replacement's stack depends on what
   // stood before it).
-  bool plainCode = text.find("callsubr") == std::string::npos && text.find("callothersubr") == std::string::npos;
+  bool plainCode = text.find("callsubr") == std::string::npos && text.find("callothersubr") == std::string::npos &&
+                   !OverflowsStack(text);
   for (std::size_t i = 1; i < parts.size(); ++i)
-    if (parts[i].find("callsubr") != std::string::npos || parts[i].find("callothersubr") != std::string::npos)
+    if (parts[i].find("callsubr") != std::string::npos || parts[i].find("callothersubr") != std::string::npos ||
+        OverflowsStack(parts[i]))
       plainCode = false;
   if (encodes && boundEncodes && plainCode) {
     bool ok = false;
