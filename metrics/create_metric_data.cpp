@@ -23,6 +23,7 @@ namespace {
 namespace L = pfm_layout;
 
 constexpr std::string_view kLeadingBlanks = " \t";
+constexpr std::string_view kCopyrightSign = "\xA9";
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -106,8 +107,11 @@ std::string FindCopyrightNotice(const FontModel& font, std::vector<std::string>*
       texts.push_back(std::move(notice));
       continue;
     }
+    // The copyright sign as PostScript writes it in a string ("\\251") and
+    // as the Latin-1 byte itself, which a comment line holds.
     const std::string lower = Lower(text.substr(0, 9));
-    if (StartsWith(lower, "copyright") || StartsWith(lower, "\\251") || StartsWith(lower, "(c)"))
+    if (StartsWith(lower, "copyright") || StartsWith(lower, "\\251") || StartsWith(lower, kCopyrightSign) ||
+        StartsWith(lower, "(c)"))
       texts.emplace_back(text::Trim(text, kLeadingBlanks));
   }
 

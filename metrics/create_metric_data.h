@@ -14,7 +14,8 @@ class MetricData;
 
 // The copyright texts of the font's header (the lines before the first
 // "/Subrs" line): a /Notice string, or a line (without a leading "%")
-// beginning with "copyright", "\251" or "(c)" in any case; ten at most.
+// beginning with "copyright", "\251" (or the sign's Latin-1 byte itself)
+// or "(c)" in any case; ten at most.
 // Returns the longest (the first of equal ones) cut to 59 characters. With
 // list given, every text, cut to 59 characters and trimmed, is appended to
 // it, except one that equals the entry before it.

@@ -189,6 +189,7 @@ TEST(FindCopyrightNotice, NoticeLinesAndCommentsUpToTheSubroutines) {
       "%  Copyright 1990 by Someone",
       "   (c) in brackets",
       "%\\251 escaped symbol sign",
+      "% \xA9 1999 the sign itself",
       "COPYRIGHT shouting",
       "% a plain comment",
       "/Notice (" + notice + ") readonly def",
@@ -200,7 +201,8 @@ TEST(FindCopyrightNotice, NoticeLinesAndCommentsUpToTheSubroutines) {
   // The notice is padded to 59 characters and so is the longest.
   EXPECT_EQ(found, (notice + std::string(59, ' ')).substr(0, 59));
   const std::vector<std::string> expected = {"Copyright 1990 by Someone", "(c) in brackets", "\\251 escaped symbol sign",
-                                             "COPYRIGHT shouting", notice.substr(0, 59)};
+                                             "\xA9 1999 the sign itself", "COPYRIGHT shouting",
+                                             notice.substr(0, 59)};
   EXPECT_EQ(list, expected);
 }
 
@@ -254,6 +256,42 @@ struct FreeTypeFont {
   }
 };
 
+// Saves the created data, reads it back (standard, the same image) and
+// compares every width written with FreeType's advance of the glyph at
+// that code.
+void ExpectSavedStandardWithFreeTypesWidths(MetricData& data, const FontModel& font, const FreeTypeFont& ft,
+                                            const TempDir& dir) {
+  ScriptedHost host;
+  data.UpdateWinCharsetVector(font);
+  PfmWriteSettings settings;
+  settings.CreateBackup = 0;
+  ASSERT_TRUE(WritePfm(data, font, host, dir.File("FONT.PFM"), settings));
+  MetricData back;
+  back.MetricFileName = "FONT.PFM";
+  EXPECT_EQ(ReadPfm(back, &font.FontNameText, dir.File("FONT.PFM"), PfmReadSettings{1}, host), pfm_status::Standard);
+  EXPECT_EQ(back.PfmImage, data.PfmImage);
+  // A name the font defines twice (c059033d has two /uniFFFD) is left
+  // out: PostScript keeps the later one, FreeType finds the first.
+  std::map<std::string, int> defined;
+  for (FT_Long g = 0; g < ft.face->num_glyphs; ++g) {
+    char glyphName[128] = {};
+    if (FT_Get_Glyph_Name(ft.face, static_cast<FT_UInt>(g), glyphName, sizeof glyphName) == 0) ++defined[glyphName];
+  }
+  int compared = 0;
+  for (int code = 32; code <= 255; ++code) {
+    const std::string& name = data.WinCharsetVector[static_cast<std::size_t>(code)];
+    const FT_UInt glyph = FT_Get_Name_Index(ft.face, name.substr(1).c_str());
+    if (glyph == 0 || name == "/.notdef" || defined[name.substr(1)] > 1) continue;
+    ASSERT_EQ(FT_Load_Glyph(ft.face, glyph, FT_LOAD_NO_SCALE), 0);
+    const std::size_t table = static_cast<std::size_t>(Field(data.PfmImage, "dfExtentTable"));
+    EXPECT_EQ(PfmSigned(*PfmWord(data.PfmImage, table + 2 * static_cast<std::size_t>(code - 32))),
+              ft.face->glyph->metrics.horiAdvance)
+        << name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
 class CreatedFromRealFont : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CreatedFromRealFont, HeightsAreFreeTypesAndTheSavedFileReadsBackStandard) {
@@ -286,25 +324,7 @@ TEST_P(CreatedFromRealFont, HeightsAreFreeTypesAndTheSavedFileReadsBackStandard)
   EXPECT_FALSE(notice.empty());
   EXPECT_EQ(data.PfmImage.substr(L::Copyright, notice.size()), notice);
 
-  data.UpdateWinCharsetVector(font);
-  PfmWriteSettings settings;
-  settings.CreateBackup = 0;
-  ASSERT_TRUE(WritePfm(data, font, host, dir.File("FONT.PFM"), settings));
-  MetricData back;
-  back.MetricFileName = "FONT.PFM";
-  EXPECT_EQ(ReadPfm(back, &font.FontNameText, dir.File("FONT.PFM"), PfmReadSettings{1}, host), pfm_status::Standard);
-  EXPECT_EQ(back.PfmImage, data.PfmImage);
-  // The widths written are FreeType's advances of the glyphs at their codes.
-  for (int code = 32; code <= 255; ++code) {
-    const std::string& name = data.WinCharsetVector[static_cast<std::size_t>(code)];
-    const FT_UInt glyph = FT_Get_Name_Index(ft.face, name.substr(1).c_str());
-    if (glyph == 0 || name == "/.notdef") continue;
-    ASSERT_EQ(FT_Load_Glyph(ft.face, glyph, FT_LOAD_NO_SCALE), 0);
-    const std::size_t table = static_cast<std::size_t>(Field(data.PfmImage, "dfExtentTable"));
-    EXPECT_EQ(PfmSigned(*PfmWord(data.PfmImage, table + 2 * static_cast<std::size_t>(code - 32))),
-              ft.face->glyph->metrics.horiAdvance)
-        << name;
-  }
+  ExpectSavedStandardWithFreeTypesWidths(data, font, ft, dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Urw, CreatedFromRealFont,
@@ -314,6 +334,27 @@ INSTANTIATE_TEST_SUITE_P(Urw, CreatedFromRealFont,
                            std::erase(name, '-');
                            return name;
                          });
+
+// Every installed font (URW, TeX Gyre, Cyrillic sets, whatever is there):
+// created data saves as a standard file whose widths are FreeType's.
+class CreatedFromInstalledFont : public ::testing::TestWithParam<InstalledFont> {};
+
+TEST_P(CreatedFromInstalledFont, SavedFileIsStandardWithFreeTypesWidths) {
+  TempDir dir;
+  std::filesystem::copy_file(GetParam().Path, dir.File("FONT.PFB"));
+  FontModel font;
+  ScriptedHost host;
+  if (!ReadInto(dir.path(), "FONT.PFB", font, host)) GTEST_SKIP() << "the reader refuses " << GetParam().Path;
+  MetricData data;
+  ASSERT_TRUE(CreateMetricData(data, font, host));
+  FreeTypeFont ft(GetParam().Path);
+  ASSERT_NE(ft.face, nullptr);
+  ExpectSavedStandardWithFreeTypesWidths(data, font, ft, dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, CreatedFromInstalledFont, ::testing::ValuesIn(InstalledType1Fonts()),
+                         CaseNameOf<::testing::TestParamInfo<InstalledFont>>);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CreatedFromInstalledFont);
 
 // vorn-cli pfm FONT -o OUT: a font without a PFM gets created metric data;
 // one whose PFM cannot be read is refused and the PFM left alone.
