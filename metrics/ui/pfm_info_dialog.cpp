@@ -1,12 +1,15 @@
 #include "metrics/ui/pfm_info_dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +120,9 @@ PfmInfoDialog::PfmInfoDialog(const pi::Values& values, const std::vector<std::st
   }
   menuName_->installEventFilter(this);
   copyright_->lineEdit()->installEventFilter(this);
+  // The list takes the focus and hands its keys to its line edit itself,
+  // past the filter above: its own events are watched as well.
+  copyright_->installEventFilter(this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -235,6 +241,26 @@ void PfmInfoDialog::showEvent(QShowEvent* event) {
 }
 
 bool PfmInfoDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == copyright_ || watched == copyright_->lineEdit()) {
+    if (event->type() == QEvent::FocusIn) {
+      QLineEdit* edit = copyright_->lineEdit();
+      QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+      return QDialog::eventFilter(watched, event);
+    }
+    // Enter in the copyright's text confirms as in every other field (the
+    // editable list would keep it); with its list open it picks an entry.
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      const QCompleter* completer = copyright_->completer();
+      const QWidget* popup = completer ? completer->popup() : nullptr;
+      const bool listOpen = copyright_->view()->isVisible() || (popup && popup->isVisible());
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !listOpen) {
+        Confirm();
+        return true;
+      }
+    }
+    return QDialog::eventFilter(watched, event);
+  }
   auto* field = qobject_cast<QLineEdit*>(watched);
   if (field && event->type() == QEvent::FocusIn) {
     // After the click that brought the focus, which would place the caret.

@@ -211,6 +211,32 @@ class PfmInfoDialogTest : public QObject {
     QVERIFY(!e->isVisible());
   }
 
+  // The copyright's editable list: its text is selected when the keyboard
+  // brings the focus, and Enter there confirms like in any other field.
+  void copyrightSelectsAndEnterConfirms() {
+    auto d = Shown();
+    QVERIFY(d);
+    QTest::keyClick(d.get(), Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(20);
+    QComboBox* list = d->CopyrightList();
+    QVERIFY(list->hasFocus() || list->lineEdit()->hasFocus());
+    QCOMPARE(list->lineEdit()->selectedText(), QStringLiteral("Copyright URW"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Copyright New"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->Result().Copyright, std::string("Copyright New"));
+
+    // Also untouched, its text one of the list's entries.
+    auto e = Shown();
+    QVERIFY(e);
+    QTest::keyClick(e.get(), Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(20);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(e->result(), int(QDialog::Accepted));
+    QVERIFY(!e->isVisible());
+  }
+
   // The window's command on a real font without a PFM: the created metric
   // data is shown, and OK writes the changed fields.
   void windowCommandWritesTheChanges() {
