@@ -33,14 +33,47 @@ std::string Lower(std::string_view text) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+// A PostScript string's text with its escapes read: \ddd (one to three
+// octal digits), \n \r \t \b \f, and any other escaped character as
+// itself. Fonts write brackets and the copyright sign as \050, \051 and
+// \251; the metric file and the dialog hold plain text.
+std::string StringText(std::string_view escaped) {
+  std::string text;
+  for (std::size_t k = 0; k < escaped.size(); ++k) {
+    if (escaped[k] != '\\' || k + 1 == escaped.size()) {
+      text += escaped[k];
+      continue;
+    }
+    const char next = escaped[++k];
+    if (next >= '0' && next <= '7') {
+      int code = 0;
+      std::size_t digits = 0;
+      for (; digits < 3 && k < escaped.size() && escaped[k] >= '0' && escaped[k] <= '7'; ++digits, ++k)
+        code = code * 8 + (escaped[k] - '0');
+      --k;
+      text += static_cast<char>(code & 255);
+      continue;
+    }
+    switch (next) {
+      case 'n': text += '\n'; break;
+      case 'r': text += '\r'; break;
+      case 't': text += '\t'; break;
+      case 'b': text += '\b'; break;
+      case 'f': text += '\f'; break;
+      default: text += next; break;
+    }
+  }
+  return text;
+}
+
 // The string of a /Notice line: from the first "(" after the key to the
 // line's last ")", so that brackets inside the notice stay.
 std::string NoticeText(std::string_view line, std::size_t key) {
   const std::size_t open = line.find('(', key);
   if (open == std::string_view::npos) return {};
   const std::size_t close = line.rfind(')');
-  if (close == std::string_view::npos || close <= open) return std::string(line.substr(open + 1));
-  return std::string(line.substr(open + 1, close - open - 1));
+  if (close == std::string_view::npos || close <= open) return StringText(line.substr(open + 1));
+  return StringText(line.substr(open + 1, close - open - 1));
 }
 
 // Where the header ends: the first line holding "/Subrs", else the

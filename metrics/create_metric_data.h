@@ -13,7 +13,7 @@ class Host;
 class MetricData;
 
 // The copyright texts of the font's header (the lines before the first
-// "/Subrs" line): a /Notice string, or a line (without a leading "%")
+// "/Subrs" line): a /Notice string (its escapes read: \050 is "("), or a line (without a leading "%")
 // beginning with "copyright", "\251" (or the sign's Latin-1 byte itself)
 // or "(c)" in any case; ten at most.
 // Returns the longest (the first of equal ones) cut to 59 characters. With

@@ -224,6 +224,19 @@ TEST(FindCopyrightNotice, LongestFirstCutAndRepeatsDropped) {
   EXPECT_EQ(FindCopyrightNotice(HeaderOnly({"%!PS", "/Subrs 0 array"})), "");
 }
 
+// The notice is a PostScript string: its escapes stand for the characters
+// the metric file holds (URW writes its brackets as \050 and \051).
+TEST(FindCopyrightNotice, TheNoticesEscapesAreRead) {
+  std::vector<std::string> list;
+  const std::string found = FindCopyrightNotice(
+      HeaderOnly({"/Notice (Copyright \\050URW\\051++ \\251 1999 \\(x\\) a\\\\b \\q \\0618) readonly def",
+                  "/Subrs 0 array"}),
+      &list);
+  const std::string text = "Copyright (URW)++ \xA9 1999 (x) a\\b q 18";
+  EXPECT_EQ(found, text + std::string(59 - text.size(), ' '));
+  EXPECT_EQ(list, std::vector<std::string>{text});
+}
+
 TEST(FindCopyrightNotice, TenTextsAtMost) {
   std::vector<std::string> lines;
   for (int n = 0; n < 12; ++n) lines.push_back("Copyright " + std::string(static_cast<std::size_t>(n), '+'));
