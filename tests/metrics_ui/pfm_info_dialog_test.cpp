@@ -181,12 +181,20 @@ class PfmInfoDialogTest : public QObject {
     QVERIFY(d);
     QList<QWidget*> expected = {d->CopyrightList(),   d->BoldBox(),        d->ItalicBox(),
                                 d->FamilyList(),      d->ProportionalBox(), d->NumberField(8),
-                                d->NumberField(9),    d->SymbolBox(),      d->NumberField(0)};
+                                d->NumberField(9),    d->SymbolBox(),      d->NumberField(0),
+                                d->NumberField(1),    d->NumberField(2),   d->NumberField(3),
+                                d->NumberField(4),    d->NumberField(5),   d->NumberField(6),
+                                d->NumberField(7),    d->OkButton(),       d->CancelButton(),
+                                d->MenuNameField()};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QWidget* focus = QApplication::focusWidget();
       QVERIFY2(focus == next || focus->parentWidget() == next, qPrintable(focus->objectName()));
     }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), d->CancelButton());
+    for (int k = 0; k < 9; ++k) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), d->NumberField(0));
     QTest::qWait(20);
     QCOMPARE(d->NumberField(0)->selectedText(), QStringLiteral("718"));
   }
