@@ -32,8 +32,8 @@ bool EndsWithDmf(std::string_view name) {
 
 }  // namespace
 
-const std::array<DmfFieldSpec, 8>& DmfFields() {
-  static const std::array<DmfFieldSpec, 8> fields{{
+const std::array<DmfFieldLimits, 8>& DmfFields() {
+  static const std::array<DmfFieldLimits, 8> fields{{
       {DmfField::GridWidth, 10, 300, 0},
       {DmfField::GridHeight, 10, 300, 0},
       {DmfField::DotWidth, 1, 300, 0},
@@ -46,7 +46,7 @@ const std::array<DmfFieldSpec, 8>& DmfFields() {
   return fields;
 }
 
-const DmfFieldSpec& DmfFieldSpecOf(DmfField field) {
+const DmfFieldLimits& DmfFieldLimitsOf(DmfField field) {
   return DmfFields()[static_cast<std::size_t>(field)];
 }
 
@@ -80,12 +80,12 @@ void SetDmfFieldValue(DmfParameters& p, DmfField field, double value) {
 
 std::string DmfFieldText(double value) { return DmfNumberText(value); }
 
-double DmfEnteredValue(const DmfFieldSpec& spec, std::string_view text) {
-  return std::clamp(ParseNumber(text, spec.Decimals), spec.Min, spec.Max);
+double DmfEnteredValue(const DmfFieldLimits& limits, std::string_view text) {
+  return std::clamp(ParseNumber(text, limits.Decimals), limits.Min, limits.Max);
 }
 
-double DmfSteppedValue(const DmfFieldSpec& spec, std::string_view text, int step) {
-  return std::clamp(ParseNumber(text, 0) + step, spec.Min, spec.Max);
+double DmfSteppedValue(const DmfFieldLimits& limits, std::string_view text, int step) {
+  return std::clamp(ParseNumber(text, 0) + step, limits.Min, limits.Max);
 }
 
 void ResolveDmfFile(std::string& folder, std::string& name, const std::string& defaultFolder) {

@@ -16,15 +16,15 @@ class Host;
 
 enum class DmfField { GridWidth, GridHeight, DotWidth, DotHeight, TrackKern, Baseline, SlantOffset, SlantDot };
 
-struct DmfFieldSpec {
+struct DmfFieldLimits {
   DmfField Field;
   double Min, Max;
   int Decimals;  // kept when the field is left
 };
 
 // The eight fields in the order of the parameters' table.
-const std::array<DmfFieldSpec, 8>& DmfFields();
-const DmfFieldSpec& DmfFieldSpecOf(DmfField field);
+const std::array<DmfFieldLimits, 8>& DmfFields();
+const DmfFieldLimits& DmfFieldLimitsOf(DmfField field);
 
 double DmfFieldValue(const DmfParameters& parameters, DmfField field);
 void SetDmfFieldValue(DmfParameters& parameters, DmfField field, double value);
@@ -32,10 +32,10 @@ void SetDmfFieldValue(DmfParameters& parameters, DmfField field, double value);
 // A field's value as its text box shows it: decimal text, no leading blank.
 std::string DmfFieldText(double value);
 // Leaving a text box: ParseNumber with the field's decimals, clamped.
-double DmfEnteredValue(const DmfFieldSpec& spec, std::string_view text);
+double DmfEnteredValue(const DmfFieldLimits& limits, std::string_view text);
 // A click on the up-down control: the integer part of the shown value plus
 // step (1 or -1), clamped.
-double DmfSteppedValue(const DmfFieldSpec& spec, std::string_view text, int step);
+double DmfSteppedValue(const DmfFieldLimits& limits, std::string_view text, int step);
 
 inline constexpr std::string_view DmfDefaultFileName = "DMFEDIT.DMF";
 

@@ -188,8 +188,8 @@ void DmfGenerationWindow::ReadSettings() {
 void DmfGenerationWindow::ShowValues() {
   ++guard_;
   pathBox_->setText(QString::fromStdString(DmfPath()));
-  for (const DmfFieldSpec& spec : DmfFields())
-    fields_[static_cast<std::size_t>(spec.Field)]->setText(Q(DmfFieldText(DmfFieldValue(values_, spec.Field))));
+  for (const DmfFieldLimits& limits : DmfFields())
+    fields_[static_cast<std::size_t>(limits.Field)]->setText(Q(DmfFieldText(DmfFieldValue(values_, limits.Field))));
   typeList_->setCurrentIndex(static_cast<int>(values_.DotType));
   standardSubrs_->setChecked(values_.IncludeStandardSubroutines);
   preview_->SetParameters(values_);
@@ -199,7 +199,7 @@ void DmfGenerationWindow::ShowValues() {
 void DmfGenerationWindow::FieldLeft(DmfField field) {
   if (guard_) return;
   QLineEdit* box = fields_[static_cast<std::size_t>(field)];
-  const double value = DmfEnteredValue(DmfFieldSpecOf(field), box->text().toStdString());
+  const double value = DmfEnteredValue(DmfFieldLimitsOf(field), box->text().toStdString());
   SetDmfFieldValue(values_, field, value);
   ++guard_;
   box->setText(Q(DmfFieldText(value)));
@@ -212,7 +212,7 @@ void DmfGenerationWindow::FieldLeft(DmfField field) {
 
 void DmfGenerationWindow::Step(DmfField field, int step) {
   QLineEdit* box = fields_[static_cast<std::size_t>(field)];
-  const double value = DmfSteppedValue(DmfFieldSpecOf(field), box->text().toStdString(), step);
+  const double value = DmfSteppedValue(DmfFieldLimitsOf(field), box->text().toStdString(), step);
   SetDmfFieldValue(values_, field, value);
   ++guard_;
   box->setText(Q(DmfFieldText(value)));
@@ -223,8 +223,8 @@ void DmfGenerationWindow::Step(DmfField field, int step) {
 }
 
 void DmfGenerationWindow::CommitFocusedField() {
-  for (const DmfFieldSpec& spec : DmfFields())
-    if (fields_[static_cast<std::size_t>(spec.Field)]->hasFocus()) FieldLeft(spec.Field);
+  for (const DmfFieldLimits& limits : DmfFields())
+    if (fields_[static_cast<std::size_t>(limits.Field)]->hasFocus()) FieldLeft(limits.Field);
 }
 
 void DmfGenerationWindow::SaveIfAlways() {
@@ -356,10 +356,10 @@ bool DmfGenerationWindow::eventFilter(QObject* watched, QEvent* event) {
   } else if (type == QEvent::WindowDeactivate && watched == this) {
     SetRevertMode(false);
   } else if (type == QEvent::FocusOut) {
-    for (const DmfFieldSpec& spec : DmfFields())
-      if (watched == fields_[static_cast<std::size_t>(spec.Field)] && !guard_) {
+    for (const DmfFieldLimits& limits : DmfFields())
+      if (watched == fields_[static_cast<std::size_t>(limits.Field)] && !guard_) {
         // editingFinished comes only for a changed text; leaving always normalises.
-        FieldLeft(spec.Field);
+        FieldLeft(limits.Field);
         break;
       }
   }

@@ -28,24 +28,24 @@ TEST(DmfGenerationForm, LeavingAFieldCutsToItsDecimalsAndClampsToItsRange) {
       {DmfField::SlantOffset, "17.9", 17},  {DmfField::SlantDot, "0.567", 0.56},  {DmfField::SlantDot, "11", 10},
   };
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(DmfEnteredValue(DmfFieldSpecOf(c.field), c.text), c.value) << c.text;
+    EXPECT_DOUBLE_EQ(DmfEnteredValue(DmfFieldLimitsOf(c.field), c.text), c.value) << c.text;
   EXPECT_EQ(DmfFieldText(1.5), "1.5");
   EXPECT_EQ(DmfFieldText(100), "100");
   EXPECT_EQ(DmfFieldText(-0.25), "-0.25");
 }
 
 TEST(DmfGenerationForm, UpDownStepsTheIntegerPartWithinTheRange) {
-  const DmfFieldSpec& track = DmfFieldSpecOf(DmfField::TrackKern);
+  const DmfFieldLimits& track = DmfFieldLimitsOf(DmfField::TrackKern);
   EXPECT_DOUBLE_EQ(DmfSteppedValue(track, "1.5", 1), 2);
   EXPECT_DOUBLE_EQ(DmfSteppedValue(track, "1.5", -1), 0);
   EXPECT_DOUBLE_EQ(DmfSteppedValue(track, "0", -1), 0);
-  EXPECT_DOUBLE_EQ(DmfSteppedValue(DmfFieldSpecOf(DmfField::GridWidth), "300", 1), 300);
-  EXPECT_DOUBLE_EQ(DmfSteppedValue(DmfFieldSpecOf(DmfField::Baseline), "-2.5", -1), -3);
+  EXPECT_DOUBLE_EQ(DmfSteppedValue(DmfFieldLimitsOf(DmfField::GridWidth), "300", 1), 300);
+  EXPECT_DOUBLE_EQ(DmfSteppedValue(DmfFieldLimitsOf(DmfField::Baseline), "-2.5", -1), -3);
 }
 
 TEST(DmfGenerationForm, FieldValuesGoToTheirParameters) {
   DmfParameters p;
-  for (const DmfFieldSpec& spec : DmfFields()) SetDmfFieldValue(p, spec.Field, spec.Max);
+  for (const DmfFieldLimits& limits : DmfFields()) SetDmfFieldValue(p, limits.Field, limits.Max);
   EXPECT_EQ(p.PixelGridWidth, 300);
   EXPECT_EQ(p.PixelGridHeight, 300);
   EXPECT_EQ(p.DotWidth, 300);
@@ -54,7 +54,7 @@ TEST(DmfGenerationForm, FieldValuesGoToTheirParameters) {
   EXPECT_EQ(p.Baseline, 73);
   EXPECT_EQ(p.SlantUnitsPerPixel, 200);
   EXPECT_EQ(p.SlantDot, 10);
-  for (const DmfFieldSpec& spec : DmfFields()) EXPECT_EQ(DmfFieldValue(p, spec.Field), spec.Max);
+  for (const DmfFieldLimits& limits : DmfFields()) EXPECT_EQ(DmfFieldValue(p, limits.Field), limits.Max);
 }
 
 TEST(DmfGenerationForm, TheWindowOpensOnTheRememberedFileOrTheFirstOfItsFolder) {
