@@ -21,6 +21,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "fontfile/pfa_format.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::ui::FileDropOpener;
 using vorn::ui::MainWindow;
@@ -66,8 +67,7 @@ class FileDropTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
   QTemporaryDir files_;
   std::vector<std::string> asked_;
 
@@ -98,9 +98,8 @@ class FileDropTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(home_.isValid() && runtime_.isValid() && files_.isValid());
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    QVERIFY(folders_.Use());
+    QVERIFY(files_.isValid());
   }
 
   void onlyOneLocalFileIsTaken() {

@@ -24,6 +24,7 @@
 #include "metrics/pfm_info_rules.h"
 #include "metrics/pfm_layout.h"
 #include "metrics/ui/pfm_info_dialog.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::ui::MainWindow;
 using vorn::ui::PfmInfoDialog;
@@ -54,8 +55,7 @@ class PfmInfoDialogTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
 
   static std::unique_ptr<PfmInfoDialog> Shown(const pi::Values& values = Sample()) {
     auto dialog = std::make_unique<PfmInfoDialog>(values, std::vector<std::string>{"Copyright URW", "(c) Other"});
@@ -67,10 +67,7 @@ class PfmInfoDialogTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(home_.isValid());
-    QVERIFY(runtime_.isValid());
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    QVERIFY(folders_.Use());
   }
 
   void loadsTheValuesAndTitle() {

@@ -20,6 +20,7 @@
 #include "core/host.h"
 #include "core/quiet_host.h"
 #include "glyph/charstring_display.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::ui::MainWindow;
 
@@ -35,8 +36,7 @@ class CodeCommandsTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
   QTemporaryDir fonts_;
   std::vector<std::string> asked_;
 
@@ -82,11 +82,8 @@ class CodeCommandsTest : public QObject {
  private slots:
   void initTestCase() {
     if (!QFile::exists(QString::fromLatin1(kFont))) QSKIP("NimbusSans-Regular.pfb is not installed");
-    QVERIFY(home_.isValid());
-    QVERIFY(runtime_.isValid());
+    QVERIFY(folders_.Use());
     QVERIFY(fonts_.isValid());
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
   }
 
   void theEntriesAreEnabledAndWired() {

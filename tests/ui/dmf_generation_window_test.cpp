@@ -28,6 +28,7 @@
 #include "core/font_model.h"
 #include "dotmatrix/dmf_file.h"
 #include "tests/support/scripted_host.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::DmfField;
 using vorn::ui::DmfGenerationWindow;
@@ -55,8 +56,7 @@ class DmfGenerationWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
   QTemporaryDir files_;
 
   std::string File(const char* name) const { return (files_.path() + "/" + name).toStdString(); }
@@ -71,9 +71,8 @@ class DmfGenerationWindowTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(home_.isValid() && runtime_.isValid() && files_.isValid());
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    QVERIFY(folders_.Use());
+    QVERIFY(files_.isValid());
   }
 
   void opensOnTheFileWithItsValues() {
@@ -302,7 +301,7 @@ class DmfGenerationWindowTest : public QObject {
     };
     const Case cases[] = {{vorn::answer::Cancel, false, false}, {vorn::answer::No, false, true},
                           {vorn::answer::Yes, true, true}};
-    const std::string expected = (home_.path() + "/DMFEDIT.DMF").toStdString();
+    const std::string expected = (folders_.Home() + "/DMFEDIT.DMF").toStdString();
     for (const Case& c : cases) {
       QTemporaryDir empty;
       vorn::GenDMFSettings s;

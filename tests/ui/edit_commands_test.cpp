@@ -27,6 +27,7 @@
 #include "fontfile/pfb_reader.h"
 #include "fontfile/vorndll_binding.h"
 #include "tests/support/outline_block_writer.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::ui::MainWindow;
 
@@ -73,8 +74,7 @@ class EditCommandsTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
   QTemporaryDir fonts_;
   Answers answers_;
 
@@ -112,11 +112,8 @@ class EditCommandsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(home_.isValid());
-    QVERIFY(runtime_.isValid());
+    QVERIFY(folders_.Use());
     QVERIFY(fonts_.isValid());
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
   }
 
   void anEditAppliedWithEnterIsWhatTheSaveWrites() {

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <string>
@@ -22,6 +21,7 @@
 #include "core/font_model.h"
 #include "core/host.h"
 #include "core/quiet_host.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::ui::MainWindow;
 
@@ -45,8 +45,7 @@ class FontCheckCommandsTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
   std::vector<Asked> asked_;
   std::vector<int> answers_;
 
@@ -90,10 +89,7 @@ class FontCheckCommandsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(home_.isValid());
-    QVERIFY(runtime_.isValid());
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    QVERIFY(folders_.Use());
   }
 
   // Alt+T, F: the sizes, the duplicate and the file in an OK box; nothing changes.

@@ -25,6 +25,7 @@
 #include "metrics/ui/kern_pair_dialog.h"
 #include "metrics/ui/kern_pair_list_widget.h"
 #include "metrics/ui/kern_track_dialog.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::ui::MainWindow;
 
@@ -46,8 +47,7 @@ class KernEditorTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
   QTemporaryDir fonts_;
   std::vector<std::string> asked_;
 
@@ -95,11 +95,8 @@ class KernEditorTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(home_.isValid());
-    QVERIFY(runtime_.isValid());
+    QVERIFY(folders_.Use());
     QVERIFY(fonts_.isValid());
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
   }
 
   // Ctrl+K shows the list filled from the metric data, its count and the

@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -22,6 +21,7 @@
 #include "app/ui/progress_window.h"
 #include "app/ui/qt_host.h"
 #include "core/host.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::ui::MainWindow;
 
@@ -60,13 +60,12 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
 
   // A started window with the settings file given (none by default).
   std::unique_ptr<MainWindow> Start(const std::string& tail = "", const std::string& settings = "") {
-    QFile::remove(home_.filePath("VORN(TM).INI"));
-    if (!settings.empty()) WriteFile(home_.filePath("VORN(TM).INI"), settings);
+    QFile::remove(folders_.HomeFile("VORN(TM).INI"));
+    if (!settings.empty()) WriteFile(folders_.HomeFile("VORN(TM).INI"), settings);
     auto w = std::make_unique<MainWindow>();
     w->StartUp(tail);
     return w;
@@ -86,11 +85,7 @@ class MainWindowTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(home_.isValid());
-    QVERIFY(runtime_.isValid());
-    // Our own settings and temporary files, never the user's.
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    QVERIFY(folders_.Use());
   }
 
   void startWithoutArgumentShowsAboutAndEmptyListing() {
@@ -409,7 +404,7 @@ class MainWindowTest : public QObject {
       done.selectLine = font.LineCount() - 1;
       return done;
     });
-    const QString path = home_.filePath("Test.pfb");
+    const QString path = folders_.HomeFile("Test.pfb");
     WriteFile(path, "x");
     QCOMPARE(w->OpenFontFile(path.toStdString()).kind, vorn::ReadOutcome::Done);
     QCOMPARE(w->ListingData()->rowCount(), 20002);

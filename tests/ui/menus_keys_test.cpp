@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -35,6 +34,7 @@
 #include "core/host.h"
 #include "glyph/interpreter.h"
 #include "glyph/ui/glyph_widget.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::ui::MainWindow;
 
@@ -73,14 +73,13 @@ class MenusKeysTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
   std::unique_ptr<MainWindow> keysWindow_;
   Recorder recorder_;
 
   std::unique_ptr<MainWindow> Start(const std::string& tail = "", const std::string& settings = "") {
-    QFile::remove(home_.filePath("VORN(TM).INI"));
-    if (!settings.empty()) WriteFile(home_.filePath("VORN(TM).INI"), settings);
+    QFile::remove(folders_.HomeFile("VORN(TM).INI"));
+    if (!settings.empty()) WriteFile(folders_.HomeFile("VORN(TM).INI"), settings);
     auto w = std::make_unique<MainWindow>();
     w->Host().SetMessageHandler([](std::string_view, int, std::string_view) { return vorn::answer::Ok; });
     w->StartUp(tail);
@@ -112,10 +111,7 @@ class MenusKeysTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(home_.isValid());
-    QVERIFY(runtime_.isValid());
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    QVERIFY(folders_.Use());
   }
 
   void cleanupTestCase() { keysWindow_.reset(); }
@@ -463,7 +459,7 @@ class MenusKeysTest : public QObject {
     auto w = Start();
     w->Action("view.Grid")->trigger();
     w->Action("edit.saveSettings")->trigger();
-    const std::string ini = ReadFile(home_.filePath("VORN(TM).INI"));
+    const std::string ini = ReadFile(folders_.HomeFile("VORN(TM).INI"));
     QVERIFY(ini.find("Grid=1") != std::string::npos);
   }
 
@@ -515,7 +511,7 @@ class MenusKeysTest : public QObject {
     vorn::FontModel& font = w->Session().Font();
     const vorn::FontModel before = font;
     w->RunCommand("tools.manualExport");
-    const std::string path = runtime_.filePath("vorn/VORNTM1.TXT").toStdString();
+    const std::string path = folders_.RuntimeFile("vorn/VORNTM1.TXT").toStdString();
     QCOMPARE(w->StatusLine()->text().toStdString(), "Temp file: " + path);
     const std::string text = ReadFile(QString::fromStdString(path));
     QVERIFY(text.find("\r\nCharString_/A\r\n") != std::string::npos);
@@ -701,7 +697,7 @@ class MenusKeysTest : public QObject {
       return answer.toStdString();
     });
 
-    answer = home_.filePath("out.VRE");
+    answer = folders_.HomeFile("out.VRE");
     w->Action("file.exportEncoding")->trigger();
     QVERIFY(asked.Save);
     QCOMPARE(QString::fromStdString(asked.Title), QStringLiteral("Vorn(TM) - Export encoding table"));
@@ -710,7 +706,7 @@ class MenusKeysTest : public QObject {
     QCOMPARE(QString::fromStdString(ReadFile(answer)),
              QStringLiteral("%Custom encoding table for importing into Vorn(TM)\r\n/Encoding StandardEncoding def\r\n"));
 
-    answer = home_.filePath("custom.VRE");
+    answer = folders_.HomeFile("custom.VRE");
     WriteFile(answer,
               "%Custom encoding table for importing into Vorn(TM)\r\n/Encoding 256 array\r\n"
               "0 1 255 {1 index exch /.notdef put} for\r\ndup 65 /B put\r\ndup 66 /A put\r\nreadonly def\r\n");
@@ -730,7 +726,7 @@ class MenusKeysTest : public QObject {
       question = text;
       return vorn::answer::No;
     });
-    answer = home_.filePath("out.VRE");
+    answer = folders_.HomeFile("out.VRE");
     w->Action("file.importEncoding")->trigger();
     // The font program's accents are Latin-1.
     QCOMPARE(QString::fromLatin1(question), QString::fromUtf8("File refers to ´StandardEncoding´. Import anyway?"));
@@ -740,7 +736,7 @@ class MenusKeysTest : public QObject {
     w->Action("file.importEncoding")->trigger();
     QCOMPARE(font.FontChanged, 1);
 
-    answer = home_.filePath("names.CSL");
+    answer = folders_.HomeFile("names.CSL");
     w->Action("file.exportCharStrings")->trigger();
     QCOMPARE(QString::fromStdString(asked.Title), QStringLiteral("Vorn(TM) - Export list of charstring names"));
     const std::string names = ReadFile(answer);
@@ -752,7 +748,7 @@ class MenusKeysTest : public QObject {
   void importEncodingWithoutAFont() {
     auto w = Start();
     QVERIFY(!w->Action("file.exportEncoding")->isEnabled());
-    const QString path = home_.filePath("ce.VRE");
+    const QString path = folders_.HomeFile("ce.VRE");
     WriteFile(path, "/Encoding 256 array\r\ndup 65 /Aogonek put\r\nreadonly def\r\n");
     w->SetFileChooser([&](const vorn::ui::FileDialogRequest&) { return path.toStdString(); });
     w->Action("file.importEncoding")->trigger();

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -22,6 +21,7 @@
 #include "app/ui/qt_host.h"
 #include "core/font_model.h"
 #include "core/host.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::ui::MainWindow;
 
@@ -52,8 +52,7 @@ class PackCommandTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
   std::vector<std::string> asked_;
   std::vector<std::string> played_;
   std::vector<Sample> samples_;
@@ -105,10 +104,7 @@ class PackCommandTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(home_.isValid());
-    QVERIFY(runtime_.isValid());
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    QVERIFY(folders_.Use());
   }
 
   void packFontThroughItsEntry() {
@@ -166,10 +162,10 @@ class PackCommandTest : public QObject {
     QVERIFY(w->Action("tools.packFont")->isEnabled());
     // The search ended: the sound, from the program folder.
     QCOMPARE(played_.size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(played_[0]), home_.filePath(QStringLiteral("vorntify.wav")));
-    QVERIFY(QFile::exists(home_.filePath(QStringLiteral("vorntify.wav"))));
+    QCOMPARE(QString::fromStdString(played_[0]), folders_.HomeFile(QStringLiteral("vorntify.wav")));
+    QVERIFY(QFile::exists(folders_.HomeFile(QStringLiteral("vorntify.wav"))));
     QCOMPARE(QString::fromStdString(w->Session().Config().PackFont.NotificationSound),
-             home_.filePath(QStringLiteral("vorntify.wav")));
+             folders_.HomeFile(QStringLiteral("vorntify.wav")));
   }
 
   void escWhileConvertingChangesNothing() {

@@ -24,6 +24,7 @@
 #include "app/ui/settings_dialog.h"
 #include "core/host.h"
 #include "glyph/glyph_messages.h"
+#include "tests/ui_support/private_folders.h"
 
 using vorn::ui::MainWindow;
 
@@ -47,11 +48,10 @@ class WindowFocusTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir home_;
-  QTemporaryDir runtime_;
+  vorn::test::PrivateFolders folders_;
 
   std::unique_ptr<MainWindow> Start(const std::string& tail = "") {
-    QFile::remove(home_.filePath("VORN(TM).INI"));
+    QFile::remove(folders_.HomeFile("VORN(TM).INI"));
     auto w = std::make_unique<MainWindow>();
     w->StartUp(tail);
     w->Host().SetMessageHandler([](std::string_view, int, std::string_view) { return vorn::answer::Cancel; });
@@ -79,10 +79,7 @@ class WindowFocusTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(home_.isValid());
-    QVERIFY(runtime_.isValid());
-    qputenv("VORN_HOME", home_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    QVERIFY(folders_.Use());
   }
 
   void keyboardReturnsToTheListAfterEveryDialog() {
