@@ -1,12 +1,11 @@
 // vorn-cli check: Check font bounding box.
 #include <string>
 
-#include "app/engine_settings.h"
 #include "cli/cli_command.h"
 #include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
+#include "cli/cli_save_font.h"
 #include "core/font_model.h"
-#include "fontfile/pfb_writer.h"
 #include "glyph/charstring_display.h"
 #include "pack/bbox_check.h"
 
@@ -64,7 +63,7 @@ int RunCheck(CliContext& context) {
     if (check.SuggestLine == model.FontBBoxLine) model.ParseFontBBox();
     ++model.FontChanged;
   }
-  return WriteFont(model, WriterSettingsFrom(context.settings), context.host, out) ? ExitDone : ExitStopped;
+  return SaveFontForCli(context, model, out);
 }
 
 const CliCommandRegistration registration(CliCommand{

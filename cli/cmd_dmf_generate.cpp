@@ -9,11 +9,11 @@
 #include "cli/cli_command.h"
 #include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
+#include "cli/cli_save_font.h"
 #include "core/font_model.h"
 #include "core/paths.h"
 #include "fontfile/code_text_file.h"
 #include "fontfile/new_font.h"
-#include "fontfile/pfb_writer.h"
 
 namespace vorn::cli {
 
@@ -48,7 +48,7 @@ int RunDmfGenerate(CliContext& context) {
     if (status.rfind("File '", 0) == 0) Err({status, "\n"});
     return ExitStopped;
   }
-  return WriteFont(model, WriterSettingsFrom(context.settings), context.host, out) ? ExitDone : ExitStopped;
+  return SaveFontForCli(context, model, out);
 }
 
 const CliCommandRegistration registration(CliCommand{

@@ -7,8 +7,8 @@
 #include "cli/cli_command.h"
 #include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
+#include "cli/cli_save_font.h"
 #include "core/font_model.h"
-#include "fontfile/pfb_writer.h"
 #include "pack/code_text_import.h"
 
 namespace vorn::cli {
@@ -30,7 +30,7 @@ int RunImport(CliContext& context) {
   const std::string status = context.host.Status();
   if (!status.empty() && status.front() != ' ' && (!result.Done || result.CharsLost > 0)) Err({status, "\n"});
   if (!result.Done) return ExitStopped;
-  return WriteFont(model, WriterSettingsFrom(context.settings), context.host, out) ? ExitDone : ExitStopped;
+  return SaveFontForCli(context, model, out);
 }
 
 const CliCommandRegistration registration(CliCommand{

@@ -3,9 +3,9 @@
 
 #include "app/engine_settings.h"
 #include "cli/cli_command.h"
+#include "cli/cli_save_font.h"
 #include "core/font_model.h"
 #include "fontfile/new_font.h"
-#include "fontfile/pfb_writer.h"
 
 namespace vorn::cli {
 
@@ -18,7 +18,7 @@ int RunNew(CliContext& context) {
   if (out.empty()) return NeedsError(context, "-o OUT");
   FontModel model;
   CreateNewFont(model, context.host);
-  return WriteFont(model, WriterSettingsFrom(context.settings), context.host, out) ? ExitDone : ExitStopped;
+  return SaveFontForCli(context, model, out);
 }
 
 const CliCommandRegistration registration(CliCommand{

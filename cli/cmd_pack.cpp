@@ -12,9 +12,9 @@
 #include "cli/cli_output.h"
 #include "cli/cli_progress.h"
 #include "cli/cli_read_font.h"
+#include "cli/cli_save_font.h"
 #include "core/font_model.h"
 #include "core/paths.h"
-#include "fontfile/pfb_writer.h"
 #include "pack/pack_font.h"
 #include "pack/pack_observer.h"
 
@@ -98,9 +98,7 @@ int RunPack(CliContext& context) {
   char text[200];
   std::snprintf(text, sizeof text, "%d subroutines, %d charstrings, bodies %zu bytes before, %zu after, %.2f s\n",
                 model.SubrCount, model.CharStringCount, outcome.BodyBytesBefore, outcome.BodyBytesAfter, seconds);
-  const bool written = Out(text);
-  if (!FlushOut() || !written) return ExitStopped;
-  return WriteFont(model, WriterSettingsFrom(context.settings), context.host, out) ? ExitDone : ExitStopped;
+  return ReportThenSaveFont(context, model, text, out);
 }
 
 const CliCommandRegistration registration(CliCommand{

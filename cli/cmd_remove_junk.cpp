@@ -3,10 +3,9 @@
 
 #include "app/engine_settings.h"
 #include "cli/cli_command.h"
-#include "cli/cli_output.h"
 #include "cli/cli_read_font.h"
+#include "cli/cli_save_font.h"
 #include "core/font_model.h"
-#include "fontfile/pfb_writer.h"
 #include "pack/junk_subroutines.h"
 
 namespace vorn::cli {
@@ -22,9 +21,7 @@ int RunRemoveJunk(CliContext& context) {
   FontModel model;
   if (!ReadFontForCli(context, font, model)) return ExitStopped;
   RemoveJunkSubroutines(model, context.host, context.settings.Main.RearrangeCheck != 0);
-  const bool written = Out(context.host.Status() + "\n");
-  if (!FlushOut() || !written) return ExitStopped;
-  return WriteFont(model, WriterSettingsFrom(context.settings), context.host, out) ? ExitDone : ExitStopped;
+  return ReportThenSaveFont(context, model, context.host.Status() + "\n", out);
 }
 
 const CliCommandRegistration registration(CliCommand{

@@ -4,9 +4,9 @@
 #include "app/engine_settings.h"
 #include "cli/cli_command.h"
 #include "cli/cli_read_font.h"
+#include "cli/cli_save_font.h"
 #include "core/encoding.h"
 #include "core/font_model.h"
-#include "fontfile/pfb_writer.h"
 
 namespace vorn::cli {
 
@@ -38,7 +38,7 @@ int RunSave(CliContext& context) {
     if (!ImportEncoding(model, encoding, context.host, true)) return ExitStopped;
   }
   model.CharStringOrder = orderValue;
-  return WriteFont(model, WriterSettingsFrom(context.settings), context.host, out) ? ExitDone : ExitStopped;
+  return SaveFontForCli(context, model, out);
 }
 
 const CliCommandRegistration registration(CliCommand{
