@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
@@ -133,7 +124,7 @@ ProfileLines ParseLines(std::string_view text) {
 std::size_t FindSection(const ProfileLines& lines, std::string_view text, std::string_view section) {
   section = text::Trim(section, text::ProfileBlanks);
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].kind == ProfileLine::Kind::Header && EqualsNoCase(lines[i].Name(text), section)) return i;
+    if (lines[i].kind == ProfileLine::Kind::Header && text::EqualsNoCase(lines[i].Name(text), section)) return i;
   return npos;
 }
 
@@ -148,7 +139,7 @@ std::size_t FindKey(const ProfileLines& lines, std::string_view text, std::size_
   key = text::Trim(key, text::ProfileBlanks);
   const std::size_t end = SectionEnd(lines, header);
   for (std::size_t i = header + 1; i < end; ++i)
-    if (lines[i].kind == ProfileLine::Kind::Key && EqualsNoCase(lines[i].Name(text), key)) return i;
+    if (lines[i].kind == ProfileLine::Kind::Key && text::EqualsNoCase(lines[i].Name(text), key)) return i;
   return npos;
 }
 

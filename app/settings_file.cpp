@@ -221,15 +221,6 @@ std::string MissingText(const SettingKey& k, const ProfileFile& file) {
   return std::string(k.missingText);
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // A flag is on for any stored number other than 0, however big: its value is
 // never narrowed to 16 bits, which would turn 65536 into 0.
 bool StoredNumberIsNonZero(std::string_view value) {
@@ -403,7 +394,7 @@ bool SetSettingByName(Settings& settings, std::string_view name, std::string_vie
   const std::string_view section = name.substr(0, dot);
   const std::string_view key = name.substr(dot + 1);
   for (const SettingKey& k : Keys) {
-    if (!EqualsNoCase(k.section, section) || !EqualsNoCase(k.key, key)) continue;
+    if (!text::EqualsNoCase(k.section, section) || !text::EqualsNoCase(k.key, key)) continue;
     // As if the file held the line Key=value: one line, blanks around it dropped.
     if (const auto cut = value.find_first_of("\r\n"); cut != std::string_view::npos) value = value.substr(0, cut);
     value = text::Trim(value, text::BlanksAndLineEnds);

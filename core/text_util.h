@@ -33,6 +33,11 @@ std::string_view TrimLeft(std::string_view s, std::string_view blanks);
 std::string_view TrimRight(std::string_view s, std::string_view blanks);
 std::string_view Trim(std::string_view s, std::string_view blanks);
 
+// Whether a and b are the same text with the letters A-Z matched in either
+// case, as the profile functions match section and key names; no other
+// character folds, whatever the locale.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
 // Whether text is one or more of the digits 0-9 and nothing else.
 bool IsDigits(std::string_view text);
 

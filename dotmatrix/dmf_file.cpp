@@ -57,15 +57,6 @@ std::string PaddedNameLine(std::string_view line) {
   return row;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 // The next line of content from pos (ended by CR LF, LF or CR); pos moves
 // past its end.
 std::string_view NextLine(std::string_view content, std::size_t& pos) {
@@ -238,7 +229,7 @@ std::optional<std::string> DmfSettingsValue(std::string_view settingsText, std::
     if (content.empty() || content.front() == ';' || content.front() == '[') continue;
     const std::size_t eq = content.find('=');
     if (eq == std::string_view::npos) continue;
-    if (!EqualsNoCase(text::TrimRight(content.substr(0, eq), text::ProfileBlanks), key)) continue;
+    if (!text::EqualsNoCase(text::TrimRight(content.substr(0, eq), text::ProfileBlanks), key)) continue;
     std::string value(text::Trim(content.substr(eq + 1), text::ProfileBlanks));
     if (value.size() > DmfSettingsValueLength) value.resize(DmfSettingsValueLength);
     return value;

@@ -74,6 +74,25 @@ TEST(TextUtil, PostScriptWhiteSpaceHoldsNulButNotVerticalTab) {
   for (const char c : {'\v', 'a', '%', '/'}) EXPECT_FALSE(text::IsIn(c, text::PsWhiteSpace)) << int(c);
 }
 
+// Section and key names: only A-Z fold; a Latin-1 letter (here the bytes of
+// E and e acute) and the characters around Z and z stay themselves.
+TEST(TextUtil, EqualsNoCaseFoldsOnlyTheAsciiLetters) {
+  const struct {
+    std::string_view a, b;
+    bool equal;
+  } cases[] = {
+      {"", "", true},           {"Settings", "SETTINGS", true}, {"GenDMF", "gendmf", true},
+      {"Key", "Keys", false},   {"Keys", "Key", false},         {"a", "", false},
+      {"\xc9", "\xe9", false}, {"@[", "`{", false},             {"Z_1", "z_1", true},
+      {"A\0B"sv, "a\0b"sv, true}, {"A\0B"sv, "a"sv, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
+    EXPECT_EQ(text::EqualsNoCase(c.a, c.b), c.equal);
+    EXPECT_EQ(text::EqualsNoCase(c.b, c.a), c.equal);
+  }
+}
+
 TEST(TextUtil, DigitsValueIsStrictAndBoundedInLength) {
   const struct {
     std::string_view text;
