@@ -7,16 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/bridge.h"
 #include "app/open_font.h"
 #include "app/save_check.h"
 #include "app/session.h"
 #include "core/font_model.h"
 #include "fontfile/new_font.h"
-#include "tests/app/fake_bridge.h"
-#include "tests/support/scoped_env.h"
-#include "tests/support/scripted_host.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/file_commands_rig.h"
 
 namespace vorn {
 namespace {
@@ -24,53 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace rules = save_window_rules;
 
-class FakeDialogs : public FileDialogs {
- public:
-  std::string SystemDialog(const SystemDialogRequest& request) override {
-    requests.push_back(request);
-    return systemChoice;
-  }
-  EnhancedOpenResult EnhancedOpen(const std::string& folder, const LongNameQuery& longName) override {
-    enhancedFolders.push_back(folder);
-    if (longName && !askLongName.empty()) longNames.push_back(longName(askLongName));
-    return enhancedResult;
-  }
-  int SaveWindow(rules::Window& window, const std::string& title,
-                 const std::function<void(rules::Which)>& browse) override {
-    titles.push_back(title);
-    shown.push_back(window);
-    if (beforeAnswer) beforeAnswer(window, browse);
-    return saveAnswer;
-  }
-  void LaunchNew(const std::string& path) override { launched.push_back(path); }
-  void RestoreFocus() override { ++focusRestored; }
-
-  std::string systemChoice;
-  EnhancedOpenResult enhancedResult;
-  int saveAnswer = answer::Cancel;
-  std::function<void(rules::Window&, const std::function<void(rules::Which)>&)> beforeAnswer;
-  std::vector<SystemDialogRequest> requests;
-  std::vector<std::string> enhancedFolders;
-  std::string askLongName;  // asked from inside the enhanced dialog
-  std::vector<std::string> longNames;
-  std::vector<std::string> titles;
-  std::vector<rules::Window> shown;
-  std::vector<std::string> launched;
-  int focusRestored = 0;
-};
-
-class FileCommandsTest : public testing::Test {
+class FileCommandsTest : public test::FileCommandsRig {
  protected:
-  FileCommandsTest()
-      : env_("XDG_RUNTIME_DIR", runtime_.path().c_str()),
-        emulation_(runner_),
-        bridge_(runner_, host_, "/opt/vorn/dlgprx32"),
-        commands_(session_, host_, bridge_, dialogs_) {
-    CreateNewFont(session_.Font(), host_);
-    session_.Font().FontFolder = files_.path();
-    session_.Font().FontFileName = "NONAME.PFB";
-    session_.Font().DisplayName = "NONAME.PFB";
-    session_.Config().Main.CreateBackup = 1;
+  FileCommandsTest() {
     FileCommandHooks& hooks = commands_.Hooks();
     hooks.OpenFont = [this](const std::string& path) { opened.push_back(path); };
     hooks.SetEditGroupsEnabled = [this](bool on) { groups.push_back(on); };
@@ -80,22 +32,10 @@ class FileCommandsTest : public testing::Test {
       return true;
     };
   }
-  FontModel& Font() { return session_.Font(); }
 
-  test::TempDir runtime_;
-  test::TempDir files_;
-  test::ScopedEnv env_;
-  test::ScriptedHost host_;
-  test::FakeRunner runner_;
-  test::BridgeEmulation emulation_;
-  Bridge bridge_;
-  EditorSession session_;
-  FakeDialogs dialogs_;
-  FileCommands commands_;
   std::vector<std::string> opened;
   std::vector<bool> groups;
 };
-
 
 // Metric data created for a font of any name is offered under the name
 // that opening the font looks for.

@@ -7,20 +7,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/bridge.h"
 #include "app/file_commands.h"
 #include "app/open_font.h"
 #include "app/save_check.h"
 #include "app/session.h"
 #include "core/font_model.h"
-#include "fontfile/new_font.h"
 #include "metrics/create_metric_data.h"
 #include "metrics/metrics_messages.h"
 #include "metrics/pfm_file.h"
-#include "tests/app/fake_bridge.h"
-#include "tests/support/scoped_env.h"
-#include "tests/support/scripted_host.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/file_commands_rig.h"
 
 namespace vorn {
 namespace {
@@ -28,40 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace rules = save_window_rules;
 
-class Dialogs : public FileDialogs {
- public:
-  std::string SystemDialog(const SystemDialogRequest& request) override {
-    requests.push_back(request);
-    return choice;
-  }
-  EnhancedOpenResult EnhancedOpen(const std::string&, const LongNameQuery&) override { return {}; }
-  int SaveWindow(rules::Window& window, const std::string&, const std::function<void(rules::Which)>&) override {
-    shown.push_back(window);
-    return answer;
-  }
-  void LaunchNew(const std::string&) override {}
-
-  std::string choice;
-  int answer = vorn::answer::Cancel;
-  std::vector<SystemDialogRequest> requests;
-  std::vector<rules::Window> shown;
-};
-
-class MetricSave : public testing::Test {
+class MetricSave : public test::FileCommandsRig {
  protected:
-  MetricSave()
-      : env_("XDG_RUNTIME_DIR", runtime_.path().c_str()),
-        emulation_(runner_),
-        bridge_(runner_, host_, "/opt/vorn/dlgprx32"),
-        commands_(session_, host_, bridge_, dialogs_) {
-    CreateNewFont(session_.Font(), host_);
-    Font().FontFolder = files_.path();
-    Font().FontFileName = "NONAME.PFB";
-    Font().DisplayName = "NONAME.PFB";
-    session_.Config().Main.CreateBackup = 1;
-    session_.Config().Main.UseComDlg32 = 0;
-  }
-  FontModel& Font() { return session_.Font(); }
+  MetricSave() { session_.Config().Main.UseComDlg32 = 0; }
   MetricData& Metrics() { return session_.Metrics(); }
   // Opening the font: its PFM read, or metric data created.
   void LoadMetrics() { LoadMetricData(Font(), Metrics(), host_, session_.MetricProcedures()); }
@@ -70,17 +34,6 @@ class MetricSave : public testing::Test {
     back.MetricFileName = "BACK.PFM";
     return ReadPfm(back, &Font().FontNameText, path, PfmReadSettings{1}, host_);
   }
-
-  test::TempDir runtime_;
-  test::TempDir files_;
-  test::ScopedEnv env_;
-  test::ScriptedHost host_;
-  test::FakeRunner runner_;
-  test::BridgeEmulation emulation_;
-  Bridge bridge_;
-  EditorSession session_;
-  Dialogs dialogs_;
-  FileCommands commands_;
 };
 
 TEST_F(MetricSave, CreatedMetricDataIsNamedThroughTheSaveAsDialog) {
@@ -98,7 +51,7 @@ TEST_F(MetricSave, CreatedMetricDataIsNamedThroughTheSaveAsDialog) {
   EXPECT_EQ(Metrics().MetricsChanged, 1);
   EXPECT_FALSE(fs::exists(files_.File("NONAME.PFM")));
 
-  dialogs_.choice = files_.File("NONAME.PFM");
+  dialogs_.systemChoice = files_.File("NONAME.PFM");
   commands_.Save();
   EXPECT_EQ(Metrics().MetricsChanged, 0);
   EXPECT_EQ(Metrics().MetricFileName, "NONAME.PFM");
@@ -119,7 +72,7 @@ TEST_F(MetricSave, TheSaveCheckSavesThroughTheCommands) {
   SaveCheckActions actions;
   actions.SaveMetricFile = [this] { commands_.SaveMetricFile(); };
   actions.CreateMetricFile = [this] { commands_.SaveMetricFile(); };
-  dialogs_.choice = files_.File("Made.pfm");
+  dialogs_.systemChoice = files_.File("Made.pfm");
   host_.answers = {answer::Yes};
   EXPECT_EQ(session_.SaveCheck(host_, actions), answer::Yes);
   ASSERT_FALSE(host_.messages.empty());
@@ -146,7 +99,7 @@ TEST_F(MetricSave, TheSaveCheckSavesThroughTheCommands) {
 TEST_F(MetricSave, TheSaveWindowProposesTheNameThatFollowsTheFonts) {
   LoadMetrics();
   Metrics().MetricsChanged = 1;
-  dialogs_.answer = save_window::SaveMetricsOnly;
+  dialogs_.saveAnswer = save_window::SaveMetricsOnly;
   EXPECT_EQ(commands_.ShowSaveWindow(save_window::MetricsChanged | save_window::MetricDataExists),
             save_window::SaveMetricsOnly);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
@@ -165,7 +118,7 @@ TEST_F(MetricSave, TheBridgeCopiesToALongNameAndMakesTheBackup) {
   LoadMetrics();
   Metrics().MetricsChanged = 1;
   commands_.MetricDisplayName = "Long Metric Name.pfm";
-  dialogs_.answer = save_window::SaveMetricsOnly;
+  dialogs_.saveAnswer = save_window::SaveMetricsOnly;
   commands_.ShowSaveWindow(save_window::MetricsChanged | save_window::MetricDataExists);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].Metric.ShortName, "?");
@@ -194,7 +147,7 @@ TEST_F(MetricSave, APfmThatCouldNotBeReadIsNeverReplaced) {
   Metrics().MetricsChanged = 1;
   commands_.Save();
   commands_.SaveMetricFile();
-  dialogs_.answer = answer::Yes;
+  dialogs_.saveAnswer = answer::Yes;
   commands_.ShowSaveWindow(save_window::FontChanged | save_window::MetricsChanged);
   EXPECT_FALSE(dialogs_.shown.back().Metric.Enabled);
   EXPECT_EQ(files_.Read("NONAME.PFM"), damaged);
