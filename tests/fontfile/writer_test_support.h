@@ -9,6 +9,7 @@
 #include "core/font_model.h"
 #include "fontfile/pfb_reader.h"
 #include "fontfile/pfb_writer.h"
+#include "tests/support/program_run.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 
@@ -34,15 +35,6 @@ TestFileSettings TestSettings();
 // Reads the PFB at path into model; true when the read completed.
 bool ReadFontFile(const std::string& path, FontModel& model, ScriptedHost& host);
 
-// Runs a program without a shell; its exit status (-1 when it could not
-// run) and, in output, what it wrote on stdout and stderr.
-int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
-// Whether a program is on PATH.
-bool HaveProgram(const std::string& name);
-// Runs a PostScript file in Ghostscript (no page output, reading only in
-// folder); exit 0 and nothing but the program's own output means it ran
-// without error.
-int RunGhostscript(const std::string& file, const std::string& folder, std::string* output);
 // A PostScript program that runs the PFA at pfaPath and shows every glyph
 // of the font fontName it defines, then prints "done".
 std::string ShowEveryGlyphProgram(const std::string& pfaPath, const std::string& fontName);

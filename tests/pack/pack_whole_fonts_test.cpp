@@ -5,13 +5,8 @@
 // glyph of it. URW fonts (only the five standard subroutines) and Latin
 // Modern fonts (hint replacement), with the default settings and others.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -27,45 +22,15 @@
 #include "pack/pack_font.h"
 #include "tests/glyph/freetype_outline.h"
 #include "tests/glyph/glyph_test_support.h"
+#include "tests/support/program_run.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace vorn {
 namespace {
 
 using test::ScriptedHost;
-
-// Runs a program without a shell; its exit status (-1 when it could not run)
-// and what it wrote on stdout and stderr.
-int RunTool(const std::vector<std::string>& argv, std::string& output) {
-  test::TempDir dir;
-  const std::string capture = dir.File("output");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  output = test::ReadFileBytes(capture);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool Have(const std::string& program) {
-  std::string ignored;
-  return RunTool({"sh", "-c", "command -v " + program}, ignored) == 0;
-}
 
 std::string Save(FontModel& font, const test::TempDir& dir, const std::string& name) {
   Settings settings;
@@ -86,7 +51,7 @@ std::string FontPath(const std::string& file) {
 // subroutine numbers (which packing changes) are taken out.
 std::set<std::string> Complaints(const std::string& path) {
   std::string output;
-  RunTool({"t1lint", path}, output);
+  test::RunProgram({"t1lint", path}, &output);
   static const std::regex numbers(R"((command|at '|subr|callsubr) ?-?\d+)");
   std::set<std::string> lines;
   std::istringstream in(output);
@@ -166,16 +131,16 @@ TEST_P(PackWholeFont, DrawsEveryGlyphAsBeforeLintsAndPrints) {
   EXPECT_EQ(compared, font.CharStringCount);
 
   // t1lint: no complaint the original did not have.
-  if (Have("t1lint")) {
+  if (test::HaveProgram("t1lint")) {
     const std::set<std::string> old = Complaints(original);
     for (const std::string& line : Complaints(packed)) EXPECT_TRUE(old.count(line)) << "new complaint: " << line;
   }
 
   // Ghostscript shows every glyph of the packed font.
-  if (Have("gs") && Have("t1ascii")) {
+  if (test::HaveProgram("gs") && test::HaveProgram("t1ascii")) {
     std::string output;
     const std::string pfa = dir.File("packed.pfa");
-    ASSERT_EQ(RunTool({"t1ascii", packed, pfa}, output), 0) << output;
+    ASSERT_EQ(test::RunProgram({"t1ascii", packed, pfa}, &output), 0) << output;
     const std::string program = dir.File("show.ps");
     {
       FILE* f = std::fopen(program.c_str(), "w");
@@ -187,11 +152,7 @@ TEST_P(PackWholeFont, DrawsEveryGlyphAsBeforeLintsAndPrints) {
                    pfa.c_str(), font.FontNameText.c_str());
       std::fclose(f);
     }
-    ASSERT_EQ(RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + dir.path() + "/",
-                   "-sDEVICE=nullpage", program},
-                  output),
-              0)
-        << output;
+    ASSERT_EQ(test::RunGhostscript(program, dir.path(), &output), 0) << output;
     EXPECT_EQ(output, "done\n");
   }
 }
