@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_settings.h"
-#include "app/settings.h"
 #include "core/charstring_codec.h"
 #include "core/font_model.h"
 #include "core/quiet_host.h"
 #include "fontfile/code_text_file.h"
-#include "fontfile/pfb_writer.h"
 #include "pack/code_text_import.h"
-#include "tests/glyph/freetype_outline.h"
 #include "tests/glyph/glyph_test_support.h"
+#include "tests/pack/pack_test_fonts.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -83,25 +80,9 @@ TEST_P(CodeTextOfRealFont, ExportThenImportGivesBackTheSameFont) {
 
   // FreeType draws every glyph of the saved font as of the original.
   test::TempDir dir;
-  Settings settings;
-  settings.Main.CreateBackup = 0;
-  const std::string saved = dir.File("imported.pfb");
-  ScriptedHost saveHost;
-  ASSERT_TRUE(WriteFont(imported, WriterSettingsFrom(settings), saveHost, saved));
-  test::FreeTypeFont original, again;
-  ASSERT_TRUE(original.Open(path));
-  ASSERT_TRUE(again.Open(saved));
-  int compared = 0;
-  for (int k = 0; k < imported.CharStringCount; ++k) {
-    const std::string name = imported.LineText(imported.CharStringsLine + 1 + k).substr(1);
-    const std::optional<test::OutlineSummary> theirs = original.Load(name);
-    const std::optional<test::OutlineSummary> ours = again.Load(name);
-    ASSERT_EQ(theirs.has_value(), ours.has_value()) << name;
-    if (!theirs) continue;
-    ++compared;
-    EXPECT_EQ(test::CompareOutlines(*ours, *theirs, test::Rounding{}), "") << name;
-  }
-  EXPECT_GT(compared, 0);
+  const std::string saved = test::SaveFontCopy(imported, dir, "imported.pfb");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_GT(test::CompareGlyphsWithFreeType(imported, path, saved), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, CodeTextOfRealFont, ::testing::ValuesIn(test::InstalledType1Fonts()),

@@ -13,16 +13,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/engine_settings.h"
-#include "app/settings.h"
 #include "core/font_model.h"
 #include "core/quiet_host.h"
-#include "fontfile/pfb_writer.h"
 #include "glyph/interpreter.h"
 #include "pack/bbox_check.h"
 #include "pack/junk_subroutines.h"
-#include "tests/glyph/freetype_outline.h"
 #include "tests/glyph/glyph_test_support.h"
+#include "tests/pack/pack_test_fonts.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -101,24 +98,6 @@ TEST(FontBoundingBoxOfRealFonts, IsTheUnionOfTheGlyphsOnCurveExtremesAsFreeTypeL
   }
 }
 
-// Every glyph as FreeType draws it from each file.
-void ExpectSameGlyphs(const FontModel& font, const std::string& before, const std::string& after) {
-  test::FreeTypeFont original, again;
-  ASSERT_TRUE(original.Open(before));
-  ASSERT_TRUE(again.Open(after));
-  int compared = 0;
-  for (int k = 0; k < font.CharStringCount; ++k) {
-    const std::string name = font.LineText(font.CharStringsLine + 1 + k).substr(1);
-    const std::optional<test::OutlineSummary> theirs = original.Load(name);
-    const std::optional<test::OutlineSummary> ours = again.Load(name);
-    ASSERT_EQ(theirs.has_value(), ours.has_value()) << name;
-    if (!theirs) continue;
-    ++compared;
-    EXPECT_EQ(test::CompareOutlines(*ours, *theirs, test::Rounding{}), "") << name;
-  }
-  EXPECT_GT(compared, 0);
-}
-
 std::vector<std::string> JunkCheckFonts() {
   std::vector<std::string> fonts;
   for (const char* name : {"NimbusRoman-Regular.pfb", "NimbusSans-Bold.pfb", "C059-Italic.pfb"}) {
@@ -152,12 +131,9 @@ TEST(RemoveJunkOfRealFonts, EveryGlyphDrawsAsBefore) {
     EXPECT_FALSE(host.Busy());
     removedInAll += result.Removed;
     test::TempDir dir;
-    Settings settings;
-    settings.Main.CreateBackup = 0;
-    const std::string saved = dir.File("junk.pfb");
-    ScriptedHost saveHost;
-    ASSERT_TRUE(WriteFont(font, WriterSettingsFrom(settings), saveHost, saved));
-    ExpectSameGlyphs(font, path, saved);
+    const std::string saved = test::SaveFontCopy(font, dir, "junk.pfb");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_GT(test::CompareGlyphsWithFreeType(font, path, saved), 0);
   }
   if (fonts.size() > 3) EXPECT_GT(removedInAll, 0) << "the Latin Modern fonts hold duplicates";
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -21,6 +20,7 @@
 #include "pack/pack_observer.h"
 #include "pack/pack_record_file.h"
 #include "tests/glyph/glyph_test_support.h"
+#include "tests/pack/pack_test_fonts.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 
@@ -275,16 +275,10 @@ const std::vector<Subset>& Subsets() {
   return subsets;
 }
 
-std::string FontPath(const std::string& file) {
-  const std::string fetched = test::FetchedFontFolder() + "/" + file;
-  if (std::filesystem::is_regular_file(fetched)) return fetched;
-  return test::SystemType1Font(file);
-}
-
 // The font with only these charstrings (and .notdef) left; false when it
 // cannot be read.
 bool ReadSubset(const Subset& subset, FontModel& font) {
-  const std::string path = FontPath(subset.File);
+  const std::string path = test::FetchedOrSystemFont(subset.File);
   if (path.empty()) return false;
   ScriptedHost host;
   if (!test::ReadRealFont(path, font, host)) return false;

@@ -4,19 +4,16 @@
 // subroutines and several ShortestMatch values.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "app/engine_settings.h"
 #include "app/settings.h"
 #include "core/font_model.h"
-#include "fontfile/pfb_writer.h"
 #include "pack/pack_font.h"
-#include "tests/glyph/freetype_outline.h"
 #include "tests/glyph/glyph_test_support.h"
+#include "tests/pack/pack_test_fonts.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -35,24 +32,10 @@ bool Subset(FontModel& font, const std::set<std::string>& names) {
   return font.CharStringCount > 1;
 }
 
-std::string Save(FontModel& font, const test::TempDir& dir, const std::string& name) {
-  Settings settings;
-  settings.Main.CreateBackup = 0;
-  ScriptedHost host;
-  const std::string path = dir.File(name);
-  return WriteFont(font, WriterSettingsFrom(settings), host, path) ? path : std::string();
-}
-
 struct RealCase {
   std::string File;  // in the fetched folder, else the system's
   std::set<std::string> Names;
 };
-
-std::string FontPath(const std::string& file) {
-  const std::string fetched = test::FetchedFontFolder() + "/" + file;
-  if (std::filesystem::is_regular_file(fetched)) return fetched;
-  return test::SystemType1Font(file);
-}
 
 class PackRealFontSubset : public ::testing::TestWithParam<std::tuple<int, int, bool, int>> {};
 
@@ -67,37 +50,24 @@ const std::vector<RealCase>& RealCases() {
 TEST_P(PackRealFontSubset, DrawsEveryGlyphAsTheOriginalToFreeType) {
   const auto [subrStart, shortest, keep, which] = GetParam();
   const RealCase& c = RealCases()[static_cast<std::size_t>(which)];
-  const std::string path = FontPath(c.File);
+  const std::string path = test::FetchedOrSystemFont(c.File);
   if (path.empty()) GTEST_SKIP() << c.File << " not installed";
   FontModel font;
   ScriptedHost readHost;
   ASSERT_TRUE(test::ReadRealFont(path, font, readHost)) << path << (readHost.messages.empty() ? "" : " " + readHost.MessageTexts()[0]);
   ASSERT_TRUE(Subset(font, c.Names));
   test::TempDir dir;
-  const std::string original = Save(font, dir, "original.pfb");
+  const std::string original = test::SaveFontCopy(font, dir, "original.pfb");
   ASSERT_FALSE(original.empty());
 
   ScriptedHost host;
   host.answers.assign(4, answer::Ok);
   const PackFontOutcome outcome = PackFont(font, host, PackCoreSettings{shortest, subrStart, keep}, dir.path(), "VORNTM1.TXT");
   ASSERT_TRUE(outcome.Imported) << (host.messages.empty() ? "" : host.MessageTexts()[0]);
-  const std::string packed = Save(font, dir, "packed.pfb");
+  const std::string packed = test::SaveFontCopy(font, dir, "packed.pfb");
   ASSERT_FALSE(packed.empty());
 
-  test::FreeTypeFont before, after;
-  ASSERT_TRUE(before.Open(original));
-  ASSERT_TRUE(after.Open(packed));
-  int compared = 0;
-  for (int k = 0; k < font.CharStringCount; ++k) {
-    const std::string name = font.LineText(font.CharStringsLine + 1 + k).substr(1);
-    const std::optional<test::OutlineSummary> theirs = before.Load(name);
-    const std::optional<test::OutlineSummary> ours = after.Load(name);
-    ASSERT_EQ(theirs.has_value(), ours.has_value()) << name;
-    if (!theirs) continue;
-    ++compared;
-    EXPECT_EQ(test::CompareOutlines(*ours, *theirs, test::Rounding{}), "") << name;
-  }
-  EXPECT_EQ(compared, font.CharStringCount);
+  EXPECT_EQ(test::CompareGlyphsWithFreeType(font, original, packed), font.CharStringCount);
   std::printf("%s SubrStart %d ShortestMatch %d keep %d: %d subroutines, %d rounds\n", c.File.c_str(), subrStart,
               shortest, keep ? 1 : 0, font.SubrCount, outcome.Core.Rounds);
 }

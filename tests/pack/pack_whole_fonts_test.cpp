@@ -8,21 +8,17 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/engine_settings.h"
-#include "app/settings.h"
 #include "core/font_model.h"
-#include "fontfile/pfb_writer.h"
 #include "pack/pack_font.h"
-#include "tests/glyph/freetype_outline.h"
 #include "tests/glyph/glyph_test_support.h"
 #include "tests/support/program_run.h"
+#include "tests/pack/pack_test_fonts.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -31,20 +27,6 @@ namespace vorn {
 namespace {
 
 using test::ScriptedHost;
-
-std::string Save(FontModel& font, const test::TempDir& dir, const std::string& name) {
-  Settings settings;
-  settings.Main.CreateBackup = 0;
-  ScriptedHost host;
-  const std::string path = dir.File(name);
-  return WriteFont(font, WriterSettingsFrom(settings), host, path) ? path : std::string();
-}
-
-std::string FontPath(const std::string& file) {
-  const std::string fetched = test::FetchedFontFolder() + "/" + file;
-  if (std::filesystem::is_regular_file(fetched)) return fetched;
-  return test::SystemType1Font(file);
-}
 
 // t1lint's complaints, one a line, with the file's name taken out; a
 // complaint about a charstring is named by the glyph, and its command and
@@ -87,13 +69,13 @@ class PackWholeFont : public ::testing::TestWithParam<WholeCase> {};
 
 TEST_P(PackWholeFont, DrawsEveryGlyphAsBeforeLintsAndPrints) {
   const WholeCase& c = GetParam();
-  const std::string path = FontPath(c.File);
+  const std::string path = test::FetchedOrSystemFont(c.File);
   if (path.empty()) GTEST_SKIP() << c.File << " not installed";
   FontModel font;
   ScriptedHost readHost;
   ASSERT_TRUE(test::ReadRealFont(path, font, readHost)) << path;
   test::TempDir dir;
-  const std::string original = Save(font, dir, "original.pfb");
+  const std::string original = test::SaveFontCopy(font, dir, "original.pfb");
   ASSERT_FALSE(original.empty());
 
   ScriptedHost host;
@@ -107,28 +89,13 @@ TEST_P(PackWholeFont, DrawsEveryGlyphAsBeforeLintsAndPrints) {
   // The default settings nest no call too deep in these fonts: the core's
   // records are rendered as they are.
   if (c.Name == "default") EXPECT_EQ(outcome.Records, outcome.Core.Records);
-  const std::string packed = Save(font, dir, "packed.pfb");
+  const std::string packed = test::SaveFontCopy(font, dir, "packed.pfb");
   ASSERT_FALSE(packed.empty());
   std::printf("%s %s: %d subroutines, bodies %zu -> %zu bytes, %d calls inlined\n", c.File.c_str(), c.Name.c_str(),
               font.SubrCount, outcome.BodyBytesBefore, outcome.BodyBytesAfter, outcome.Nesting.Inlined);
 
   // FreeType: every glyph the same.
-  test::FreeTypeFont before, after;
-  ASSERT_TRUE(before.Open(original));
-  ASSERT_TRUE(after.Open(packed));
-  int compared = 0, differing = 0;
-  for (int k = 0; k < font.CharStringCount; ++k) {
-    const std::string name = font.LineText(font.CharStringsLine + 1 + k).substr(1);
-    const std::optional<test::OutlineSummary> theirs = before.Load(name);
-    const std::optional<test::OutlineSummary> ours = after.Load(name);
-    ASSERT_EQ(theirs.has_value(), ours.has_value()) << name;
-    if (!theirs) continue;
-    ++compared;
-    const std::string diff = test::CompareOutlines(*ours, *theirs, test::Rounding{});
-    if (!diff.empty() && ++differing <= 5) ADD_FAILURE() << name << ": " << diff;
-  }
-  EXPECT_EQ(differing, 0);
-  EXPECT_EQ(compared, font.CharStringCount);
+  EXPECT_EQ(test::CompareGlyphsWithFreeType(font, original, packed), font.CharStringCount);
 
   // t1lint: no complaint the original did not have.
   if (test::HaveProgram("t1lint")) {
