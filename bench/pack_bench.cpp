@@ -42,6 +42,7 @@
 #include "fontfile/vorndll_binding.h"
 #include "pack/pack_conversion.h"
 #include "pack/pack_core.h"
+#include "pack/pack_core_input.h"
 #include "pack/pack_core_reference.h"
 #include "pack/pack_font.h"
 
@@ -101,11 +102,8 @@ CoreInput Convert(const vorn::FontModel& font, const vorn::PackCoreSettings& set
   const vorn::PackConversion conversion = vorn::ConvertForPacking(font, host, status, settings.Keep);
   in.Converted = status.Running();
   in.Records = conversion.Records;
-  in.Input.SubrCount = font.SubrCount;
-  in.Input.Settings = settings;
-  in.Input.Settings.Keep = conversion.Keep;
-  for (int line = font.CharStringsLine + 1; line <= font.LastCharStringLine; ++line)
-    in.Input.CharStringTexts.push_back(font.LineText(line));
+  in.Input = vorn::PackCoreInputFor(font, conversion, settings);
+  in.Input.Records = {};  // each run views in.Records: the conversion's bytes go with it
   return in;
 }
 

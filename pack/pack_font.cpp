@@ -11,6 +11,7 @@
 #include "fontfile/fontfile_messages.h"
 #include "pack/pack_conversion.h"
 #include "pack/pack_core.h"
+#include "pack/pack_core_input.h"
 #include "pack/pack_observer.h"
 #include "pack/pack_record_file.h"
 #include "pack/pack_rendering.h"
@@ -109,14 +110,7 @@ PackFontOutcome PackFont(FontModel& font, Host& host, const PackCoreSettings& se
   if (!status.Running()) return stop();
 
   // The core, then its records written back.
-  PackCoreInput input;
-  input.Records = conversion.Records;
-  input.SubrCount = font.SubrCount;
-  input.Settings = settings;
-  input.Settings.Keep = conversion.Keep;
-  input.Observer = observer;
-  for (int line = font.CharStringsLine + 1; line <= font.LastCharStringLine; ++line)
-    input.CharStringTexts.push_back(font.LineText(line));
+  const PackCoreInput input = PackCoreInputFor(font, conversion, settings, observer);
   // The core shows the ranking list as it starts and hides it at its end,
   // however it ends.
   outcome.Core = RunPackCore(input, host, status);

@@ -15,6 +15,7 @@
 #include "core/font_model.h"
 #include "pack/pack_conversion.h"
 #include "pack/pack_core.h"
+#include "pack/pack_core_input.h"
 #include "pack/pack_core_reference.h"
 #include "pack/pack_limits.h"
 #include "pack/pack_observer.h"
@@ -154,11 +155,8 @@ FontInput InputOf(const FontModel& font, PackCoreSettings settings) {
   PackStatusFlag status(host);
   const PackConversion conversion = ConvertForPacking(font, host, status, settings.Keep);
   in.Records = conversion.Records;
-  in.Input.SubrCount = font.SubrCount;
-  in.Input.Settings = settings;
-  in.Input.Settings.Keep = conversion.Keep;
-  for (int line = font.CharStringsLine + 1; line <= font.LastCharStringLine; ++line)
-    in.Input.CharStringTexts.push_back(font.LineText(line));
+  in.Input = vorn::PackCoreInputFor(font, conversion, settings);
+  in.Input.Records = {};  // each run views in.Records: the conversion's bytes go with it
   return in;
 }
 

@@ -11,6 +11,7 @@
 #include "core/font_model.h"
 #include "glyph/charstring_display.h"
 #include "pack/pack_conversion.h"
+#include "pack/pack_core_input.h"
 #include "pack/pack_core_reference.h"
 #include "pack/pack_font.h"
 #include "pack/pack_limits.h"
@@ -218,11 +219,7 @@ PackCoreResult Core(const std::vector<std::string>& texts, int subrStart, int sh
   const FontModel font = test::BuildFont(Standard, chars);
   PackStatusFlag status(host);
   const PackConversion conversion = ConvertForPacking(font, host, status, false);
-  PackCoreInput input;
-  input.Records = conversion.Records;
-  input.SubrCount = font.SubrCount;
-  input.Settings = PackCoreSettings{shortest, subrStart, false};
-  for (std::size_t i = 0; i < texts.size(); ++i) input.CharStringTexts.push_back("/c" + std::to_string(i));
+  const PackCoreInput input = PackCoreInputFor(font, conversion, PackCoreSettings{shortest, subrStart, false});
   return RunPackCoreReference(input, host, status);
 }
 
