@@ -48,7 +48,11 @@ void Step(DmEditor& e, std::uint8_t step) {
     case 12: e.TypeCharacter(argument * 16 + 33); break;
     case 13: e.SelectAll(); break;
     case 14: e.SetCurrent(argument - 1); break;
-    default: e.Paste(e.Copy()); break;
+    default:
+      // Copying everything and pasting it doubles the list: a few steps would
+      // make the input's cost grow without bound, not the editor's.
+      if (e.Count() <= 512) e.Paste(e.Copy());
+      break;
   }
 }
 
