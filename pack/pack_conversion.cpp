@@ -13,20 +13,6 @@ namespace vorn {
 
 namespace msg = pack_messages;
 
-namespace {
-
-void Report(PackObserver* observer, int done, int total, int subrs) {
-  if (!observer) return;
-  PackProgress progress;
-  progress.Stage = "converting";
-  progress.Done = done;
-  progress.Total = total;
-  progress.Subrs = subrs;
-  observer->Progress(progress);
-}
-
-}  // namespace
-
 PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFlag& status, bool keep,
                                  PackObserver* observer) {
   PackConversion out;
@@ -52,7 +38,7 @@ PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFl
         AppendPackRecord(out.Records, SubrRecordName(k), conversion.Buffer.WrittenTokens());
         ++out.SubrRecords;
         host.SetStatus(msg::WritingSubr(k, font.SubrCount));
-        Report(observer, out.SubrRecords, total, out.SubrRecords);
+        ReportPackProgress(observer, "converting", out.SubrRecords, total, out.SubrRecords);
         host.DoEvents();
       }
     } else {
@@ -68,7 +54,7 @@ PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFl
     conversion.Buffer.Fill('?');
     conversion.Buffer.SetWritePosition(1);
     host.SetStatus(msg::WritingChar(i + 1, font.CharStringCount, text));
-    Report(observer, out.SubrRecords + i + 1, total, out.SubrRecords);
+    ReportPackProgress(observer, "converting", out.SubrRecords + i + 1, total, out.SubrRecords);
     host.DoEvents();
     if (!ConvertToTokens(conversion, font.CharStringBodies[static_cast<std::size_t>(i)], keep, keep)) break;
     if (conversion.Buffer.WritePosition() > pack_limits::CharTokenBytes + 1) {

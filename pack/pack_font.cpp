@@ -58,16 +58,6 @@ class PackFile {
   FileDescriptor fd_;
 };
 
-void Report(PackObserver* observer, const char* stage, int done, int total, int subrs) {
-  if (!observer) return;
-  PackProgress progress;
-  progress.Stage = stage;
-  progress.Done = done;
-  progress.Total = total;
-  progress.Subrs = subrs;
-  observer->Progress(progress);
-}
-
 }  // namespace
 
 std::size_t BodyBytes(const FontModel& font) {
@@ -137,14 +127,14 @@ PackFontOutcome PackFont(FontModel& font, Host& host, const PackCoreSettings& se
     outcome.WriteFailed = true;
     return stop();
   }
-  Report(observer, "rendering", 0, outcome.Core.SubrCount + font.CharStringCount, outcome.Core.SubrCount);
+  ReportPackProgress(observer, "rendering", 0, outcome.Core.SubrCount + font.CharStringCount, outcome.Core.SubrCount);
   const std::string text = RenderPackRecords(font, outcome.Records, host, status, observer);
   if (!codeText.WriteAndClose(text)) {
     outcome.WriteFailed = true;
     return stop();
   }
   if (!status.Running()) return stop();
-  Report(observer, "importing", 0, 0, outcome.Core.SubrCount);
+  ReportPackProgress(observer, "importing", 0, 0, outcome.Core.SubrCount);
   outcome.Import = ImportCodeText(font, text, host);
   outcome.Imported = outcome.Import.Done;
   outcome.BodyBytesAfter = BodyBytes(font);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn {
@@ -30,5 +31,16 @@ class PackObserver {
   virtual void RankingChanged(const std::vector<std::string>& /*texts*/) {}
   virtual void Progress(const PackProgress& /*progress*/) {}
 };
+
+// Tells observer (may be null) how far a stage counted in items has come.
+inline void ReportPackProgress(PackObserver* observer, std::string_view stage, int done, int total, int subrs) {
+  if (!observer) return;
+  PackProgress progress;
+  progress.Stage = std::string(stage);
+  progress.Done = done;
+  progress.Total = total;
+  progress.Subrs = subrs;
+  observer->Progress(progress);
+}
 
 }  // namespace vorn

@@ -18,16 +18,6 @@ void RemoveReturns(std::string& text) {
   for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) text.erase(at, word.size());
 }
 
-void Report(PackObserver* observer, int done, int subrs, int total) {
-  if (!observer) return;
-  PackProgress progress;
-  progress.Stage = "rendering";
-  progress.Done = done;
-  progress.Total = total;
-  progress.Subrs = subrs;
-  observer->Progress(progress);
-}
-
 }  // namespace
 
 std::string RenderPackRecords(const FontModel& font, std::string_view records, Host& host, PackStatusFlag& status,
@@ -41,7 +31,7 @@ std::string RenderPackRecords(const FontModel& font, std::string_view records, H
     out += LayOutCodeRecord(SubrTagLine(k), TokensToText(record.Tokens));
     host.SetStatus(msg::ConvertingSubr(k));
     subrs = k + 1;
-    Report(observer, subrs, subrs, 0);
+    ReportPackProgress(observer, "rendering", subrs, 0, subrs);
     host.DoEvents();
   }
   for (int line = font.CharStringsLine + 1; line <= font.LastCharStringLine && status.Running(); ++line) {
@@ -57,7 +47,7 @@ std::string RenderPackRecords(const FontModel& font, std::string_view records, H
     RemoveReturns(code);
     out += LayOutCodeRecord(CharStringTagLine(text), code);
     host.SetStatus(msg::ConvertingChar(line - font.CharStringsLine, font.CharStringCount));
-    Report(observer, subrs + line - font.CharStringsLine, subrs, subrs + font.CharStringCount);
+    ReportPackProgress(observer, "rendering", subrs + line - font.CharStringsLine, subrs + font.CharStringCount, subrs);
     host.DoEvents();
   }
   return out;
