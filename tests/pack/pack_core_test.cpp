@@ -22,6 +22,7 @@
 #include "pack/pack_record_file.h"
 #include "tests/glyph/glyph_test_support.h"
 #include "tests/pack/pack_test_fonts.h"
+#include "tests/pack/record_texts.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
 
@@ -205,17 +206,6 @@ std::vector<TokenString> StandardTokens() {
           Tokens({token::Return}), Tokens({1, 3, token::CallOtherSubr, token::Pop, token::CallSubr, token::Return})};
 }
 
-// The token texts of records: subroutines, then charstrings.
-std::vector<std::string> RecordTexts(const std::string& records) {
-  std::vector<std::string> out;
-  PackRecordReader reader(records);
-  while (reader.PeekName().size() == 16) {
-    reader.TakeAnyName();
-    out.push_back(TokensToText(reader.TakeRecord().Tokens));
-  }
-  return out;
-}
-
 // ---------------------------------------------------------------------------
 // Small fonts, every mode.
 
@@ -344,7 +334,7 @@ TEST(PackCoreLimits, NoSubroutineBeyondTheLimitAndTheSearchEndsAsFinished) {
   EXPECT_EQ(fast.Result.SubrCount, lim::MaxSubrs);
   EXPECT_TRUE(fast.Result.Finished);
   EXPECT_EQ(fast.LastStatus.rfind("Time elapsed: ", 0), 0u) << fast.LastStatus;
-  const std::vector<std::string> texts = RecordTexts(fast.Result.Records);
+  const std::vector<std::string> texts = test::RecordTexts(fast.Result.Records);
   ASSERT_EQ(texts.size(), static_cast<std::size_t>(lim::MaxSubrs + 2));
   // Ten sequences became calls, ten are still inline.
   EXPECT_EQ(Count(texts[lim::MaxSubrs], " callsubr"), 10);
@@ -361,7 +351,7 @@ TEST(PackCoreLimits, AHintBlockBeyondTheLimitStaysAsItIs) {
     const CoreRun run = RunCore(fast ? RunPackCore : RunPackCoreReference, input);
     ASSERT_TRUE(run.Result.Written) << fast;
     EXPECT_EQ(run.Result.SubrCount, lim::MaxSubrs) << fast;
-    const std::vector<std::string> texts = RecordTexts(run.Result.Records);
+    const std::vector<std::string> texts = test::RecordTexts(run.Result.Records);
     ASSERT_EQ(texts.size(), static_cast<std::size_t>(lim::MaxSubrs + 1));
     EXPECT_EQ(texts[lim::MaxSubrs - 1], "10 20 hstem return ");
     EXPECT_EQ(texts[lim::MaxSubrs], "0 500 hsbw " + std::to_string(lim::MaxSubrs - 1) +
@@ -469,7 +459,7 @@ TEST(PackCoreReplacement, CodeThatAReplacementMakesAgainIsReplacedAgain) {
   const CoreRun reference = RunCore(RunPackCoreReference, input);
   const CoreRun fast = RunCore(RunPackCore, input);
   EXPECT_EQ(Differences(fast, reference), "");
-  const std::vector<std::string> texts = RecordTexts(fast.Result.Records);
+  const std::vector<std::string> texts = test::RecordTexts(fast.Result.Records);
   ASSERT_EQ(texts.size(), 9u);
   EXPECT_EQ(texts[5], "11 12 13 5 return ");
   EXPECT_EQ(texts[8], "905 5 callsubr callsubr 906 endchar ");

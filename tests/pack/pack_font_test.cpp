@@ -26,6 +26,7 @@
 #include "pack/standard_subrs.h"
 #include "tests/glyph/freetype_outline.h"
 #include "tests/glyph/glyph_test_support.h"
+#include "tests/pack/conversion_fixture.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -34,9 +35,7 @@ namespace {
 
 using test::ScriptedHost;
 
-const std::vector<std::string> Standard = {"3 0 callothersubr pop pop setcurrentpoint return",
-                                           "0 1 callothersubr return", "0 2 callothersubr return", "return",
-                                           "1 3 callothersubr pop callsubr return"};
+const std::vector<std::string>& Standard = test::StandardSubrs;
 
 // Code repeated across the charstrings, so that the search finds something.
 FontModel SmallFont() {

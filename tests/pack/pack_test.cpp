@@ -19,6 +19,8 @@
 #include "pack/standard_subrs.h"
 #include "tests/glyph/freetype_outline.h"
 #include "tests/glyph/glyph_test_support.h"
+#include "tests/pack/conversion_fixture.h"
+#include "tests/pack/record_texts.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,9 +29,7 @@ namespace {
 
 using test::ScriptedHost;
 
-const std::vector<std::string> Standard = {"3 0 callothersubr pop pop setcurrentpoint return",
-                                           "0 1 callothersubr return", "0 2 callothersubr return", "return",
-                                           "1 3 callothersubr pop callsubr return"};
+const std::vector<std::string>& Standard = test::StandardSubrs;
 
 TokenString Tokens(std::initializer_list<int> values) {
   TokenString s;
@@ -223,17 +223,6 @@ PackCoreResult Core(const std::vector<std::string>& texts, int subrStart, int sh
   return RunPackCoreReference(input, host, status);
 }
 
-// The token texts of the core's records: subroutines, then charstrings.
-std::vector<std::string> RecordTexts(const std::string& records) {
-  std::vector<std::string> out;
-  PackRecordReader reader(records);
-  while (reader.PeekName().size() == 16) {
-    reader.TakeAnyName();
-    out.push_back(TokensToText(reader.TakeRecord().Tokens));
-  }
-  return out;
-}
-
 TEST(PackCore, SubrStartDecidesWhereANewSubroutineBeginsAndEnds) {
   const std::string run = "100 200 rlineto 50 0 rlineto 30 ";
   const std::vector<std::string> texts = {"0 500 hsbw 1 2 rmoveto " + run + "7 rlineto endchar",
@@ -255,7 +244,7 @@ TEST(PackCore, SubrStartDecidesWhereANewSubroutineBeginsAndEnds) {
     ScriptedHost host;
     const PackCoreResult result = Core(texts, c.SubrStart, 4, host);
     ASSERT_TRUE(result.Written);
-    const std::vector<std::string> records = RecordTexts(result.Records);
+    const std::vector<std::string> records = test::RecordTexts(result.Records);
     ASSERT_GE(result.SubrCount, 6) << c.SubrStart;
     EXPECT_EQ(records[5], c.NewSubr) << c.SubrStart;
   }
@@ -266,9 +255,9 @@ TEST(PackCore, FullOperandModeDoesNotStartInsideAnOperandList) {
   const std::vector<std::string> texts = {"0 500 hsbw 1 2 rmoveto 10 20 rlineto 30 40 rlineto 50 60 rlineto endchar",
                                           "0 500 hsbw 9 2 rmoveto 10 20 rlineto 30 40 rlineto 50 60 rlineto endchar"};
   ScriptedHost host;
-  const std::vector<std::string> full = RecordTexts(Core(texts, 0, 4, host).Records);
+  const std::vector<std::string> full = test::RecordTexts(Core(texts, 0, 4, host).Records);
   EXPECT_EQ(full[5], "10 20 rlineto 30 40 rlineto 50 60 rlineto endchar return ");
-  const std::vector<std::string> any = RecordTexts(Core(texts, 3, 4, host).Records);
+  const std::vector<std::string> any = test::RecordTexts(Core(texts, 3, 4, host).Records);
   EXPECT_EQ(any[5], "2 rmoveto 10 20 rlineto 30 40 rlineto 50 60 rlineto endchar return ");
 }
 
