@@ -61,3 +61,15 @@ function(vorn_gtest name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VORN_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
+
+# vorn_widget_part(NAME ENGINE): an editor's widget library (Qt) of every
+# source in the calling folder, on its engine library and the glyph area's
+# widgets, built once the layer check has passed.
+function(vorn_widget_part name engine)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${engine} vorn_glyph_ui Qt6::Widgets)
+  add_dependencies(${name} vorn_layer_check)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()
