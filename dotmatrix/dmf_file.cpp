@@ -1,12 +1,8 @@
 #include "dotmatrix/dmf_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "core/atomic_file.h"
 #include "core/host.h"
+#include "core/plain_file.h"
 #include "core/text_util.h"
 #include "dotmatrix/dmf_messages.h"
 #include "dotmatrix/dmf_number.h"
@@ -258,26 +254,10 @@ std::string DmfFileText(const DmfDocument& document) {
 }
 
 std::optional<std::string> ReadDmfBytes(const std::string& path) {
-  // O_NONBLOCK: a FIFO in the file's place must not hang the program.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > DmfMaxFileBytes) return std::nullopt;
-  std::string content(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t got = 0;
-  while (got < content.size()) {
-    const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  content.resize(got);
-  return content;
+  // Plain files only: a FIFO in the file's place must not hang the program.
+  PlainFileRead read = ReadPlainFile(path, static_cast<std::size_t>(DmfMaxFileBytes));
+  if (!read.Ok || read.Bytes.size() > static_cast<std::size_t>(DmfMaxFileBytes)) return std::nullopt;
+  return std::move(read.Bytes);
 }
 
 std::optional<std::string> ReadDmfFileBytes(const std::string& path, Host& host) {
