@@ -51,32 +51,11 @@ int ProfileIntValue(std::string_view value, int defaultValue) {
   return static_cast<int32_t>(result);
 }
 
-namespace {
-
-struct ProfileLine {
-  std::size_t begin = 0;       // first byte of the line
-  std::size_t contentEnd = 0;  // before its line end
-  std::size_t end = 0;         // after its line end
-  enum class Kind { Other, Header, Key } kind = Kind::Other;
-  std::size_t nameBegin = 0, nameEnd = 0;    // section or key name
-  std::size_t valueBegin = 0, valueEnd = 0;  // key lines: the value, blanks around it excluded
-
-  std::string_view Name(std::string_view text) const { return text.substr(nameBegin, nameEnd - nameBegin); }
-  std::string_view Value(std::string_view text) const { return text.substr(valueBegin, valueEnd - valueBegin); }
-  bool IsBlankLine(std::string_view text) const {
-    return text::Trim(text.substr(begin, contentEnd - begin), text::ProfileBlanks).empty();
-  }
-};
-
-using ProfileLines = std::vector<ProfileLine>;
-
-// The file is small; it is parsed again for every call, so that the text
-// itself stays the only state.
-ProfileLines ParseLines(std::string_view text) {
-  ProfileLines lines;
+ProfileFile::Lines ProfileFile::Parse(std::string_view text) {
+  Lines lines;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    ProfileLine line;
+    Line line;
     line.begin = pos;
     const std::size_t lf = text.find('\n', pos);
     line.end = lf == npos ? text.size() : lf + 1;
@@ -91,7 +70,7 @@ ProfileLines ParseLines(std::string_view text) {
       // Like the system, a "[" line without "]" is no header.
       const std::size_t close = content.rfind(']');
       if (close != npos) {
-        line.kind = ProfileLine::Kind::Header;
+        line.kind = Line::Kind::Header;
         std::size_t b = first + 1, e = first + close;
         while (b < e && text::IsIn(text[b], text::ProfileBlanks)) ++b;
         while (e > b && text::IsIn(text[e - 1], text::ProfileBlanks)) --e;
@@ -104,7 +83,7 @@ ProfileLines ParseLines(std::string_view text) {
         std::size_t e = first + eq;
         while (e > first && text::IsIn(text[e - 1], text::ProfileBlanks)) --e;
         if (e > first) {
-          line.kind = ProfileLine::Kind::Key;
+          line.kind = Line::Kind::Key;
           line.nameBegin = first;
           line.nameEnd = e;
           std::size_t vb = first + eq + 1, ve = line.contentEnd;
@@ -120,37 +99,58 @@ ProfileLines ParseLines(std::string_view text) {
   return lines;
 }
 
+const ProfileFile::Lines& ProfileFile::ParsedLines() const {
+  if (!linesParsed_) {
+    lines_ = Parse(text_);
+    linesParsed_ = true;
+  }
+  return lines_;
+}
+
+std::string_view ProfileFile::NameOf(const Line& line) const {
+  return std::string_view(text_).substr(line.nameBegin, line.nameEnd - line.nameBegin);
+}
+
+std::string_view ProfileFile::ValueOf(const Line& line) const {
+  return std::string_view(text_).substr(line.valueBegin, line.valueEnd - line.valueBegin);
+}
+
+bool ProfileFile::IsBlank(const Line& line) const {
+  return text::Trim(std::string_view(text_).substr(line.begin, line.contentEnd - line.begin), text::ProfileBlanks)
+      .empty();
+}
+
 // The index of the first header of section, or npos.
-std::size_t FindSection(const ProfileLines& lines, std::string_view text, std::string_view section) {
+std::size_t ProfileFile::FindSection(std::string_view section) const {
+  const Lines& lines = ParsedLines();
   section = text::Trim(section, text::ProfileBlanks);
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].kind == ProfileLine::Kind::Header && text::EqualsNoCase(lines[i].Name(text), section)) return i;
+    if (lines[i].kind == Line::Kind::Header && text::EqualsNoCase(NameOf(lines[i]), section)) return i;
   return npos;
 }
 
 // The index after the last line of the section whose header is at header.
-std::size_t SectionEnd(const ProfileLines& lines, std::size_t header) {
+std::size_t ProfileFile::SectionEnd(std::size_t header) const {
+  const Lines& lines = ParsedLines();
   std::size_t i = header + 1;
-  while (i < lines.size() && lines[i].kind != ProfileLine::Kind::Header) ++i;
+  while (i < lines.size() && lines[i].kind != Line::Kind::Header) ++i;
   return i;
 }
 
-std::size_t FindKey(const ProfileLines& lines, std::string_view text, std::size_t header, std::string_view key) {
+std::size_t ProfileFile::FindKey(std::size_t header, std::string_view key) const {
+  const Lines& lines = ParsedLines();
   key = text::Trim(key, text::ProfileBlanks);
-  const std::size_t end = SectionEnd(lines, header);
+  const std::size_t end = SectionEnd(header);
   for (std::size_t i = header + 1; i < end; ++i)
-    if (lines[i].kind == ProfileLine::Kind::Key && text::EqualsNoCase(lines[i].Name(text), key)) return i;
+    if (lines[i].kind == Line::Kind::Key && text::EqualsNoCase(NameOf(lines[i]), key)) return i;
   return npos;
 }
 
 // The key's line, or npos.
-std::size_t FindKeyLine(const ProfileLines& lines, std::string_view text, std::string_view section,
-                        std::string_view key) {
-  const std::size_t header = FindSection(lines, text, section);
-  return header == npos ? npos : FindKey(lines, text, header, key);
+std::size_t ProfileFile::FindKeyLine(std::string_view section, std::string_view key) const {
+  const std::size_t header = FindSection(section);
+  return header == npos ? npos : FindKey(header, key);
 }
-
-}  // namespace
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   // A FIFO at the name cannot hang the program: it is refused as no plain file.
@@ -160,24 +160,22 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
 }
 
 bool ProfileFile::HasSection(std::string_view section) const {
-  return FindSection(ParseLines(text_), text_, section) != npos;
+  return FindSection(section) != npos;
 }
 
 bool ProfileFile::HasKey(std::string_view section, std::string_view key) const {
-  return FindKeyLine(ParseLines(text_), text_, section, key) != npos;
+  return FindKeyLine(section, key) != npos;
 }
 
 int ProfileFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
-  const ProfileLines lines = ParseLines(text_);
-  const std::size_t k = FindKeyLine(lines, text_, section, key);
-  return k == npos ? defaultValue : ProfileIntValue(lines[k].Value(text_), defaultValue);
+  const std::size_t k = FindKeyLine(section, key);
+  return k == npos ? defaultValue : ProfileIntValue(ValueOf(ParsedLines()[k]), defaultValue);
 }
 
 std::string ProfileFile::GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
                                    std::size_t bufferSize) const {
-  const ProfileLines lines = ParseLines(text_);
-  const std::size_t k = FindKeyLine(lines, text_, section, key);
-  const std::string_view value = k == npos ? defaultValue : lines[k].Value(text_);
+  const std::size_t k = FindKeyLine(section, key);
+  const std::string_view value = k == npos ? defaultValue : ValueOf(ParsedLines()[k]);
   const std::size_t room = bufferSize == 0 ? 0 : bufferSize - 1;
   return std::string(value.substr(0, room));
 }
@@ -196,21 +194,21 @@ bool ProfileFile::SetString(std::string_view section, std::string_view key, std:
   const std::string keyLine = std::string(key) + "=" + std::string(value);
 
   const std::string before = text_;
-  const ProfileLines lines = ParseLines(text_);
-  const std::size_t header = FindSection(lines, text_, section);
+  const Lines& lines = ParsedLines();
+  const std::size_t header = FindSection(section);
   if (header == npos) {
     if (!text_.empty() && text_.back() != '\n') text_ += newLine;
     text_ += "[" + std::string(section) + "]" + newLine + keyLine + newLine;
-  } else if (const std::size_t k = FindKey(lines, text_, header, key); k != npos) {
+  } else if (const std::size_t k = FindKey(header, key); k != npos) {
     // Keep the line's own "key = " and replace what follows up to the line end.
     std::size_t from = text_.find('=', lines[k].nameEnd) + 1;
     while (from < lines[k].contentEnd && text::IsIn(text_[from], text::ProfileBlanks)) ++from;
     text_.replace(from, lines[k].contentEnd - from, value);
   } else {
     std::size_t last = header;
-    const std::size_t end = SectionEnd(lines, header);
+    const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i)
-      if (!lines[i].IsBlankLine(text_)) last = i;
+      if (!IsBlank(lines[i])) last = i;
     const std::size_t at = lines[last].end;
     std::string insert = keyLine + newLine;
     // The file ended without a line end, or its last line ends in a lone CR
@@ -218,28 +216,34 @@ bool ProfileFile::SetString(std::string_view section, std::string_view key, std:
     if (at == 0 || text_[at - 1] != '\n') insert = newLine + insert;
     text_.insert(at, insert);
   }
-  if (text_ != before) dirty_ = true;
+  if (text_ != before) {
+    TextChanged();
+    dirty_ = true;
+  }
   return true;
 }
 
 bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
-  const ProfileLines lines = ParseLines(text_);
-  const std::size_t header = FindSection(lines, text_, section);
+  const std::size_t header = FindSection(section);
   if (header == npos) return false;
-  const std::size_t k = FindKey(lines, text_, header, key);
+  const std::size_t k = FindKey(header, key);
   if (k == npos) return false;
-  text_.erase(lines[k].begin, lines[k].end - lines[k].begin);
+  const Line line = ParsedLines()[k];
+  text_.erase(line.begin, line.end - line.begin);
+  TextChanged();
   dirty_ = true;
   return true;
 }
 
 bool ProfileFile::DeleteSection(std::string_view section) {
-  const ProfileLines lines = ParseLines(text_);
-  const std::size_t header = FindSection(lines, text_, section);
+  const std::size_t header = FindSection(section);
   if (header == npos) return false;
-  const std::size_t end = SectionEnd(lines, header);
+  const Lines& lines = ParsedLines();
+  const std::size_t end = SectionEnd(header);
   const std::size_t to = end < lines.size() ? lines[end].begin : text_.size();
-  text_.erase(lines[header].begin, to - lines[header].begin);
+  const std::size_t from = lines[header].begin;
+  text_.erase(from, to - from);
+  TextChanged();
   dirty_ = true;
   return true;
 }

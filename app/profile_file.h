@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn {
 
@@ -63,10 +64,36 @@ class ProfileFile {
                    std::string* error = nullptr);
 
  private:
+  // One line of text_, as offsets into it.
+  struct Line {
+    std::size_t begin = 0;       // first byte of the line
+    std::size_t contentEnd = 0;  // before its line end
+    std::size_t end = 0;         // after its line end
+    enum class Kind { Other, Header, Key } kind = Kind::Other;
+    std::size_t nameBegin = 0, nameEnd = 0;    // section or key name
+    std::size_t valueBegin = 0, valueEnd = 0;  // key lines: the value, blanks around it excluded
+  };
+  using Lines = std::vector<Line>;
+
+  // text_ parsed into lines, once for every change of the text: a load reads
+  // a hundred keys from the same text.
+  const Lines& ParsedLines() const;
+  static Lines Parse(std::string_view text);
+  std::size_t FindSection(std::string_view section) const;
+  std::size_t SectionEnd(std::size_t header) const;
+  std::size_t FindKey(std::size_t header, std::string_view key) const;
+  std::size_t FindKeyLine(std::string_view section, std::string_view key) const;
+  std::string_view NameOf(const Line& line) const;
+  std::string_view ValueOf(const Line& line) const;
+  bool IsBlank(const Line& line) const;
+  void TextChanged() { linesParsed_ = false; }
+
   std::string path_;
   std::string text_;
   bool readable_ = false;
   bool dirty_ = false;
+  mutable Lines lines_;
+  mutable bool linesParsed_ = false;
 };
 
 }  // namespace vorn

@@ -146,7 +146,11 @@ void SplitPath(std::string_view path, std::string& folder, std::string& name) {
     name = std::string(path);
     return;
   }
-  folder = std::string(path.substr(0, slash == 0 ? 1 : slash));
+  // Repeated separators before the name belong to no folder's name: kept,
+  // one would be lost at every split and join.
+  std::size_t folderEnd = slash;
+  while (folderEnd > 0 && path[folderEnd - 1] == '/') --folderEnd;
+  folder = std::string(path.substr(0, folderEnd == 0 ? 1 : folderEnd));
   name = std::string(path.substr(slash + 1));
 }
 

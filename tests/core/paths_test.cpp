@@ -99,6 +99,23 @@ TEST(SplitPath, SplitsAtTheLastSeparatorAndJoinsBack) {
   }
 }
 
+TEST(SplitPath, RepeatedSeparatorsBeforeTheNameSettleInOneSplit) {
+  const JoinCase cases[] = {
+      {"/home/u", "a.dmf", "/home/u///a.dmf"}, {"/", "a.dmf", "///a.dmf"}, {"fonts", "x", "fonts//x"},
+  };
+  for (const auto& c : cases) {
+    std::string folder, name;
+    SplitPath(c.path, folder, name);
+    EXPECT_EQ(folder, c.folder) << c.path;
+    EXPECT_EQ(name, c.name) << c.path;
+    // A second split and join keeps the path (a stored path loses nothing
+    // more on every load and save).
+    const std::string joined = JoinPath(folder, name);
+    SplitPath(joined, folder, name);
+    EXPECT_EQ(JoinPath(folder, name), joined) << c.path;
+  }
+}
+
 // The private folder, under a runtime folder of the test's own.
 struct PrivateFolderFixture : ::testing::Test {
   TempDir dir;
