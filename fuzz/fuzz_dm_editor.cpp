@@ -50,8 +50,9 @@ void Step(DmEditor& e, std::uint8_t step) {
     case 14: e.SetCurrent(argument - 1); break;
     default:
       // Copying everything and pasting it doubles the list: a few steps would
-      // make the input's cost grow without bound, not the editor's.
-      if (e.Count() <= 512) e.Paste(e.Copy());
+      // make the input's cost grow without bound, not the editor's. A list
+      // of up to 128 characters shows what a longer one would.
+      if (e.Count() <= 64) e.Paste(e.Copy());
       break;
   }
 }

@@ -7,6 +7,7 @@
 // else "UnboundChr " into the charstrings), a host byte, then the record's
 // command text and the subroutines' command texts 0, 1, ..., each after
 // "|subr|" (a text that does not encode leaves its subroutine empty).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,12 +35,31 @@ std::string Encoded(std::string text, vorn::Host& host, bool& ok) {
   return encoding.Body;
 }
 
-// Whether the text pushes more numbers in a row than the operand stack
-// holds (less a margin for the call that binding puts in): code whose
-// meaning the format leaves open, which the expansion may cut elsewhere.
+// The operands a command takes from the bottom of the stack in the
+// expansion's model of it (what is left stays for the next command, so
+// numbers before a closepath are still there at the next call).
+int TakenOperands(std::string_view command) {
+  struct Taken {
+    std::string_view name;
+    int count;
+  };
+  static constexpr Taken table[] = {
+      {"hstem", 2},     {"vstem", 2},     {"rmoveto", 2},   {"rlineto", 2},   {"hsbw", 2},
+      {"setcurrentpoint", 2}, {"vmoveto", 1}, {"hlineto", 1}, {"vlineto", 1},   {"hmoveto", 1},
+      {"rrcurveto", 6}, {"vstem3", 6},    {"hstem3", 6},    {"vhcurveto", 4}, {"hvcurveto", 4},
+      {"sbw", 4},       {"seac", 5},      {"div", 1},       {"pop", -1},
+  };
+  for (const Taken& t : table)
+    if (t.name == command) return t.count;
+  return 0;
+}
+
+// Whether the stack may hold more numbers than the operand stack does (less
+// a margin for the call that binding puts in): code whose meaning the format
+// leaves open, which the expansion may cut elsewhere.
 bool OverflowsStack(std::string_view text) {
   constexpr int Room = 24 - 2;
-  int run = 0;
+  int depth = 0;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t start = text.find_first_not_of(" \t", at);
@@ -49,8 +69,8 @@ bool OverflowsStack(std::string_view text) {
     const std::string_view word = text.substr(start, end - start);
     // Command names start with a letter; the codec reads any other word that encodes as a number.
     const bool number = !((word[0] >= 'a' && word[0] <= 'z') || (word[0] >= 'A' && word[0] <= 'Z'));
-    run = number ? run + 1 : 0;
-    if (run > Room) return true;
+    depth = number ? depth + 1 : std::max(0, depth - TakenOperands(word));
+    if (depth > Room) return true;
     at = end;
   }
   return false;
