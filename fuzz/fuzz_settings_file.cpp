@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   vorn::fuzz::FuzzHost host;
   if (!vorn::SaveSettings(settings, path, host)) Violation("a settings file in a private folder could not be saved");
-  // Every load parses the file once a key, by design: the round trip is
-  // taken only when asked, so that the plain load and save run faster.
+  // Two more loads and saves: the round trip is taken only when asked, so
+  // that the plain load and save run faster.
   if (!roundTrip) return 0;
   // A value holding a lone CR reads whole but is written only up to the CR
   // (a line break would make it a second line): such a file settles only

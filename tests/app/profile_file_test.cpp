@@ -147,6 +147,34 @@ TEST_F(ProfileFixture, DeletesKeysAndSections) {
   EXPECT_EQ(f.Text(), "[A]\ny=2\n[C]\nw=4\n");
 }
 
+// Reads after each kind of change see the text as it stands, as a profile
+// made afresh from the written file does.
+TEST_F(ProfileFixture, ReadsAfterEveryChangeAgreeWithAFreshRead) {
+  ProfileFile f = Open("[A]\nx=1\ny=2\n[B]\nz=3\n");
+  const auto agree = [&](const char* after) {
+    ASSERT_TRUE(f.Flush()) << after;
+    const ProfileFile fresh(path);
+    for (const char* section : {"A", "B", "C"})
+      for (const char* key : {"x", "y", "z", "w", "v"}) {
+        EXPECT_EQ(f.GetString(section, key, "-"), fresh.GetString(section, key, "-")) << after << ": " << key;
+        EXPECT_EQ(f.HasKey(section, key), fresh.HasKey(section, key)) << after << ": " << key;
+      }
+  };
+  EXPECT_EQ(f.GetString("A", "y", "-"), "2");  // parsed before the changes
+  EXPECT_TRUE(f.SetString("A", "x", "longer value"));
+  agree("a value replaced");
+  EXPECT_TRUE(f.SetString("A", "w", "4"));
+  agree("a key added");
+  EXPECT_TRUE(f.SetString("C", "v", "5"));
+  agree("a section added");
+  EXPECT_TRUE(f.DeleteKey("A", "x"));
+  agree("a key deleted");
+  EXPECT_TRUE(f.DeleteSection("A"));
+  agree("a section deleted");
+  EXPECT_EQ(f.GetString("A", "y", "-"), "-");
+  EXPECT_EQ(f.GetInt("C", "v", 0), 5);
+}
+
 TEST_F(ProfileFixture, UnchangedProfileWritesNothing) {
   ProfileFile f(dir.File("NEW.INI"));
   EXPECT_TRUE(f.Flush());
