@@ -83,10 +83,19 @@ StartRequest EditorSession::HandleCommandLine(std::string_view tail, Host& host,
 ReadOutcome EditorSession::OpenFont(const std::string& path, Host& host) {
   std::string folder, name;
   SplitPath(path, folder, name);
-  font_.FontFolder = folder.empty() ? "." : folder;
-  font_.FontFileName = name;
-  font_.DisplayName = name;
-  return Read(host, false);
+  // A file that is not read (missing, empty, a dot matrix file) leaves the
+  // open font in the window: it keeps its own name, or a save would write it
+  // over the file that was asked for.
+  std::string folderBefore = std::exchange(font_.FontFolder, folder.empty() ? "." : folder);
+  std::string nameBefore = std::exchange(font_.FontFileName, name);
+  std::string displayBefore = std::exchange(font_.DisplayName, name);
+  ReadOutcome outcome = Read(host, false);
+  if (outcome.kind == ReadOutcome::NotRead || outcome.kind == ReadOutcome::OpenDotMatrix) {
+    font_.FontFolder = std::move(folderBefore);
+    font_.FontFileName = std::move(nameBefore);
+    font_.DisplayName = std::move(displayBefore);
+  }
+  return outcome;
 }
 
 ReadOutcome EditorSession::ReopenFont(Host& host) { return Read(host, true); }
@@ -105,8 +114,19 @@ ReadOutcome EditorSession::Read(Host& host, bool reopen) {
 }
 
 ReadOutcome EditorSession::OpenFontFile(Host& host, bool reopen, const std::function<ReadOutcome()>& readFont) {
+  // What a read that does not start leaves as it was: the open font's
+  // caption and metric file.
+  std::string captionBefore = std::exchange(caption_, std::string(AppTitle));
+  std::string metricFolderBefore = metrics_.MetricFolder;
+  std::string metricNameBefore = metrics_.MetricFileName;
+  const auto notStarted = [&](ReadOutcome outcome) {
+    caption_ = std::move(captionBefore);
+    host.SetCaption(Caption());
+    metrics_.MetricFolder = std::move(metricFolderBefore);
+    metrics_.MetricFileName = std::move(metricNameBefore);
+    return outcome;
+  };
   host.SetCaption(AppTitle);
-  caption_ = AppTitle;
   if (!reopen) {
     metrics_.MetricFolder.clear();
     metrics_.MetricFileName.clear();
@@ -115,12 +135,12 @@ ReadOutcome EditorSession::OpenFontFile(Host& host, bool reopen, const std::func
     case OpenTarget::Font:
       break;
     case OpenTarget::Nothing:
-      return ReadOutcome{};
+      return notStarted(ReadOutcome{});
     case OpenTarget::DotMatrix: {
       ReadOutcome outcome;
       outcome.kind = ReadOutcome::OpenDotMatrix;
       outcome.dotMatrixPath = JoinPath(font_.FontFolder, font_.FontFileName);
-      return outcome;
+      return notStarted(std::move(outcome));
     }
   }
 
@@ -130,7 +150,7 @@ ReadOutcome EditorSession::OpenFontFile(Host& host, bool reopen, const std::func
   if (outcome.kind != ReadOutcome::Done && outcome.kind != ReadOutcome::Stopped &&
       outcome.kind != ReadOutcome::Aborted) {
     font_.FullNameText = std::move(fullNameBefore);
-    return outcome;
+    return notStarted(std::move(outcome));
   }
   caption_ = FontCaption(font_);
   listing_.Reset();

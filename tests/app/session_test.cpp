@@ -198,6 +198,40 @@ TEST(EditorSession, OpensARealFontThroughTheReadingLibrary) {
   EXPECT_EQ(session.Font().LineCount(), lines);
 }
 
+// A file that is not read leaves the open font in the window: it keeps its
+// name, caption and metric file, so a save never goes to the file asked for.
+TEST(EditorSession, AFileThatIsNotReadLeavesTheOpenFontItsNames) {
+  test::TempDir dir;
+  const std::string fontPath = dir.File("Font.pfb");
+  std::filesystem::copy_file(std::string(VORN_SOURCE_DATA_DIR) + "/sample/VornTM-TestFont.pfb", fontPath);
+  dir.Write("EMPTY.PFB", "");
+  dir.Write("DOTS.DMF", "/A\r\n\"X\"\r\n");
+  dir.Write("LONE.PFM", std::string(300, '\0'));
+  const std::string notRead[] = {dir.File("missing.pfb"), dir.File("EMPTY.PFB"), dir.File("DOTS.DMF"),
+                                 dir.File("LONE.PFM")};
+  EditorSession session;
+  test::ScriptedHost host;
+  ASSERT_EQ(session.OpenFont(fontPath, host).kind, ReadOutcome::Done) << testing::PrintToString(host.MessageTexts());
+  session.Metrics().MetricFolder = dir.path();
+  session.Metrics().MetricFileName = "Font.pfm";
+  const std::string caption = session.Caption();
+  const int lines = session.Font().LineCount();
+  for (const std::string& path : notRead) {
+    SCOPED_TRACE(path);
+    const ReadOutcome outcome = session.OpenFont(path, host);
+    EXPECT_TRUE(outcome.kind == ReadOutcome::NotRead || outcome.kind == ReadOutcome::OpenDotMatrix);
+    EXPECT_EQ(session.Font().LineCount(), lines);
+    EXPECT_EQ(session.Font().FontFolder, dir.path());
+    EXPECT_EQ(session.Font().FontFileName, "Font.pfb");
+    EXPECT_EQ(session.Font().DisplayName, "Font.pfb");
+    EXPECT_EQ(session.Metrics().MetricFileName, "Font.pfm");
+    EXPECT_EQ(session.Caption(), caption);
+    EXPECT_EQ(host.caption, caption);
+  }
+  // A read that starts takes the new name, as before.
+  EXPECT_EQ(session.OpenFont(fontPath, host).kind, ReadOutcome::Done);
+}
+
 TEST(EditorSession, TheFoldersOfAReadFontAreTheOpenPathsThatSettingsSave) {
   ScopedCurrentFolder restore;
   test::TempDir fonts, home;
