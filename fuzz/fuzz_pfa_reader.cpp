@@ -45,9 +45,14 @@ bool EndsLine(std::string_view text) { return !text.empty() && (text.back() == '
 // text segment's last line that had no line end (the hexadecimal starts on
 // a line of its own). Encrypted bytes that end in zeros can end in a line of
 // zeros, which no reader tells from the trailer's: such an image may come
-// back shorter.
+// back shorter. An encrypted part of one byte is two hexadecimal digits,
+// and a reader takes the hexadecimal form only from four digits on: it reads
+// back as binary (no font has so short a part: it starts with four seed
+// bytes).
 bool SameFont(const std::string& image, const std::string& again) {
   const std::vector<Segment> a = Segments(image), b = Segments(again);
+  for (const Segment& segment : a)
+    if (segment.type == 2 && segment.data.size() < 2) return true;
   if (!a.empty() && a.back().type == 2 && !a.back().data.empty() && a.back().data.back() == '\0') return true;
   for (std::size_t i = 0; i + 1 < a.size(); ++i)
     if (a[i].type == 2 && !a[i].data.empty() && a[i].data.back() == '\0') return true;
