@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "app/bridge.h"
 #include "app/engine_settings.h"
 #include "app/open_font.h"
@@ -303,13 +305,18 @@ void FileCommands::SaveAs() {
   if (picked.Path.size() <= kShortestPath) return;
   const std::string captionBefore = CaptionFilePart(font);
   const std::string name = NameOf(picked.Path);
-  font.DisplayName = picked.DisplayName.size() <= 1 ? name : picked.DisplayName;
-  font.FontFileName = name;
+  // A write that fails leaves the font its own name: the new name in the old
+  // folder would send the next Save to a file the user never chose.
+  std::string displayBefore = std::exchange(font.DisplayName, picked.DisplayName.size() <= 1 ? name : picked.DisplayName);
+  std::string nameBefore = std::exchange(font.FontFileName, name);
   settings.Paths.PFBSavePath = FolderOf(picked.Path);
   if (WriteFontTo(picked.Path)) {
     font.FontFolder = settings.Paths.PFBSavePath;
     session_.SetCaption(CaptionWithFilePart(session_.Caption(), font, captionBefore));
     if (hooks_.CaptionChanged) hooks_.CaptionChanged();
+  } else {
+    font.DisplayName = std::move(displayBefore);
+    font.FontFileName = std::move(nameBefore);
   }
 }
 
@@ -345,10 +352,17 @@ void FileCommands::SaveAsMetric() {
       BridgeDialogs() || metrics.MetricFileName.empty() ? ShownMetricName() : metrics.MetricFileName);
   if (picked.Path.size() <= kShortestPath) return;
   const std::string name = NameOf(picked.Path);
-  MetricDisplayName = picked.DisplayName.size() <= 1 ? name : picked.DisplayName;
-  metrics.MetricFileName = name;
+  // As for the font: the names change with the folder, or not at all.
+  std::string displayBefore =
+      std::exchange(MetricDisplayName, picked.DisplayName.size() <= 1 ? name : picked.DisplayName);
+  std::string nameBefore = std::exchange(metrics.MetricFileName, name);
   settings.Paths.PFMSavePath = FolderOf(picked.Path);
-  if (WriteMetricTo(picked.Path)) metrics.MetricFolder = settings.Paths.PFMSavePath;
+  if (WriteMetricTo(picked.Path)) {
+    metrics.MetricFolder = settings.Paths.PFMSavePath;
+  } else {
+    MetricDisplayName = std::move(displayBefore);
+    metrics.MetricFileName = std::move(nameBefore);
+  }
 }
 
 // --- the combined Save window ------------------------------------------------------------

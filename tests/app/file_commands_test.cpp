@@ -200,6 +200,24 @@ TEST_F(FileCommandsTest, SaveAsInProcessDialog) {
   EXPECT_EQ(Font().FontFileName, "other.pfb");
 }
 
+// A Save As whose write fails leaves the font its name: the next Save goes
+// to the font's own file, not to the new name in the old folder.
+TEST_F(FileCommandsTest, AFailedSaveAsLeavesTheFontItsName) {
+  session_.Config().Main.UseComDlg32 = 0;
+  const std::string caption = session_.Caption();
+  dialogs_.systemChoice = files_.File("no such folder/other.pfb");
+  commands_.SaveAs();
+  EXPECT_FALSE(host_.messages.empty());
+  EXPECT_EQ(Font().FontFileName, "NONAME.PFB");
+  EXPECT_EQ(Font().DisplayName, "NONAME.PFB");
+  EXPECT_EQ(Font().FontFolder, files_.path());
+  EXPECT_EQ(session_.Caption(), caption);
+  Font().FontChanged = 1;
+  commands_.Save();
+  EXPECT_TRUE(fs::exists(files_.File("NONAME.PFB")));
+  EXPECT_FALSE(fs::exists(files_.File("other.pfb")));
+}
+
 TEST_F(FileCommandsTest, SaveWindowWritesAMissingTargetThroughACopy) {
   Font().FontChanged = 1;
   dialogs_.saveAnswer = save_window::SaveFontOnly;

@@ -66,6 +66,23 @@ TEST_F(MetricSave, CreatedMetricDataIsNamedThroughTheSaveAsDialog) {
   EXPECT_TRUE(fs::exists(files_.File("NONAME.BKM")));
 }
 
+TEST_F(MetricSave, AFailedSaveAsLeavesTheMetricFileItsName) {
+  LoadMetrics();
+  dialogs_.systemChoice = files_.File("NONAME.PFM");
+  Metrics().MetricsChanged = 1;
+  commands_.Save();
+  ASSERT_EQ(Metrics().MetricFileName, "NONAME.PFM");
+  ASSERT_TRUE(session_.EnterMetricsEditor());
+  dialogs_.systemChoice = files_.File("no such folder/OTHER.PFM");
+  commands_.SaveAs();
+  EXPECT_EQ(Metrics().MetricFileName, "NONAME.PFM");
+  EXPECT_EQ(Metrics().MetricFolder, files_.path());
+  Metrics().MetricsChanged = 1;
+  commands_.Save();
+  EXPECT_EQ(Metrics().MetricsChanged, 0);
+  EXPECT_FALSE(fs::exists(files_.File("OTHER.PFM")));
+}
+
 TEST_F(MetricSave, TheSaveCheckSavesThroughTheCommands) {
   LoadMetrics();
   Metrics().MetricsChanged = 1;
