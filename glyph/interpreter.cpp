@@ -600,11 +600,9 @@ void Interpreter::FlexPoint() {
 // --- the top-level runs' start ----------------------------------------------------
 
 void Interpreter::Reset() {
-  state_.Operands.Clear();
-  // What a malformed charstring left for the other-subroutines must not
-  // change how the next one is drawn.
-  state_.Other.Clear();
-  state_.Temp.Clear();
+  // What a malformed charstring left on the stacks, the other-subroutines'
+  // included, must not change how the next one is drawn.
+  state_.Clear();
   state_.CurrentPoint = {};
   state_.NewSubpath = true;
   reopenAtStart_ = false;
@@ -619,9 +617,7 @@ void Interpreter::Reset() {
 }
 
 std::optional<double> Interpreter::HsbwWidth(std::string_view body) {
-  state_.Operands.Clear();
-  state_.Other.Clear();
-  state_.Temp.Clear();
+  state_.Clear();
   state_.CurrentPoint = {};
   state_.NewSubpath = true;
   const double savedWidth = state_.AdvanceWidth;

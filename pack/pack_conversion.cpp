@@ -38,7 +38,7 @@ PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFl
         AppendPackRecord(out.Records, SubrRecordName(k), conversion.Buffer.WrittenTokens());
         ++out.SubrRecords;
         host.SetStatus(msg::WritingSubr(k, font.SubrCount));
-        ReportPackProgress(observer, "converting", out.SubrRecords, total, out.SubrRecords);
+        ReportPackProgress(observer, pack_stage::Converting, out.SubrRecords, total, out.SubrRecords);
         host.DoEvents();
       }
     } else {
@@ -54,7 +54,7 @@ PackConversion ConvertForPacking(const FontModel& font, Host& host, PackStatusFl
     conversion.Buffer.Fill('?');
     conversion.Buffer.SetWritePosition(1);
     host.SetStatus(msg::WritingChar(i + 1, font.CharStringCount, text));
-    ReportPackProgress(observer, "converting", out.SubrRecords + i + 1, total, out.SubrRecords);
+    ReportPackProgress(observer, pack_stage::Converting, out.SubrRecords + i + 1, total, out.SubrRecords);
     host.DoEvents();
     if (!ConvertToTokens(conversion, font.CharStringBodies[static_cast<std::size_t>(i)], keep, keep)) break;
     if (conversion.Buffer.WritePosition() > pack_limits::CharTokenBytes + 1) {

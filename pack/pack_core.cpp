@@ -148,7 +148,7 @@ class FastCore {
 
 PackCoreResult FastCore::Run() {
   PackCoreResult result;
-  nS_ = settings_.Keep ? input_.SubrCount : 5;
+  nS_ = FirstPackerSubr(input_);
   items_.assign(static_cast<std::size_t>(charCount_ + nS_), TokenString());
   events_.Begin();
   if (!ReadRecords()) {

@@ -15,12 +15,6 @@ namespace vorn {
 
 class Host;
 
-namespace pack_stage {
-inline constexpr std::string_view ExistingSubroutines = "existing subroutines";
-inline constexpr std::string_view HintReplacements = "hint replacements";
-inline constexpr std::string_view Searching = "searching";
-}  // namespace pack_stage
-
 class PackCoreEvents {
  public:
   PackCoreEvents(Host& host, PackObserver* observer) : host_(host), observer_(observer) {}

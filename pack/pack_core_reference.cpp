@@ -100,7 +100,7 @@ class ReferenceCore {
 
 PackCoreResult ReferenceCore::Run() {
   PackCoreResult result;
-  nS_ = settings_.Keep ? input_.SubrCount : 5;
+  nS_ = FirstPackerSubr(input_);
   items_.assign(static_cast<std::size_t>(charCount_ + nS_), TokenString());
   ranking_.clear();
   events_.Begin();

@@ -17,6 +17,7 @@
 
 #include "pack/pack_observer.h"
 #include "pack/pack_status.h"
+#include "pack/standard_subrs.h"
 #include "pack/token_form.h"
 
 namespace vorn {
@@ -40,6 +41,12 @@ struct PackCoreInput {
   PackCoreSettings Settings;
   PackObserver* Observer = nullptr;  // the ranking list and progress; may be null
 };
+
+// The number of the first subroutine the packer makes: after the font's
+// own when they are kept, else after the standard ones.
+inline int FirstPackerSubr(const PackCoreInput& input) {
+  return input.Settings.Keep ? input.SubrCount : StandardSubrCount;
+}
 
 struct PackCoreResult {
   // False when the core ended without writing back (an empty subroutine or

@@ -15,7 +15,6 @@
 #include "pack/pack_observer.h"
 #include "pack/pack_record_file.h"
 #include "pack/pack_rendering.h"
-#include "pack/standard_subrs.h"
 #include "pack/subr_nesting.h"
 
 namespace vorn {
@@ -112,7 +111,7 @@ PackFontOutcome PackFont(FontModel& font, Host& host, const PackCoreSettings& se
   outcome.Records = outcome.Core.Records;
   PackedCode code;
   if (ReadPackedCode(outcome.Records, code)) {
-    outcome.Nesting = LimitSubrNesting(code, input.Settings.Keep ? font.SubrCount : StandardSubrCount);
+    outcome.Nesting = LimitSubrNesting(code, FirstPackerSubr(input));
     if (outcome.Nesting.Inlined > 0) outcome.Records = WritePackedCode(code);
   }
   PackFile writtenBack(outcome.RecordPath, host);
@@ -127,14 +126,14 @@ PackFontOutcome PackFont(FontModel& font, Host& host, const PackCoreSettings& se
     outcome.WriteFailed = true;
     return stop();
   }
-  ReportPackProgress(observer, "rendering", 0, outcome.Core.SubrCount + font.CharStringCount, outcome.Core.SubrCount);
+  ReportPackProgress(observer, pack_stage::Rendering, 0, outcome.Core.SubrCount + font.CharStringCount, outcome.Core.SubrCount);
   const std::string text = RenderPackRecords(font, outcome.Records, host, status, observer);
   if (!codeText.WriteAndClose(text)) {
     outcome.WriteFailed = true;
     return stop();
   }
   if (!status.Running()) return stop();
-  ReportPackProgress(observer, "importing", 0, 0, outcome.Core.SubrCount);
+  ReportPackProgress(observer, pack_stage::Importing, 0, 0, outcome.Core.SubrCount);
   outcome.Import = ImportCodeText(font, text, host);
   outcome.Imported = outcome.Import.Done;
   outcome.BodyBytesAfter = BodyBytes(font);

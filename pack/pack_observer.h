@@ -10,8 +10,18 @@
 
 namespace vorn {
 
+// The stages of a pack, in order, as PackProgress names them.
+namespace pack_stage {
+inline constexpr std::string_view Converting = "converting";
+inline constexpr std::string_view ExistingSubroutines = "existing subroutines";
+inline constexpr std::string_view HintReplacements = "hint replacements";
+inline constexpr std::string_view Searching = "searching";
+inline constexpr std::string_view Rendering = "rendering";
+inline constexpr std::string_view Importing = "importing";
+}  // namespace pack_stage
+
 struct PackProgress {
-  std::string Stage;    // "converting", "existing subroutines", "hint replacements", "searching", "rendering", "importing"
+  std::string Stage;    // one of pack_stage
   int Done = 0;         // items handled in this stage
   int Total = 0;        // items of this stage (0 when not counted)
   int RoundLength = 0;  // the search round's shortest length, in bytes

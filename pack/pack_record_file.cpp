@@ -15,6 +15,18 @@ namespace {
 constexpr std::size_t NameBytes = pack_limits::RecordNameBytes;
 constexpr char Filler = static_cast<char>(pack_limits::RecordFillerByte);
 
+// The filler after a record of tokenBytes bytes and its EndToken: the
+// writer's rule, which the reader follows to find the next record.
+std::size_t FillerBytes(std::size_t tokenBytes) { return 30 - tokenBytes % 16; }
+
+// The EndToken's bytes and the first two filler bytes: the end of a record.
+std::string EndMark() {
+  const char16_t endToken = TokenChar(token::EndToken);
+  std::string mark = TokenBytes(TokenView(&endToken, 1));
+  mark.append(2, Filler);
+  return mark;
+}
+
 std::string Padded(std::string_view text) {
   std::string name(text.substr(0, NameBytes));
   name.resize(NameBytes, ' ');
@@ -33,7 +45,7 @@ void AppendPackRecord(std::string& file, std::string_view name16, TokenView toke
   file += bytes;
   const char16_t end = TokenChar(token::EndToken);
   file += TokenBytes(TokenView(&end, 1));
-  file.append(30 - bytes.size() % 16, Filler);
+  file.append(FillerBytes(bytes.size()), Filler);
 }
 
 std::string_view PackRecordReader::PeekName() const {
@@ -64,12 +76,10 @@ PackRecordReader::Record PackRecordReader::TakeRecord() {
   // inside a token string, so the first token-aligned one is the end; the
   // filler that follows it has the length the writer gives it, and the next
   // record (or the file's "/") must begin within the chunk.
-  const char16_t endToken = TokenChar(token::EndToken);
-  std::string endMark = TokenBytes(TokenView(&endToken, 1));
-  endMark.append(2, Filler);
+  static const std::string endMark = EndMark();
   std::size_t e = 0;
   while (e + endMark.size() <= chunk.size() && chunk.substr(e, endMark.size()) != endMark) e += 2;
-  const std::size_t next = e + 2 + (30 - e % 16);
+  const std::size_t next = e + 2 + FillerBytes(e);
   const bool whole = e + endMark.size() <= chunk.size() && next < chunk.size() && chunk[next] == '/' &&
                      chunk.find_first_not_of(Filler, e + 2) == next;
   if (!whole) {

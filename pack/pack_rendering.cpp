@@ -31,7 +31,7 @@ std::string RenderPackRecords(const FontModel& font, std::string_view records, H
     out += LayOutCodeRecord(SubrTagLine(k), TokensToText(record.Tokens));
     host.SetStatus(msg::ConvertingSubr(k));
     subrs = k + 1;
-    ReportPackProgress(observer, "rendering", subrs, 0, subrs);
+    ReportPackProgress(observer, pack_stage::Rendering, subrs, 0, subrs);
     host.DoEvents();
   }
   for (int line = font.CharStringsLine + 1; line <= font.LastCharStringLine && status.Running(); ++line) {
@@ -47,7 +47,7 @@ std::string RenderPackRecords(const FontModel& font, std::string_view records, H
     RemoveReturns(code);
     out += LayOutCodeRecord(CharStringTagLine(text), code);
     host.SetStatus(msg::ConvertingChar(line - font.CharStringsLine, font.CharStringCount));
-    ReportPackProgress(observer, "rendering", subrs + line - font.CharStringsLine, subrs + font.CharStringCount, subrs);
+    ReportPackProgress(observer, pack_stage::Rendering, subrs + line - font.CharStringsLine, subrs + font.CharStringCount, subrs);
     host.DoEvents();
   }
   return out;

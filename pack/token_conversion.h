@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "glyph/interpreter.h"
+#include "glyph/machine_stacks.h"
 #include "pack/pack_limits.h"
 #include "pack/pack_status.h"
 #include "pack/token_form.h"
@@ -67,10 +67,6 @@ class ConversionBuffer {
   std::size_t next_ = 0;
 };
 
-// The stacks expand mode keeps in step: the operand stack, the
-// other-subroutines' stack and the scratch stack of the blends.
-using ConversionStacks = ValueStacks;
-
 // What the conversions of one command share. The pack command clears the
 // stacks once, before its first conversion; the caller sets WritePosition to
 // 1 before each top-level body.
@@ -80,7 +76,9 @@ struct TokenConversion {
   const FontModel& Font;
   Host& HostRef;
   ConversionBuffer Buffer;
-  ConversionStacks Stacks;
+  // The stacks expand mode keeps in step: the operand stack, the
+  // other-subroutines' stack and the scratch stack of the blends.
+  ValueStacks Stacks;
   PackStatusFlag Status;
   // The error of the last conversion that failed; None until one fails.
   ConversionError LastError = ConversionError::None;

@@ -65,28 +65,26 @@ void WindowClasses::Build(const std::vector<TokenString>& items, int width,
   }
   start_[items.size()] = total;
 
-  // Every window's hash. Most windows occur once: a count per hash bucket
-  // tells them apart cheaply, and only windows whose bucket holds two or
-  // more are sorted into classes.
-  hashOf_.resize(total);
-  for (std::size_t i = 0; i < items.size(); ++i)
-    std::copy(hashes[i].begin(), hashes[i].end(), hashOf_.begin() + static_cast<std::ptrdiff_t>(start_[i]));
-  // Some sixteen buckets a window (a byte each), so that few windows met
-  // once share one.
+  // Most windows occur once: a count per hash bucket tells them apart
+  // cheaply, and only windows whose bucket holds two or more are sorted into
+  // classes. Some sixteen buckets a window (a byte each), so that few
+  // windows met once share one.
   int bits = 16;
   while (bits < 24 && (std::size_t{1} << bits) < 16 * total) ++bits;
   bucketCounts_.assign(std::size_t{1} << bits, 0);
   auto bucket = [bits](std::uint64_t h) { return static_cast<std::size_t>(h >> (64 - bits)); };
-  for (const std::uint64_t h : hashOf_) {
-    std::uint8_t& count = bucketCounts_[bucket(h)];
-    if (count < 2) ++count;
-  }
+  for (const std::vector<std::uint64_t>& itemHashes : hashes)
+    for (const std::uint64_t h : itemHashes) {
+      std::uint8_t& count = bucketCounts_[bucket(h)];
+      if (count < 2) ++count;
+    }
   keyed_.clear();
   where_.resize(total);
   for (std::size_t i = 0; i < items.size(); ++i)
     for (std::size_t k = start_[i]; k < start_[i + 1]; ++k) {
+      const std::uint64_t h = hashes[i][k - start_[i]];
       where_[k] = {static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(k - start_[i])};
-      if (bucketCounts_[bucket(hashOf_[k])] > 1) keyed_.push_back({hashOf_[k], static_cast<std::uint32_t>(k)});
+      if (bucketCounts_[bucket(h)] > 1) keyed_.push_back({h, static_cast<std::uint32_t>(k)});
     }
   std::sort(keyed_.begin(), keyed_.end());
 
@@ -161,17 +159,13 @@ void ItemsByKey::RemoveKeys(std::span<const std::uint64_t> keys, std::int32_t it
 }
 
 void ItemsByKey::AddWindows(TokenView s, int width, std::int32_t item) {
-  const std::size_t w = static_cast<std::size_t>(width);
-  if (s.size() < w) return;
-  hashes_.Reset(s);
-  for (std::size_t pos = 0; pos + w <= s.size(); ++pos) Add(hashes_.Run(pos, w), item);
+  WindowHashes(s, width, scratch_);
+  AddKeys(scratch_, item);
 }
 
 void ItemsByKey::RemoveWindows(TokenView s, int width, std::int32_t item) {
-  const std::size_t w = static_cast<std::size_t>(width);
-  if (s.size() < w) return;
-  hashes_.Reset(s);
-  for (std::size_t pos = 0; pos + w <= s.size(); ++pos) Remove(hashes_.Run(pos, w), item);
+  WindowHashes(s, width, scratch_);
+  RemoveKeys(scratch_, item);
 }
 
 std::span<const std::int32_t> ItemsByKey::Items(std::uint64_t key) const {

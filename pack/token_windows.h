@@ -71,7 +71,6 @@ class WindowClasses {
   // Kept from round to round so that their storage is reused.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed_;
   std::vector<WindowOccurrence> where_;
-  std::vector<std::uint64_t> hashOf_;
   std::vector<std::uint8_t> bucketCounts_;  // windows a hash bucket holds: 0, 1, or 2 for more
 };
 
@@ -93,7 +92,7 @@ class ItemsByKey {
 
  private:
   std::unordered_map<std::uint64_t, std::vector<std::int32_t>> map_;
-  TokenHashes hashes_;
+  std::vector<std::uint64_t> scratch_;  // the windows' hashes, storage kept
 };
 
 }  // namespace vorn
