@@ -218,7 +218,6 @@ bool ProfileFile::SetString(std::string_view section, std::string_view key, std:
   }
   if (text_ != before) {
     TextChanged();
-    dirty_ = true;
   }
   return true;
 }
@@ -231,7 +230,6 @@ bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
   const Line line = ParsedLines()[k];
   text_.erase(line.begin, line.end - line.begin);
   TextChanged();
-  dirty_ = true;
   return true;
 }
 
@@ -244,7 +242,6 @@ bool ProfileFile::DeleteSection(std::string_view section) {
   const std::size_t from = lines[header].begin;
   text_.erase(from, to - from);
   TextChanged();
-  dirty_ = true;
   return true;
 }
 

@@ -86,7 +86,11 @@ class ProfileFile {
   std::string_view NameOf(const Line& line) const;
   std::string_view ValueOf(const Line& line) const;
   bool IsBlank(const Line& line) const;
-  void TextChanged() { linesParsed_ = false; }
+  // The text changed: parsed again when next read, and written by Flush.
+  void TextChanged() {
+    linesParsed_ = false;
+    dirty_ = true;
+  }
 
   std::string path_;
   std::string text_;

@@ -131,7 +131,7 @@ double BestCoreSeconds(const CoreInput& in) {
   return best;
 }
 
-// Part 1; false when the records differ.
+// Step 1; false when the records differ.
 bool AgainstReference(const fs::path& path) {
   vorn::FontModel font;
   if (!Read(path, font)) {
@@ -196,7 +196,7 @@ struct Totals {
   int Fonts = 0;
 };
 
-// Part 2 and 3 for one font, in a process of its own started afresh (so
+// Step 2 and 3 for one font, in a process of its own started afresh (so
 // that its peak memory is the font's, not what this process holds): the
 // program again with --one-font, which writes its PackLine to descriptor 3.
 void PackInChild(const fs::path& path, Totals& totals) {

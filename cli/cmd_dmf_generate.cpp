@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "app/dmf_generation.h"
-#include "app/engine_settings.h"
 #include "cli/cli_command.h"
 #include "cli/cli_output.h"
 #include "cli/cli_read_font.h"

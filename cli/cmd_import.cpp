@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/engine_settings.h"
 #include "cli/cli_command.h"
 #include "cli/cli_output.h"
 #include "cli/cli_read_font.h"

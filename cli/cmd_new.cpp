@@ -1,7 +1,6 @@
 // vorn-cli new: save the new font of the template.
 #include <string>
 
-#include "app/engine_settings.h"
 #include "cli/cli_command.h"
 #include "cli/cli_save_font.h"
 #include "core/font_model.h"

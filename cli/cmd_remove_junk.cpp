@@ -1,7 +1,6 @@
 // vorn-cli remove-junk: Remove junk subroutines, then save.
 #include <string>
 
-#include "app/engine_settings.h"
 #include "cli/cli_command.h"
 #include "cli/cli_read_font.h"
 #include "cli/cli_save_font.h"

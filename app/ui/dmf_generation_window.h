@@ -63,7 +63,6 @@ class DmfGenerationWindow : public QDialog {
   void SaveDataCommand();
   void GenerateCommand();
   // "Close", or "&Revert" in revert mode.
-  void CloseOrRevertCommand() { CloseOrRevert(revertMode_); }
   void SetRevertMode(bool on);
   bool RevertMode() const { return revertMode_; }
 

@@ -3,11 +3,11 @@
 // converted and generated, and the messages of bad input.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/support/cli_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorn::test {
@@ -42,17 +42,18 @@ TEST_F(CliDmf, TheSampleGeneratesAFontThatPassesT1lint) {
   const CliRun r = Run({"dmf-generate", Sample, "-o", dir.File("SAMPLE.PFB")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  if (std::system("command -v t1lint >/dev/null 2>&1") != 0) GTEST_SKIP() << "t1lint not installed";
-  EXPECT_EQ(std::system(("t1lint '" + dir.File("SAMPLE.PFB") + "' >/dev/null 2>&1").c_str()), 0);
+  if (!test::HaveProgram("t1lint")) GTEST_SKIP() << "t1lint not installed";
+  std::string said;
+  EXPECT_EQ(test::RunProgram({"t1lint", dir.File("SAMPLE.PFB")}, &said), 0) << said;
 }
 
 TEST_F(CliDmf, GenerationReplacesTheCodeOfAGivenFontAndKeepsTheRest) {
   const std::string font = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
   if (ReadFileBytes(font).empty()) GTEST_SKIP() << font << " is not installed";
-  if (std::system("command -v t1disasm >/dev/null 2>&1") != 0) GTEST_SKIP() << "t1disasm not installed";
+  if (!test::HaveProgram("t1disasm")) GTEST_SKIP() << "t1disasm not installed";
   const CliRun r = Run({"dmf-generate", Sample, "--font", font, "-o", dir.File("NS.PFB")});
   ASSERT_EQ(r.status, 0) << r.err;
-  ASSERT_EQ(std::system(("t1disasm '" + dir.File("NS.PFB") + "' '" + dir.File("NS.txt") + "'").c_str()), 0);
+  ASSERT_EQ(test::RunProgram({"t1disasm", dir.File("NS.PFB"), dir.File("NS.txt")}), 0);
   const std::string text = dir.Read("NS.txt");
   EXPECT_NE(text.find("/FontName /NimbusSans-Regular def"), std::string::npos);
   EXPECT_NE(text.find("/CharStrings 98 dict dup begin"), std::string::npos);
@@ -75,8 +76,8 @@ TEST_F(CliDmf, ABdfFontConvertsAndGenerates) {
   EXPECT_EQ(again.out, dmf);  // written by the program: saved byte-identical
   const CliRun g = Run({"dmf-generate", dir.File("T.DMF"), "-o", dir.File("T.PFB")});
   ASSERT_EQ(g.status, 0) << g.err;
-  if (std::system("command -v t1disasm >/dev/null 2>&1") != 0) GTEST_SKIP() << "t1disasm not installed";
-  ASSERT_EQ(std::system(("t1disasm '" + dir.File("T.PFB") + "' '" + dir.File("T.txt") + "'").c_str()), 0);
+  if (!test::HaveProgram("t1disasm")) GTEST_SKIP() << "t1disasm not installed";
+  ASSERT_EQ(test::RunProgram({"t1disasm", dir.File("T.PFB"), dir.File("T.txt")}), 0);
   const std::string text = dir.Read("T.txt");
   // The comma's dots, columns bottom up: (0, -1) and (1, 0); the advance the BDF's.
   EXPECT_NE(text.find("/comma {\n\t0 300 hsbw\n\t88 -100 rmoveto\n\t0 callsubr\n\t188 100 rmoveto\n\t0 callsubr\n"),

@@ -9,13 +9,9 @@
 #include <optional>
 #include <string>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include "tests/support/program_run.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace vorn::test {
 
@@ -43,12 +39,8 @@ class CommaDecimalLocale {
     return active_;
   }
   bool Compile() const {
-    const std::string target = folder_.File(Name);
-    const char* const argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::string said;
+    return RunProgram({"localedef", "-i", "de_DE", "-f", "UTF-8", folder_.File(Name)}, &said) == 0;
   }
 
   std::string previous_;
