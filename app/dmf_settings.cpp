@@ -120,8 +120,7 @@ bool WriteDmfValue(std::string_view section, std::string_view key, std::string_v
     // Something at the name that could not be read (no permission, too
     // large, a folder): the profile writer would replace it with the
     // section alone, and the characters would be lost.
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT) {
+    if (DmfNameTaken(path)) {
       host.MessageBox(std::string(dmf_messages::CannotWrite) + path, mb::IconExclamation);
       return false;
     }

@@ -53,12 +53,6 @@ std::string CurrentFolder() {
   return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
 }
 
-// The caption's file part, as the reader puts it after the font's full name.
-std::string CaptionFilePart(const FontModel& font) {
-  if (font.DisplayName.empty()) return {};
-  return "  (" + (font.FontFolder.empty() ? font.DisplayName : font.FontFolder + "/" + font.DisplayName) + ")";
-}
-
 // After a save under another name or folder: the caption names the new file.
 // before is the file part the caption had; a caption without the font's
 // full name (AppTitle alone) gets none.
@@ -69,7 +63,7 @@ std::string CaptionWithFilePart(std::string caption, const FontModel& font, cons
       return caption;
     caption.resize(caption.size() - before.size());
   }
-  caption += CaptionFilePart(font);
+  caption += FontCaptionFilePart(font);
   return caption;
 }
 
@@ -303,7 +297,7 @@ void FileCommands::SaveAs() {
   const Picked picked =
       PickSaveTarget(false, FontSaveFolder(), BridgeDialogs() ? font.DisplayName : font.FontFileName);
   if (picked.Path.size() <= kShortestPath) return;
-  const std::string captionBefore = CaptionFilePart(font);
+  const std::string captionBefore = FontCaptionFilePart(font);
   const std::string name = NameOf(picked.Path);
   // A write that fails leaves the font its own name: the new name in the old
   // folder would send the next Save to a file the user never chose.
@@ -410,7 +404,7 @@ int FileCommands::ShowSaveWindow(int mode, std::string_view titleSuffix) {
 
   const rules::Chosen chosen = rules::Accept(window);
   if (result == answer::Yes || result == save_window::SaveFontOnly) {
-    const std::string captionBefore = CaptionFilePart(font);
+    const std::string captionBefore = FontCaptionFilePart(font);
     font.DisplayName = chosen.DisplayName;
     font.FontFileName = chosen.FontFileName;
     settings.Paths.PFBSavePath = chosen.PFBSavePath;

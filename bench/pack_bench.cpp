@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/bench_fonts.h"
+#include "bench/ok_host.h"
 #include "core/font_model.h"
 #include "core/quiet_host.h"
 #include "fontfile/pfb_reader.h"
@@ -55,13 +56,7 @@ namespace fs = std::filesystem;
 vorn::PackCoreSettings Packing{32, 2, false};
 
 // Questions ("Pack font anyway?") answered OK, as vorn-cli pack --yes does.
-class OkHost : public vorn::QuietHost {
- public:
-  int MessageBox(std::string_view text, int style, std::string_view title) override {
-    if ((style & vorn::mb::ButtonMask) == vorn::mb::OkCancel) return vorn::answer::Ok;
-    return QuietHost::MessageBox(text, style, title);
-  }
-};
+using vorn::bench::OkHost;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

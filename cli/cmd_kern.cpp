@@ -13,7 +13,6 @@
 #include "metrics/kern_import.h"
 #include "metrics/kern_lists.h"
 #include "metrics/metric_data.h"
-#include "metrics/metrics_messages.h"
 #include "metrics/pfm_file.h"
 
 namespace vorn::cli {
@@ -45,8 +44,8 @@ int RunKern(CliContext& context) {
   if (!LoadMetricDataForCli(context, font, file, metrics)) return ExitStopped;
   LoadKernLists(metrics, font, context.host);
 
-  // What the window's status line would tell after each step is the
-  // command's result here, printed once the PFM is written; a file without
+  // What the status line tells after each step is the command's result
+  // here, printed once the PFM is written; a file without
   // the section asked for stops the command, since nothing of it was done.
   std::string results;
   if (!afm.empty()) {
@@ -55,23 +54,29 @@ int RunKern(CliContext& context) {
     const KernAddResult added = AddKernPairs(metrics, context.host, {afm, name, true}, "");
     if (!added.Opened) return ExitStopped;
     if (!added.SectionFound) {
-      Err({metrics_msg::StartKernPairsNotFound(name), "\n"});
+      Err({context.host.Status(), "\n"});
       return ExitStopped;
     }
-    results += metrics_msg::AddedFromAfm(added.PairsAdded, added.TracksAdded, name) + "\n";
+    results += context.host.Status() + "\n";
   }
   if (!language.empty()) {
     const KernAddResult added = AddKernPairs(metrics, context.host, KernPairListSource(), language);
     if (!added.Opened) return ExitStopped;
     if (!added.SectionFound) {
-      Err({metrics_msg::LanguageNotFound(language), "\n"});
+      Err({context.host.Status(), "\n"});
       return ExitStopped;
     }
-    results += metrics_msg::PairsAddedForLanguage(added.PairsAdded, language) + "\n";
+    results += context.host.Status() + "\n";
   }
   if (sortMode != 0) SortKernPairs(metrics, sortMode);
-  if (deleteJunk) results += metrics_msg::PairsRemoved(DeleteJunkPairs(metrics, context.host)) + "\n";
-  if (deleteAll) results += metrics_msg::PairsRemoved(DeleteAllPairs(metrics, context.host)) + "\n";
+  if (deleteJunk) {
+    DeleteJunkPairs(metrics, context.host);
+    results += context.host.Status() + "\n";
+  }
+  if (deleteAll) {
+    DeleteAllPairs(metrics, context.host);
+    results += context.host.Status() + "\n";
+  }
   StoreKernTables(metrics);
 
   if (!WritePfmForCli(context, metrics, font, output)) return ExitStopped;

@@ -188,13 +188,15 @@ bool FontModel::SetHeaderLine(int line, HeaderKey key, std::string_view text, st
   return true;
 }
 
+std::string FontCaptionFilePart(const FontModel& font) {
+  if (font.DisplayName.empty()) return {};
+  // A font that has no folder yet (the new font) names its file alone.
+  return "  (" + (font.FontFolder.empty() ? font.DisplayName : font.FontFolder + "/" + font.DisplayName) + ")";
+}
+
 std::string FontCaption(const FontModel& font) {
   if (!font.FullNameText) return std::string(AppTitle);
-  std::string caption = std::string(AppTitle) + " - " + *font.FullNameText;
-  // A font that has no folder yet (the new font) names its file alone.
-  if (!font.DisplayName.empty())
-    caption += "  (" + (font.FontFolder.empty() ? font.DisplayName : font.FontFolder + "/" + font.DisplayName) + ")";
-  return caption;
+  return std::string(AppTitle) + " - " + *font.FullNameText + FontCaptionFilePart(font);
 }
 
 void FontModel::ParseFontBBox() {

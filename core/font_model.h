@@ -254,6 +254,9 @@ bool TextLineFitsBefore(std::string_view text, bool beforeSubrs, bool beforeChar
 // (DisplayName alone in the brackets while the font has no folder);
 // AppTitle alone until a FullName line was set.
 std::string FontCaption(const FontModel& font);
+// The caption's file part: "  (" folder "/" DisplayName ")", or empty
+// without a display name.
+std::string FontCaptionFilePart(const FontModel& font);
 
 // The standard spacing of one PostScript line.
 std::string NormalizeLineSpacing(std::string_view line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -95,6 +96,31 @@ ValResult RadixVal(std::string_view s, int base) {
   return r;
 }
 
+// What an out-of-range decimal number stands for: infinity when its first
+// significant digit stands left of the decimal point once the exponent is
+// applied, else 0.
+double OutOfRangeValue(std::string_view number) {
+  const std::size_t e = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = number.substr(e + 1);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    for (const char c : digits)
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (c - '0');
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos) return 0;
+  // Digits before the point from the first significant one, or minus the
+  // zeros after the point before it.
+  const long long scale = first < point ? static_cast<long long>(point - first)
+                                        : -static_cast<long long>(first - point - 1);
+  return scale + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
 }  // namespace
 
 ValResult BasicVal(std::string_view word) {
@@ -139,18 +165,7 @@ ValResult BasicVal(std::string_view word) {
   ValResult r;
   if (ec == std::errc::result_out_of_range) {
     // Overflow when the decimal point stands far to the right, else underflow to 0.
-    long long scale = 0;
-    const auto firstNonZero = intDigits.find_first_not_of('0');
-    if (firstNonZero != std::string::npos)
-      scale = static_cast<long long>(intDigits.size() - firstNonZero);
-    else
-      scale = -static_cast<long long>(std::min(fracDigits.find_first_not_of('0'), fracDigits.size()));
-    long long e = 0;
-    for (char c : exponent) {
-      if (IsDigit(c) && e < 1000000) e = e * 10 + (c - '0');
-    }
-    if (!exponent.empty() && exponent[0] == '-') e = -e;
-    if (scale + e > 0) r.Overflow = true;
+    r.Overflow = std::isinf(OutOfRangeValue(number));
     return r;
   }
   if (ec != std::errc()) return r;
@@ -158,34 +173,6 @@ ValResult BasicVal(std::string_view word) {
   return r;
 }
 
-namespace {
-
-// What an out-of-range decimal number stands for: infinity when its first
-// significant digit stands left of the decimal point once the exponent is
-// applied, else 0.
-double OutOfRangeValue(std::string_view number) {
-  const std::size_t e = number.find_first_of("eE");
-  const std::string_view mantissa = number.substr(0, e);
-  long long exponent = 0;
-  if (e != std::string_view::npos) {
-    std::string_view digits = number.substr(e + 1);
-    const bool negative = !digits.empty() && digits.front() == '-';
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-    for (const char c : digits)
-      if (exponent < 1'000'000'000) exponent = exponent * 10 + (c - '0');
-    if (negative) exponent = -exponent;
-  }
-  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-  const std::size_t first = mantissa.find_first_not_of("0.");
-  if (first == std::string_view::npos) return 0;
-  // Digits before the point from the first significant one, or minus the
-  // zeros after the point before it.
-  const long long scale = first < point ? static_cast<long long>(point - first)
-                                        : -static_cast<long long>(first - point - 1);
-  return scale + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-}
-
-}  // namespace
 
 std::optional<double> LeadingDecimal(std::string_view text, std::size_t* used) {
   if (used) *used = 0;

@@ -1,9 +1,7 @@
 #include "dotmatrix/dm_editor.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <stdexcept>
 
 #include "core/encoding.h"
@@ -21,15 +19,6 @@ constexpr std::string_view CrLf = "\r\n";
 std::string TrimmedName(const std::string& line) { return std::string(text::TrimRight(line, text::Spaces)); }
 
 double ClampMetric(double value) { return std::clamp(value, DmfMetricMin, DmfMetricMax); }
-
-// Whether anything stands at path, a dangling link too. A name that
-// cannot be looked at counts as taken: only a plain "no such file" may be
-// taken for a new file.
-bool NameTaken(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
-  return status.type() != std::filesystem::file_type::not_found;
-}
 
 bool IsNameCharacter(char c) {
   return text::IsDigit(c) || c == '.' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -73,7 +62,7 @@ void DmEditor::Open() {
   Clear();
   baseline_ = DmDefaultBaseline;
   const std::optional<std::string> bytes = ReadDmfBytes(path_);
-  fileUnread_ = !bytes && NameTaken(path_);
+  fileUnread_ = !bytes && DmfNameTaken(path_);
   if (!bytes) {
     status_ = std::string(dmf_messages::FileNotFoundPrefix) + path_ +
               std::string(fileUnread_ ? dmf_messages::FileUnreadSuffix : dmf_messages::FileNotFoundSuffix);

@@ -1,5 +1,8 @@
 #include "dotmatrix/dmf_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/atomic_file.h"
 #include "core/host.h"
 #include "core/plain_file.h"
@@ -251,6 +254,11 @@ std::string DmfFileText(const DmfDocument& document) {
     out += CrLf;
   }
   return out;
+}
+
+bool DmfNameTaken(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
 std::optional<std::string> ReadDmfBytes(const std::string& path) {

@@ -93,6 +93,11 @@ std::string DmfFileText(const DmfDocument& document);
 // holds more than DmfMaxFileBytes (nothing is reported).
 std::optional<std::string> ReadDmfBytes(const std::string& path);
 
+// Whether anything stands at path, a dangling link too. A name that
+// cannot be looked at counts as taken: only a plain "no such file" may be
+// taken for a new file.
+bool DmfNameTaken(const std::string& path);
+
 // The bytes of the file at path; nullopt, with "File '" + path + "' not
 // found" in the status line, when it cannot be read.
 std::optional<std::string> ReadDmfFileBytes(const std::string& path, Host& host);

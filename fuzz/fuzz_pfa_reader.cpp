@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fontfile/pfa_format.h"
+#include "fontfile/pfb_source.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reader_check.h"
 #include "fuzz/type1_input.h"
@@ -25,17 +26,11 @@ struct Segment {
   std::string_view data;
 };
 
-// The segments of a PFB image, up to its end marker.
+// The segments of a PFB image, as the reader walks them.
 std::vector<Segment> Segments(std::string_view image) {
   std::vector<Segment> segments;
-  std::size_t at = 0;
-  while (at + 6 <= image.size() && static_cast<unsigned char>(image[at]) == 128 && image[at + 1] != 3) {
-    std::size_t n = 0;
-    for (int i = 0; i < 4; ++i) n |= static_cast<std::size_t>(static_cast<unsigned char>(image[at + 2 + i])) << (8 * i);
-    if (n > image.size() - at - 6) break;
-    segments.push_back({image[at + 1], image.substr(at + 6, n)});
-    at += 6 + n;
-  }
+  for (const vorn::PfbSegment& s : vorn::PfbSource::WalkSegments(image))
+    segments.push_back({s.Type, image.substr(static_cast<std::size_t>(s.Start), static_cast<std::size_t>(s.End - s.Start))});
   return segments;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/pack_commands.h"
+#include "bench/ok_host.h"
 #include "app/ui/about_window.h"
 #include "app/ui/main_window.h"
 #include "app/ui/main_window_pack.h"
@@ -25,11 +26,12 @@
 
 namespace {
 
-class CountingHost : public vorn::QuietHost {
+// The quiet leg answers as the window's does: OK to "Pack font anyway?".
+class CountingHost : public vorn::bench::OkHost {
  public:
   bool DoEvents() override {
     ++polls;
-    return vorn::QuietHost::DoEvents();
+    return OkHost::DoEvents();
   }
   long polls = 0;
 };

@@ -11,13 +11,9 @@
 #include "pack/token_conversion.h"
 #include "tests/glyph/glyph_test_support.h"
 #include "tests/support/scripted_host.h"
+#include "tests/pack/token_strings.h"
 
 namespace vorn::test {
-
-// The five standard subroutines, as fonts with hint replacement have them.
-inline const std::vector<std::string> StandardSubrs = {
-    "3 0 callothersubr pop pop setcurrentpoint return", "0 1 callothersubr return",
-    "0 2 callothersubr return", "return", "1 3 callothersubr pop callsubr return"};
 
 class ConversionTest : public ::testing::Test {
  protected:

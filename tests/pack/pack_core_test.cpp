@@ -25,16 +25,17 @@
 #include "tests/pack/record_texts.h"
 #include "tests/support/real_fonts.h"
 #include "tests/support/scripted_host.h"
+#include "tests/pack/token_strings.h"
 
 namespace vorn {
 namespace {
 
 using test::ScriptedHost;
+using test::StandardTokens;
+using test::Tokens;
 namespace lim = pack_limits;
 
-const std::vector<std::string> Standard = {"3 0 callothersubr pop pop setcurrentpoint return",
-                                           "0 1 callothersubr return", "0 2 callothersubr return", "return",
-                                           "1 3 callothersubr pop callsubr return"};
+const std::vector<std::string>& Standard = test::StandardSubrs;
 
 // Every observer call as a line of text.
 class RecordingObserver : public PackObserver {
@@ -174,12 +175,6 @@ Compared Compare(const FontModel& font, PackCoreSettings settings) {
   return {Differences(fast, reference), reference.Result};
 }
 
-TokenString Tokens(std::initializer_list<int> values) {
-  TokenString s;
-  for (int v : values) s += TokenChar(static_cast<PackToken>(v));
-  return s;
-}
-
 // Records made directly: subroutine bodies, then charstrings /c0, /c1, ...
 struct MadeRecords {
   std::string Records;
@@ -198,12 +193,6 @@ MadeRecords Made(const std::vector<TokenString>& subrs, const std::vector<TokenS
   made.Input.SubrCount = static_cast<int>(subrs.size());
   made.Input.Settings = settings;
   return made;
-}
-
-std::vector<TokenString> StandardTokens() {
-  return {Tokens({3, 0, token::CallOtherSubr, token::Pop, token::Pop, token::SetCurrentPoint, token::Return}),
-          Tokens({0, 1, token::CallOtherSubr, token::Return}), Tokens({0, 2, token::CallOtherSubr, token::Return}),
-          Tokens({token::Return}), Tokens({1, 3, token::CallOtherSubr, token::Pop, token::CallSubr, token::Return})};
 }
 
 // ---------------------------------------------------------------------------

@@ -23,19 +23,15 @@
 #include "tests/pack/record_texts.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/pack/token_strings.h"
 
 namespace vorn {
 namespace {
 
 using test::ScriptedHost;
+using test::Tokens;
 
 const std::vector<std::string>& Standard = test::StandardSubrs;
-
-TokenString Tokens(std::initializer_list<int> values) {
-  TokenString s;
-  for (int v : values) s += TokenChar(static_cast<PackToken>(v));
-  return s;
-}
 
 TEST(PackRecordFile, RecordsAreMultiplesOfSixteenWithTheirFillerAndReadBack) {
   std::string file;

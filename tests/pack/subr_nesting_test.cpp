@@ -11,24 +11,16 @@
 #include "pack/pack_limits.h"
 #include "pack/pack_record_file.h"
 #include "pack/subr_nesting.h"
+#include "tests/pack/token_strings.h"
 
 namespace vorn {
 namespace {
 
 namespace lim = pack_limits;
 using namespace token;
+using test::StandardTokens;
+using test::Tokens;
 
-TokenString Tokens(std::initializer_list<int> values) {
-  TokenString s;
-  for (int v : values) s += TokenChar(static_cast<PackToken>(v));
-  return s;
-}
-
-std::vector<TokenString> Standard() {
-  return {Tokens({3, 0, CallOtherSubr, Pop, Pop, SetCurrentPoint, Return}), Tokens({0, 1, CallOtherSubr, Return}),
-          Tokens({0, 2, CallOtherSubr, Return}), Tokens({Return}),
-          Tokens({1, 3, CallOtherSubr, Pop, CallSubr, Return})};
-}
 
 // Every call followed inline: the code a font program runs for charstring i.
 TokenString Expanded(const PackedCode& code, const TokenString& s, int depth = 0) {
@@ -50,7 +42,7 @@ TokenString Expanded(const PackedCode& code, const TokenString& s, int depth = 0
 // Subroutines 5 .. 5 + levels - 1, each drawing a line and calling the next.
 PackedCode Chain(int levels) {
   PackedCode code;
-  code.Subrs = Standard();
+  code.Subrs = StandardTokens();
   for (int n = 0; n < levels; ++n) {
     TokenString body = Tokens({n + 1, 2, RLineTo});
     if (n + 1 < levels) body += Tokens({5 + n + 1, CallSubr});

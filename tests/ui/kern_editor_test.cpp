@@ -136,14 +136,12 @@ class KernEditorTest : public QObject {
     auto w = Start({{'A', 'V', -80}, {'T', 'o', 20}});
     if (!w) QSKIP("fonts-urw-base35 is not installed");
     vorn::FontModel& font = w->Session().Font();
-    int line = -1;
-    for (int k = font.CharStringsLine + 1; k < font.LineCount(); ++k)
-      if (font.IsCharStringLine(k) && font.LineText(k) == "/A") line = k;
-    QVERIFY(line >= 0);
+    const int line = font.FindCharStringLine("/A");
+    QVERIFY(line > 0);
     // Without its endchar the line has a status of its own.
-    std::string& body = font.CharStringBodies.at(static_cast<std::size_t>(line - font.CharStringsLine - 1));
-    QVERIFY(!body.empty() && body.back() == 14);
-    body.pop_back();
+    std::string* body = font.BodyOfLine(line);
+    QVERIFY(body && !body->empty() && body->back() == 14);
+    body->pop_back();
     w->SelectLine(line);
     w->Host().SetStatus("");
     w->ShowLine(line);

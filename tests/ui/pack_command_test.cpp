@@ -102,6 +102,21 @@ class PackCommandTest : public QObject {
     timer.start();
   }
 
+  // Packs the font, pressing Esc once as the status line first begins with
+  // statusPrefix; whether Esc was pressed.
+  bool PackPressingEscAt(MainWindow& w, const char* statusPrefix) {
+    bool pressed = false;
+    QTimer timer;
+    Watch(w, timer, [&](const Sample& s) {
+      if (pressed || s.status.rfind(statusPrefix, 0) != 0) return;
+      pressed = true;
+      QTest::keyClick(w.Listing(), Qt::Key_Escape);
+    });
+    w.Action("tools.packFont")->trigger();
+    timer.stop();
+    return pressed;
+  }
+
  private slots:
   void initTestCase() {
     QVERIFY(folders_.Use());
@@ -174,16 +189,7 @@ class PackCommandTest : public QObject {
     vorn::FontModel& font = w->Session().Font();
     const std::vector<std::string> bodies = font.CharStringBodies;
     const int subrs = font.SubrCount;
-    bool pressed = false;
-    QTimer timer;
-    Watch(*w, timer, [&](const Sample& s) {
-      if (pressed || s.status.rfind("Writing chars...  10/", 0) != 0) return;
-      pressed = true;
-      QTest::keyClick(w->Listing(), Qt::Key_Escape);
-    });
-    w->Action("tools.packFont")->trigger();
-    timer.stop();
-    QVERIFY(pressed);
+    QVERIFY(PackPressingEscAt(*w, "Writing chars...  10/"));
     QCOMPARE(font.SubrCount, subrs);
     QVERIFY(font.CharStringBodies == bodies);
     QCOMPARE(font.FontChanged, 0);
@@ -201,16 +207,7 @@ class PackCommandTest : public QObject {
     if (!w) QSKIP("fonts-urw-base35 is not installed");
     vorn::FontModel& font = w->Session().Font();
     const int subrs = font.SubrCount;
-    bool pressed = false;
-    QTimer timer;
-    Watch(*w, timer, [&](const Sample& s) {
-      if (pressed || s.status.rfind("Replacing code", 0) != 0) return;
-      pressed = true;
-      QTest::keyClick(w->Listing(), Qt::Key_Escape);
-    });
-    w->Action("tools.packFont")->trigger();
-    timer.stop();
-    QVERIFY(pressed);
+    QVERIFY(PackPressingEscAt(*w, "Replacing code"));
     QCOMPARE(font.FontChanged, 1);
     QVERIFY(font.SubrCount > subrs);
     // The search did not end: no sound.
@@ -229,16 +226,7 @@ class PackCommandTest : public QObject {
     w->Packing().SetEventInterval(vorn::ui::PackWindowSide::kEventIntervalMs);
     vorn::FontModel& font = w->Session().Font();
     const std::vector<std::string> bodies = font.CharStringBodies;
-    bool pressed = false;
-    QTimer timer;
-    Watch(*w, timer, [&](const Sample& s) {
-      if (pressed || s.status.rfind("Writing", 0) != 0) return;
-      pressed = true;
-      QTest::keyClick(w->Listing(), Qt::Key_Escape);
-    });
-    w->Action("tools.packFont")->trigger();
-    timer.stop();
-    QVERIFY(pressed);
+    QVERIFY(PackPressingEscAt(*w, "Writing"));
     QVERIFY(font.CharStringBodies == bodies);
     QCOMPARE(font.FontChanged, 0);
     QVERIFY(!w->Host().AbortRequested());
