@@ -77,8 +77,8 @@ struct FileCommandHooks {
 
 namespace file_msg {
 inline constexpr std::string_view TitleOpenFont = " - Open font";
-// The font entry lists the fonts with the encrypted part in hexadecimal
-// (.pfa, .t1) beside the PFB ones; its description stays the program's.
+// The font entry lists the fonts without segment headers (.pfa, .t1)
+// beside the PFB ones; its description stays the program's.
 inline constexpr std::string_view FilterOpen16 = "PS Type 1 fonts (*.PFB)|*.pfb;*.pfa;*.t1|All Files (*.*)|*.*";
 inline constexpr std::string_view TitleSaveFontAs = " - Save font as...";
 inline constexpr std::string_view TitleSaveMetricAs = " - Save metric file as...";

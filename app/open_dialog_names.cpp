@@ -123,8 +123,9 @@ std::string PfmName(std::string_view head, NameKind kind) {
   return std::string(NotAvailable);
 }
 
-// A font with the encrypted part in hexadecimal: its clear text starts
-// (after blanks) with a Type 1 font's first comment.
+// A font without segment headers (PFA, or a .t1 with a binary encrypted
+// part): its clear text starts (after blanks) with a Type 1 font's first
+// comment.
 bool IsPfaHead(std::string_view head) {
   std::size_t at = 0;
   while (at < head.size() && IsGap(head[at])) ++at;

@@ -26,8 +26,8 @@ inline constexpr std::string_view NotFoundEnd = "' not found";
 inline constexpr std::string_view LaunchNew = "&Launch new";
 
 // "List Files of &Type:" entries; the pattern is the text in parentheses in
-// lower case, and the font files' "*.pfb" lists the fonts with the
-// encrypted part in hexadecimal beside them (FontFilesPattern).
+// lower case, and the font files' "*.pfb" lists the fonts without segment
+// headers (.pfa, .t1) beside them (FontFilesPattern).
 inline constexpr std::string_view FileTypes[] = {"Font Files (*.PFB)", "Metrics Files (*.PFM)", "All Files (*.*)"};
 inline constexpr std::string_view NameKindCaptions[] = {"F&ullName", "F&ontName", "Fa&milyName&&Weight",
                                                         "&MenuName"};

@@ -348,16 +348,7 @@ std::optional<std::vector<std::string>> ReadCharStringsList(const std::string& p
     text = text::Trim(text, text::BlanksAndTabs);
     if (!text.empty() && text.front() != ';') names.emplace_back(text);
   };
-  // Lines end at CR LF, CR or LF.
-  const std::string_view bytes = read.Bytes;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    take(bytes.substr(start, end - start));
-    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  for (const std::string_view line : text::SplitLines(read.Bytes)) take(line);
   return names;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vorn::text {
 
@@ -32,6 +33,10 @@ int HexDigitValue(char c);
 std::string_view TrimLeft(std::string_view s, std::string_view blanks);
 std::string_view TrimRight(std::string_view s, std::string_view blanks);
 std::string_view Trim(std::string_view s, std::string_view blanks);
+
+// The lines of a text whose lines end at CR LF, CR or LF; a line end at
+// the text's end starts no further line.
+std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Whether a and b are the same text with the letters A-Z matched in either
 // case, as the profile functions match section and key names; no other

@@ -21,8 +21,8 @@ struct DialogFilter {
   std::string_view Patterns;
 };
 inline constexpr DialogFilter FontFilter{"PS Type 1 Font Files (PFB)", "*.PFB *.[pP][fF][bB]"};
-// The Open job's font filter lists the fonts the editor reads with the
-// encrypted part in hexadecimal too (.pfa, .t1); the save job's stays PFB.
+// The Open job's font filter lists the fonts without segment headers the
+// editor reads too (.pfa, .t1); the save job's stays PFB.
 inline constexpr DialogFilter FontOpenFilter{"PS Type 1 Font Files (PFB)",
                                              "*.PFB *.[pP][fF][bB] *.[pP][fF][aA] *.[tT]1"};
 inline constexpr DialogFilter MetricFilter{"Font Metric Files (PFM)", "*.PFM *.[pP][fF][mM]"};

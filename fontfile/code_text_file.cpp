@@ -168,17 +168,7 @@ std::optional<std::string> ReadCodeTextFile(const std::string& path, Host& host)
 CodeTextRecords ReadCodeTextRecords(std::string_view content) {
   // The lines of the text; the two empty lines after them end the last
   // record whatever the file ends with.
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t end = content.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(content.substr(start));
-      break;
-    }
-    lines.push_back(content.substr(start, end - start));
-    start = end + (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n' ? 2 : 1);
-  }
+  std::vector<std::string_view> lines = text::SplitLines(content);
   lines.emplace_back();
   lines.emplace_back();
 

@@ -29,16 +29,8 @@ constexpr std::string_view kReadString = "string currentfile exch readstring pop
 std::optional<std::vector<std::string>> ReadSamplePage(const std::string& path) {
   const PlainFileRead read = ReadPlainFile(path, NoSizeLimit);
   if (!read.Ok) return std::nullopt;
-  const std::string& text = read.Bytes;
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  for (const std::string_view line : text::SplitLines(read.Bytes)) lines.emplace_back(line);
   return lines;
 }
 

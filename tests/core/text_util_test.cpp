@@ -275,5 +275,22 @@ TEST(TextUtil, LeadingDecimalIsTheSameInALocaleWithADecimalComma) {
   EXPECT_EQ(text::LeadingDecimal("12.6"), 12.6);
 }
 
+
+TEST(TextUtil, SplitLinesTakesEachLineEndAndNoLineAfterTheLast) {
+  struct Case {
+    std::string_view text;
+    std::vector<std::string_view> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"a\n\r\nb\r\r", {"a", "", "b", ""}},
+      {"\n\n", {"", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text::SplitLines(c.text), c.lines) << testing::PrintToString(std::string(c.text));
+}
+
 }  // namespace
 }  // namespace vorn
